@@ -1,0 +1,20 @@
+#include "platform/FloatGuard.h"
+
+#include <cfenv>
+
+static constexpr int kWatched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+
+TFloatGuard::TFloatGuard() : FSaved(std::fetestexcept(kWatched)) { std::feclearexcept(kWatched); }
+
+TFloatGuard::~TFloatGuard() {
+    if (FSaved != 0) std::feraiseexcept(FSaved);
+}
+
+void TFloatGuard::Check() {
+    const int raised = std::fetestexcept(kWatched);
+    if (raised == 0) return;
+    std::feclearexcept(kWatched);
+    if (raised & FE_DIVBYZERO) throw EZeroDivide();
+    if (raised & FE_OVERFLOW) throw EOverflow();
+    throw EInvalidOp();
+}

@@ -1,0 +1,31 @@
+// Main of every test program: the offscreen Qt platform, LC_NUMERIC "C", and
+// a message recorder so that nothing ever waits for a dialog or beeps.
+
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listOnly = true;
+    testing::InitGoogleTest(&argc, argv);
+
+    std::unique_ptr<QApplication> app;
+    if (!listOnly) app = std::make_unique<QApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+
+    TMessageRecorder recorder;
+    SetMessageService(&recorder);
+    const int result = RUN_ALL_TESTS();
+    SetMessageService(nullptr);
+    return result;
+}
