@@ -34,14 +34,22 @@ TMessageService* SetMessageService(TMessageService* service) {
     return previous;
 }
 
-TMessageService& MessageService() { return gService ? *gService : gConsole; }
+TMessageService& MessageService() {
+    return gService ? *gService : gConsole;
+}
 
 int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
     return MessageService().MessageBox(text, caption, flags);
 }
-void ShowMessage(const AnsiString& text) { MessageService().ShowMessage(text); }
-void Beep(unsigned frequency, unsigned duration) { MessageService().Beep(frequency, duration); }
-void Sleep(unsigned milliseconds) { MessageService().Sleep(milliseconds); }
+void ShowMessage(const AnsiString& text) {
+    MessageService().ShowMessage(text);
+}
+void Beep(unsigned frequency, unsigned duration) {
+    MessageService().Beep(frequency, duration);
+}
+void Sleep(unsigned milliseconds) {
+    MessageService().Sleep(milliseconds);
+}
 
 int TMessageRecorder::MessageBox(const AnsiString& text, const AnsiString& caption,
                                  unsigned flags) {
@@ -63,7 +71,8 @@ void TMessageRecorder::Sleep(unsigned milliseconds) {
 
 int TMessageRecorder::Count(TKind kind) const {
     int n = 0;
-    for (const auto& e : Entries) n += e.Kind == kind;
+    for (const auto& e : Entries)
+        n += e.Kind == kind;
     return n;
 }
 

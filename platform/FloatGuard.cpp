@@ -4,7 +4,9 @@
 
 static constexpr int kWatched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
-TFloatGuard::TFloatGuard() : FSaved(std::fetestexcept(kWatched)) { std::feclearexcept(kWatched); }
+TFloatGuard::TFloatGuard() : FSaved(std::fetestexcept(kWatched)) {
+    std::feclearexcept(kWatched);
+}
 
 TFloatGuard::~TFloatGuard() {
     if (FSaved != 0) std::feraiseexcept(FSaved);

@@ -15,4 +15,6 @@ AnsiString UserDecimalSeparator() {
     return separator.empty() ? AnsiString(".") : separator;
 }
 
-void SetUserDecimalSeparator(const AnsiString& separator) { Override() = separator; }
+void SetUserDecimalSeparator(const AnsiString& separator) {
+    Override() = separator;
+}

@@ -33,19 +33,25 @@ void Insert(const AnsiString& sub, AnsiString& s, int index) {
     s.insert(static_cast<size_t>(index - 1), sub);
 }
 
-static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+static bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
-AnsiString Trim(const AnsiString& s) { return TrimLeft(TrimRight(s)); }
+AnsiString Trim(const AnsiString& s) {
+    return TrimLeft(TrimRight(s));
+}
 
 AnsiString TrimLeft(const AnsiString& s) {
     size_t i = 0;
-    while (i < s.size() && IsTrimmed(s[i])) ++i;
+    while (i < s.size() && IsTrimmed(s[i]))
+        ++i;
     return s.substr(i);
 }
 
 AnsiString TrimRight(const AnsiString& s) {
     size_t n = s.size();
-    while (n > 0 && IsTrimmed(s[n - 1])) --n;
+    while (n > 0 && IsTrimmed(s[n - 1]))
+        --n;
     return s.substr(0, n);
 }
 
@@ -54,13 +60,24 @@ static unsigned char UpperByte(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
     if (c < 0x80) return c;
     switch (c) {
-    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: return static_cast<unsigned char>(c - 0x10);
-    case 0xB3: return 0xA3;
-    case 0xB9: return 0xA5;
-    case 0xBA: return 0xAA;
-    case 0xBE: return 0xBC;
-    case 0xBF: return 0xAF;
-    default: break;
+    case 0x9A:
+    case 0x9C:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+        return static_cast<unsigned char>(c - 0x10);
+    case 0xB3:
+        return 0xA3;
+    case 0xB9:
+        return 0xA5;
+    case 0xBA:
+        return 0xAA;
+    case 0xBE:
+        return 0xBC;
+    case 0xBF:
+        return 0xAF;
+    default:
+        break;
     }
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
     return c;
@@ -70,30 +87,47 @@ static unsigned char LowerByte(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
     if (c < 0x80) return c;
     switch (c) {
-    case 0x8A: case 0x8C: case 0x8D: case 0x8E: case 0x8F: return static_cast<unsigned char>(c + 0x10);
-    case 0xA3: return 0xB3;
-    case 0xA5: return 0xB9;
-    case 0xAA: return 0xBA;
-    case 0xBC: return 0xBE;
-    case 0xAF: return 0xBF;
-    default: break;
+    case 0x8A:
+    case 0x8C:
+    case 0x8D:
+    case 0x8E:
+    case 0x8F:
+        return static_cast<unsigned char>(c + 0x10);
+    case 0xA3:
+        return 0xB3;
+    case 0xA5:
+        return 0xB9;
+    case 0xAA:
+        return 0xBA;
+    case 0xBC:
+        return 0xBE;
+    case 0xAF:
+        return 0xBF;
+    default:
+        break;
     }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
     return c;
 }
 
-char UpCase(char c) { return static_cast<char>(UpperByte(static_cast<unsigned char>(c))); }
-char LoCase(char c) { return static_cast<char>(LowerByte(static_cast<unsigned char>(c))); }
+char UpCase(char c) {
+    return static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+}
+char LoCase(char c) {
+    return static_cast<char>(LowerByte(static_cast<unsigned char>(c)));
+}
 
 AnsiString UpperCase(const AnsiString& s) {
     AnsiString r(s);
-    for (auto& c : r) c = UpCase(c);
+    for (auto& c : r)
+        c = UpCase(c);
     return r;
 }
 
 AnsiString LowerCase(const AnsiString& s) {
     AnsiString r(s);
-    for (auto& c : r) c = LoCase(c);
+    for (auto& c : r)
+        c = LoCase(c);
     return r;
 }
 
@@ -107,9 +141,13 @@ int CompareText(const AnsiString& a, const AnsiString& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(const AnsiString& a, const AnsiString& b) { return CompareText(a, b) == 0; }
+bool SameText(const AnsiString& a, const AnsiString& b) {
+    return CompareText(a, b) == 0;
+}
 
-AnsiString IntToStr(long long value) { return std::to_string(value); }
+AnsiString IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 static bool ReadInt(const AnsiString& text, int& value) {
     const AnsiString t = Trim(text);

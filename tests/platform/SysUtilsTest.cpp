@@ -1,8 +1,8 @@
+#include "platform/SysUtils.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatGuard.h"
 #include "platform/Locale.h"
-#include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,9 @@ TEST(CodePage, RoundTripsEveryAssignedByte) {
     EXPECT_EQ(AnsiToUtf8("\xB9\xE6"), "ąć");
     EXPECT_EQ(Utf8ToAnsi("€ ł"), "\x80 \xB3");
     EXPECT_EQ(Utf8ToAnsi("日本"), "??");
-    EXPECT_EQ(Utf8ToAnsi("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToAnsi("a\xFF"
+                         "b"),
+              "a?b");
 }
 
 TEST(Locale, DecimalSeparatorCanBeChosen) {
