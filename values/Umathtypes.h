@@ -1,10 +1,12 @@
 #pragma once
 // Enumerations shared by the math values, the formula engine and the
 // calculator. Their numbers are stored in records and state files: never
-// renumber them.
+// renumber them. Each holds any int32 (a record may carry an unknown value).
+
+#include <cstdint>
 
 // Type tag of a math object (the first field of its binary record).
-enum TMathObjectType {
+enum TMathObjectType : int32_t {
     moSingle = 0,
     moReal = 1,
     moComplex = 2,
@@ -20,7 +22,7 @@ enum TMathObjectType {
 };
 
 // Display format of a value's text.
-enum TMathFormat {
+enum TMathFormat : int32_t {
     mfReal = 0,
     mfString = 1,
     mfDecimal = 2,
@@ -32,4 +34,4 @@ enum TMathFormat {
 
 // Angle measure of the trigonometric functions; only amDegree converts,
 // amRadian and amGrad both mean radians.
-enum TAngleMeasure { amDegree = 0, amRadian = 1, amGrad = 2 };
+enum TAngleMeasure : int32_t { amDegree = 0, amRadian = 1, amGrad = 2 };
