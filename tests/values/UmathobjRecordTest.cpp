@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/FloatGuard.h"
 #include "tests/TestSupport.h"
 #include "tests/values/ValueTestSupport.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 // ---- The largest single allocation while a probe is armed, seen through the
@@ -273,6 +275,26 @@ TEST(UmathobjRecord, TinyPartsReadBackAsZero) {
     EXPECT_EQ(static_cast<TMathVector&>(*b).GetValue().Get(0), TQComplex::Exact(0, 2));
     EXPECT_EQ(static_cast<TMathVector&>(*b).GetValue().Get(1), TQComplex::Exact(1e-10, 0));
     EXPECT_EQ(static_cast<TMathMatrix&>(*c).GetCell(0, 0), TQComplex::Exact(3, 0));
+}
+
+// Found by the fuzzer: a part that is not a number reads back as stored (the
+// system never writes one); only its rounded text raises, as any arithmetic
+// on it does.
+TEST(UmathobjRecord, NonFinitePartsReadBackAsStored) {
+    TScopedMessageRecorder messages;
+    const double inf = std::numeric_limits<double>::infinity();
+    TMemoryByteStream stream(TBytes()
+                                 .I32(0)
+                                 .I32(29)
+                                 .I32(0)
+                                 .F64(std::numeric_limits<double>::quiet_NaN())
+                                 .F64(-inf)
+                                 .Str(""));
+    const auto obj = LoadMathObject(&stream);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->GetString(), "{NAN;-INFi}");
+    EXPECT_THROW(obj->GetRoundedString(2), EMathError);
+    EXPECT_TRUE(messages.Entries.empty());
 }
 
 TEST(UmathobjRecord, RecordsInsideALargerFile) {

@@ -167,7 +167,8 @@ TEST(Umathobj, CloneCopiesValueNameAndFormat) {
         const std::unique_ptr<TMathObject> copy = CloneMathObject(obj.get());
         ASSERT_NE(copy, nullptr) << obj->FType;
         EXPECT_NE(copy.get(), obj.get());
-        EXPECT_EQ(typeid(*copy), typeid(*obj));
+        const TMathObject &got = *copy, &want = *obj;
+        EXPECT_EQ(typeid(got), typeid(want));
         EXPECT_EQ(copy->GetString(), obj->GetString());
         EXPECT_EQ(copy->FName, obj->FName);
         EXPECT_EQ(copy->GetFormat(), obj->GetFormat());
