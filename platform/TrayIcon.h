@@ -13,6 +13,7 @@ class QImage;
 
 class TTrayIcon {
 public:
+    // Needs the application object (platform/Application.h).
     TTrayIcon();
     ~TTrayIcon();
     TTrayIcon(const TTrayIcon&) = delete;
