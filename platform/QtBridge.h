@@ -6,5 +6,16 @@
 
 #include <QString>
 
+class QImage;
+class QWidget;
+class TTrayIcon;
+
 QString ToQString(const AnsiString& s);
 AnsiString FromQString(const QString& s);
+
+// Keeps a top-level window above all others, or lets it go back among them,
+// in place and without hiding it (the window manager does the stacking).
+void SetStayOnTop(QWidget* window, bool onTop);
+
+// The tray icon's picture (platform/TrayIcon.h).
+void SetTrayIconImage(TTrayIcon& tray, const QImage& picture);

@@ -36,8 +36,10 @@ bool RoundsToZero(LD n) {
     throw Exception("Evaluating Can't Complete Because Dividing By Zero");
 }
 
-const TQComplex kOne(1, 0);
-const TQComplex kTwo(2, 0);
+// Built on use: other units' static initialisers may compute with them.
+TQComplex One() {
+    return TQComplex(1, 0);
+}
 
 // cosh and sinh of y from one exponential, as the trigonometric parts use them.
 struct THyperbolic {
@@ -296,17 +298,17 @@ TQComplex TQComplex::Cosech() const {
 }
 
 TQComplex TQComplex::ArgSH() const {
-    return (*this + (*this * *this + kOne).Sqrt()).Ln();
+    return (*this + (*this * *this + One()).Sqrt()).Ln();
 }
 
 TQComplex TQComplex::ArgCH() const {
-    return (*this + (kOne - *this * *this).Sqrt().MulI()).Ln().Neg();
+    return (*this + (One() - *this * *this).Sqrt().MulI()).Ln().Neg();
 }
 
 TQComplex TQComplex::ArgTH() const {
-    const TQComplex d = kOne - *this;
+    const TQComplex d = One() - *this;
     if (d.IsZero()) DividingError();
-    return ((kOne + *this) / d).Ln() / kTwo;
+    return ((One() + *this) / d).Ln() / TQComplex(2, 0);
 }
 
 // The inverse cotangents go through the reciprocal argument; at 0, where it
@@ -321,7 +323,7 @@ TQComplex TQComplex::ASin() const {
 }
 
 TQComplex TQComplex::ACos() const {
-    return (*this + (kOne - Sqr()).Sqrt().MulI()).Ln().DivI();
+    return (*this + (One() - Sqr()).Sqrt().MulI()).Ln().DivI();
 }
 
 TQComplex TQComplex::ATan() const {
