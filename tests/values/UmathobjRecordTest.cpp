@@ -278,8 +278,7 @@ TEST(UmathobjRecord, TinyPartsReadBackAsZero) {
 }
 
 // Found by the fuzzer: a part that is not a number reads back as stored (the
-// system never writes one); only its rounded text raises, as any arithmetic
-// on it does.
+// system never writes one), and showing it, rounded too, raises nothing.
 TEST(UmathobjRecord, NonFinitePartsReadBackAsStored) {
     TScopedMessageRecorder messages;
     const double inf = std::numeric_limits<double>::infinity();
@@ -293,7 +292,7 @@ TEST(UmathobjRecord, NonFinitePartsReadBackAsStored) {
     const auto obj = LoadMathObject(&stream);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->GetString(), "{NAN;-INFi}");
-    EXPECT_THROW(obj->GetRoundedString(2), EMathError);
+    EXPECT_EQ(obj->GetRoundedString(2), "{NAN;-INFi}");
     EXPECT_TRUE(messages.Entries.empty());
 }
 
