@@ -384,6 +384,9 @@ public:
     // cannot be read, or whose headers do not fit its size, raises Exception
     // naming the file and leaves the bitmap as it was.
     void LoadFromFile(const AnsiString& fileName);
+    // The same for the bytes of a bitmap file; name says where they came
+    // from in the messages.
+    void LoadFromBytes(const std::string& bytes, const AnsiString& name);
     // Writes a 24-bit bottom-up Windows bitmap; raises Exception on failure.
     void SaveToFile(const AnsiString& fileName) const;
 

@@ -269,6 +269,10 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
     case TReadResult::Ok:
         break;
     }
+    LoadFromBytes(data, fileName);
+}
+
+void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name) {
     std::vector<TColor> pixels;
     TBmpInfo info;
     try {
@@ -276,7 +280,7 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
         info = ReadHeaders(bytes);
         ReadPixels(bytes, info, pixels);
     } catch (const TBmpError& e) {
-        throw Exception("Bitmap file \"" + fileName + "\" is not valid: " + e.Reason);
+        throw Exception("Bitmap file \"" + name + "\" is not valid: " + e.Reason);
     }
     FPixels.swap(pixels);
     FWidth = info.Width;
