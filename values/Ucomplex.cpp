@@ -17,8 +17,14 @@ constexpr LD kHalfLn2 = 0.346573590279972654708616060729088284L; // ln 2 / 2
 constexpr LD kTwoPow52 = 4503599627370496.0L;
 constexpr LD kTwoPow32 = 4294967296.0L;
 
+// Quiet comparisons: a part that is not a number passes unchanged and
+// raises no invalid-operation flag (it can come from a damaged record).
 double ZeroRuled(double x) {
-    return x > -kZeroBound && x < kZeroBound ? 0.0 : x;
+    return std::isgreater(x, -kZeroBound) && std::isless(x, kZeroBound) ? 0.0 : x;
+}
+
+bool WithinZeroBound(double x) {
+    return std::isgreaterequal(x, -kZeroBound) && std::islessequal(x, kZeroBound);
 }
 
 // Whether a squared modulus is 0 once stored as a double; tested without
@@ -62,7 +68,7 @@ TQComplex TQComplex::Exact(double re, double im) {
 }
 
 bool TQComplex::IsZero() const {
-    return re >= -kZeroBound && re <= kZeroBound && im >= -kZeroBound && im <= kZeroBound;
+    return WithinZeroBound(re) && WithinZeroBound(im);
 }
 
 TQComplex TQComplex::operator+(const TQComplex& b) const {
