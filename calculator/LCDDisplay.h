@@ -279,6 +279,8 @@ public:
     bool NeedsFullPaint() const { return FFullPaint; }
     // Paint, as the class library's Repaint does it.
     void Repaint() { Paint(); }
+    // Tells the window that the canvas changed (after a screen's own drawing).
+    void Invalidate() { Changed(); }
 
 private:
     friend class TFontImage;
