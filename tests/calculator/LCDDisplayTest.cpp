@@ -412,19 +412,23 @@ TEST_F(LCDDisplayTest, FontRecolouringNeverMergesInkAndPaper) {
 }
 
 TEST_F(LCDDisplayTest, TooSmallFontPicturesAreRefusedByName) {
-    TBitmap tiny(15, 200);
-    const std::string path = PatternFontFile(6, 8) + ".tiny.bmp";
-    tiny.SaveToFile(path);
-    try {
-        lcd->SetNormalFont(path);
-        FAIL() << "a 15-pixel-wide font was taken";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+    for (const TSize size : {TSize(15, 200), TSize(200, 15)}) {
+        TBitmap tiny(size.cx, size.cy);
+        const std::string path = PatternFontFile(6, 8) + ".tiny" + std::to_string(size.cx) + ".bmp";
+        tiny.SaveToFile(path);
+        try {
+            lcd->SetNormalFont(path);
+            ADD_FAILURE() << "a font of " << size.cx << " x " << size.cy << " was taken";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+        }
+        // The font and the layout stay as they were.
+        EXPECT_EQ(lcd->NormalFont().GlyphWidth(), 6);
+        EXPECT_EQ(lcd->NormalFont().GlyphHeight(), 8);
+        EXPECT_EQ(lcd->LineWidth(), 20);
+        EXPECT_EQ(lcd->LineCount(), 4);
     }
-    // The font and the layout stay as they were.
-    EXPECT_EQ(lcd->NormalFont().GlyphWidth(), 6);
-    EXPECT_EQ(lcd->LineWidth(), 20);
-    EXPECT_THROW(lcd->SetSmallFont(path + ".missing"), Exception);
+    EXPECT_THROW(lcd->SetSmallFont(PatternFontFile(6, 8) + ".missing"), Exception);
 }
 
 TEST_F(LCDDisplayTest, MessageWindowBreaksItsTextAndCloses) {
