@@ -215,27 +215,22 @@ void PaintKey(QPainter& p, const TFaceButton& b, const std::string& family) {
     DrawCentred(p, b.Label, family, look.LabelSize, bold, top.adjusted(3, 0, -3, 0), look.Text);
 }
 
-// Shifted labels in the band above the key: the first shift's at the left,
-// the second's at the right, a lone one centred. All in one size, unless a
-// pair would not fit.
+// Shifted labels in the band above the key, the first shift's left of the
+// second's, centred as a pair; all in one size, unless a pair would not fit.
 void PaintShiftLabels(QPainter& p, const TFaceButton& b, const std::string& family) {
     const QRectF band(b.Rect.left() - 1, b.Rect.top() - 12, b.Rect.width() + 1, 11);
-    const double middle = band.center().y();
     const std::vector<TRun> left = RunsOf(b.Label2), right = RunsOf(b.Label3);
+    if (left.empty() && right.empty()) return;
+    const double gap = left.empty() || right.empty() ? 0 : 6;
     QFont font = LabelFont(family, kShiftLabelSize, true, true);
     while (font.pixelSize() > 7 &&
-           LabelWidth(left, font) + LabelWidth(right, font) + 4 > band.width())
+           LabelWidth(left, font) + LabelWidth(right, font) + gap > band.width())
         font = LabelFont(family, font.pixelSize() - 1, true, true);
-    if (left.empty() != right.empty()) {
-        const std::vector<TRun>& lone = left.empty() ? right : left;
-        p.setPen(left.empty() ? Shift2Colour() : Shift1Colour());
-        DrawRuns(p, lone, font, band.center().x() - LabelWidth(lone, font) / 2, middle);
-        return;
-    }
+    double x = band.center().x() - (LabelWidth(left, font) + gap + LabelWidth(right, font)) / 2;
     p.setPen(Shift1Colour());
-    DrawRuns(p, left, font, band.left(), middle);
+    x += DrawRuns(p, left, font, x, band.center().y()) + gap;
     p.setPen(Shift2Colour());
-    DrawRuns(p, right, font, band.right() - LabelWidth(right, font), middle);
+    DrawRuns(p, right, font, x, band.center().y());
 }
 
 void PaintAlphaLetter(QPainter& p, const TFaceButton& b, const std::string& family) {
