@@ -2,10 +2,61 @@
 
 #include "platform/CodePage.h"
 
+#include <QWidget>
+#include <QWindow>
+
 QString ToQString(const AnsiString& s) {
     return QString::fromStdString(AnsiToUtf8(s));
 }
 
 AnsiString FromQString(const QString& s) {
     return Utf8ToAnsi(s.toStdString());
+}
+
+void SetStayOnTop(QWidget* window, bool onTop) {
+    if (!window) return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    QWindow* native = window->windowHandle();
+    if (!native) { // not made yet: it takes the flags when it is
+        window->setWindowFlags(flags);
+        return;
+    }
+    // QWidget::setWindowFlags would hide the window and remake it; the
+    // native window changes its stacking hint while it stays mapped.
+    window->overrideWindowFlags(flags);
+    native->setFlags(flags);
+}
+
+QColor ToQColor(TColor color) {
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQColor(const QColor& color) {
+    return RGB(color.red(), color.green(), color.blue());
+}
+
+QImage ToQImage(const TBitmap& bitmap) {
+    if (bitmap.Empty()) return QImage();
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const TColor* in = bitmap.ScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            out[x] = qRgb(GetRValue(in[x]), GetGValue(in[x]), GetBValue(in[x]));
+    }
+    return image;
+}
+
+void FromQImage(const QImage& image, TBitmap& bitmap) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TBitmap fresh(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        TColor* out = fresh.ScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = RGB(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+    }
+    bitmap.Assign(&fresh);
 }

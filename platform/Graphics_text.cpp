@@ -1,0 +1,303 @@
+// Text of TCanvas: faces resolved through fontconfig (by Qt), glyphs laid
+// out here with whole-pixel advances and drawn as a one-bit mask, so that
+// every pixel is exactly ink or paper and TextWidth is what TextOut covers.
+
+#include "platform/CodePage.h"
+#include "platform/Graphics.h"
+#include "platform/QtBridge.h"
+#include "platform/SymbolEncoding.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const char* const kFallbackFamily = "DejaVu Sans";
+
+// The face a system face name stands for on this machine.
+QString FamilyOf(const AnsiString& name) {
+    struct TFace {
+        const char* Name;
+        const char* Family;
+    };
+    static const TFace faces[] = {
+        {"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"MS Sans Serif", "Liberation Sans"},
+        {"Symbol", "Standard Symbols PS"},
+    };
+    for (const TFace& f : faces)
+        if (SameText(name, f.Name)) return QString::fromLatin1(f.Family);
+    return QString::fromStdString(AnsiToUtf8(name));
+}
+
+bool IsSymbolFace(const AnsiString& name) {
+    return SameText(Trim(name), "Symbol");
+}
+
+int PixelSizeOf(const TFont& font) {
+    const int h = font.Height();
+    if (h < 0) return -h;
+    if (h == 0) return 13;
+    return h; // a cell height; refined once the face's metrics are known
+}
+
+QFont MakeQFont(const QString& family, const TFont& font, int pixelSize, bool merging) {
+    QFont q;
+    q.setFamilies({family, QString::fromLatin1(kFallbackFamily)});
+    q.setPixelSize(std::max(1, pixelSize));
+    const TFontStyles s = font.Style();
+    q.setBold(s.Contains(fsBold));
+    q.setItalic(s.Contains(fsItalic));
+    q.setKerning(false);
+    q.setHintingPreference(QFont::PreferFullHinting);
+    auto strategy = QFont::NoAntialias;
+    if (!merging) strategy = QFont::StyleStrategy(strategy | QFont::NoFontMerging);
+    q.setStyleStrategy(strategy);
+    return q;
+}
+
+} // namespace
+
+// The resolved faces of the canvas's last font.
+struct TTextCache {
+    TFont Key;
+    bool Valid = false;
+    bool Symbol = false;        // the text is in the Symbol encoding
+    bool SymbolBuiltIn = false; // the face maps Symbol bytes itself
+    QFont Font;
+    QRawFont Primary;
+    QRawFont Fallback;
+    int Ascent = 0;
+    int Descent = 0;
+    bool Underline = false;
+    bool StrikeOut = false;
+    // Per byte, filled on first use: 0 unknown, 1 has a glyph, 2 has none.
+    std::array<unsigned char, 256> Known{};
+    std::array<quint32, 256> Index{};
+    std::array<bool, 256> InFallback{};
+    std::array<int, 256> Advance{};
+};
+
+namespace {
+
+void Resolve(TTextCache& c, const TFont& font) {
+    if (c.Valid && c.Key == font) return;
+    if (QGuiApplication::instance() == nullptr)
+        throw Exception("Text needs the application object (QGuiApplication)");
+    const QString family = FamilyOf(font.Name());
+    int pixelSize = PixelSizeOf(font);
+    c.Font = MakeQFont(family, font, pixelSize, false);
+    if (font.Height() > 0) {
+        // A positive height is the cell: the largest em size whose cell fits.
+        auto cellOf = [&](int px) {
+            const QFontMetrics fm(MakeQFont(family, font, px, false));
+            return fm.ascent() + fm.descent();
+        };
+        const int cell = cellOf(pixelSize);
+        if (cell > 0) pixelSize = std::max(1, pixelSize * font.Height() / cell);
+        while (pixelSize > 1 && cellOf(pixelSize) > font.Height())
+            --pixelSize;
+        while (cellOf(pixelSize + 1) <= font.Height())
+            ++pixelSize;
+        c.Font = MakeQFont(family, font, pixelSize, false);
+    }
+    const QFontMetrics fm(c.Font);
+    c.Ascent = fm.ascent();
+    c.Descent = fm.descent();
+    c.Primary = QRawFont::fromFont(c.Font);
+    QFont fallback = MakeQFont(QString::fromLatin1(kFallbackFamily), font, pixelSize, false);
+    c.Fallback = QRawFont::fromFont(fallback);
+    c.Symbol = IsSymbolFace(font.Name());
+    // A face in the Symbol's own encoding has the summation sign at 0xE5
+    // and no Unicode summation sign; Unicode faces get the mapped text.
+    c.SymbolBuiltIn = c.Symbol && c.Primary.isValid() && c.Primary.supportsCharacter(0xE5u) &&
+                      !c.Primary.supportsCharacter(0x2211u);
+    c.Underline = font.Style().Contains(fsUnderline);
+    c.StrikeOut = font.Style().Contains(fsStrikeOut);
+    c.Known.fill(0);
+    c.Key = font;
+    c.Valid = true;
+}
+
+// One glyph: which face, which glyph, its pen position and advance.
+struct TGlyph {
+    bool Fallback;
+    quint32 Index;
+    int X;
+};
+
+struct TLayout {
+    std::vector<TGlyph> Glyphs;
+    int Width = 0;
+};
+
+// The face and glyph of one byte of system text.
+bool GlyphOf(const TTextCache& c, unsigned char byte, TGlyph& g) {
+    char32_t u;
+    if (c.Symbol) {
+        u = SymbolCharToUnicode(byte);
+        if (u == 0) u = U' ';
+        if (c.SymbolBuiltIn && SymbolCharToUnicode(byte) != 0) {
+            const QList<quint32> idx = c.Primary.glyphIndexesForString(QString(QChar(byte)));
+            if (!idx.isEmpty() && idx[0] != 0) {
+                g = {false, idx[0], 0};
+                return true;
+            }
+        }
+    } else {
+        u = AnsiCharToUnicode(byte);
+        if (u == 0) u = U'?';
+    }
+    const QString s = QString::fromUcs4(&u, 1);
+    if (c.Primary.isValid() && c.Primary.supportsCharacter(static_cast<uint>(u))) {
+        const QList<quint32> idx = c.Primary.glyphIndexesForString(s);
+        if (!idx.isEmpty()) {
+            g = {false, idx[0], 0};
+            return true;
+        }
+    }
+    if (c.Fallback.isValid() && c.Fallback.supportsCharacter(static_cast<uint>(u))) {
+        const QList<quint32> idx = c.Fallback.glyphIndexesForString(s);
+        if (!idx.isEmpty()) {
+            g = {true, idx[0], 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+int AdvanceOf(const TTextCache& c, const TGlyph& g) {
+    const QRawFont& raw = g.Fallback ? c.Fallback : c.Primary;
+    const QList<QPointF> adv = raw.advancesForGlyphIndexes(QList<quint32>{g.Index});
+    return adv.isEmpty() ? 0 : static_cast<int>(std::lround(adv[0].x()));
+}
+
+TLayout Layout(TTextCache& c, const AnsiString& text) {
+    TLayout l;
+    l.Glyphs.reserve(text.size());
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (c.Known[b] == 0) {
+            TGlyph g{};
+            const bool found = GlyphOf(c, b, g);
+            c.Known[b] = found ? 1 : 2;
+            c.Index[b] = g.Index;
+            c.InFallback[b] = g.Fallback;
+            c.Advance[b] = found ? AdvanceOf(c, g) : 0;
+        }
+        if (c.Known[b] != 1) continue;
+        l.Glyphs.push_back({c.InFallback[b], c.Index[b], l.Width});
+        l.Width += c.Advance[b];
+    }
+    return l;
+}
+
+QGlyphRun RunOf(const TTextCache& c, const TLayout& l, bool fallback) {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    for (const TGlyph& g : l.Glyphs)
+        if (g.Fallback == fallback) {
+            indexes.push_back(g.Index);
+            positions.push_back(QPointF(g.X, 0));
+        }
+    QGlyphRun run;
+    if (indexes.isEmpty()) return run;
+    run.setRawFont(fallback ? c.Fallback : c.Primary);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setUnderline(c.Underline);
+    run.setStrikeOut(c.StrikeOut);
+    return run;
+}
+
+} // namespace
+
+// Here, where the text cache is a complete type.
+TCanvas::TCanvas(TBitmap* owner) : FBitmap(owner) {}
+TCanvas::~TCanvas() = default;
+
+int TCanvas::TextWidth(const AnsiString& text) const {
+    return TextExtent(text).cx;
+}
+
+int TCanvas::TextHeight(const AnsiString& text) const {
+    return TextExtent(text).cy;
+}
+
+TSize TCanvas::TextExtent(const AnsiString& text) const {
+    if (!FTextCache) FTextCache = std::make_unique<TTextCache>();
+    Resolve(*FTextCache, Font);
+    return TSize(Layout(*FTextCache, text).Width, FTextCache->Ascent + FTextCache->Descent);
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    const TSize extent = TextExtent(text);
+    if (Brush.Style() != bsClear) FillRect(Bounds(x, y, extent.cx, extent.cy));
+    DrawText(ClipRect(), x, y, text);
+    FPenPos = TPoint(x + extent.cx, y);
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) {
+    FillRect(rect);
+    DrawText(IntersectRect(rect, ClipRect()), x, y, text);
+}
+
+// Draws the glyphs in the font colour, clipped to clip: the glyphs are
+// painted white on black into a mask, and every mask pixel that is set
+// becomes ink.
+void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) {
+    if (!FTextCache) FTextCache = std::make_unique<TTextCache>();
+    TTextCache& c = *FTextCache;
+    Resolve(c, Font);
+    const TLayout layout = Layout(c, text);
+    if (layout.Glyphs.empty()) return;
+
+    // Glyphs may reach beyond their cell (italics, accents): a margin of
+    // one em around it holds them.
+    const int em = std::max(1, c.Font.pixelSize());
+    const TRect reach(x - em, y - em, x + layout.Width + em, y + c.Ascent + c.Descent + em);
+    const TRect area = IntersectRect(reach, clip);
+    if (area.IsEmpty()) return;
+
+    QImage mask(area.Width(), area.Height(), QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setPen(Qt::white);
+        const QPointF origin(x - area.Left, y - area.Top + c.Ascent);
+        for (bool fallback : {false, true}) {
+            const QGlyphRun run = RunOf(c, layout, fallback);
+            if (!run.glyphIndexes().isEmpty()) painter.drawGlyphRun(origin, run);
+        }
+    }
+    const TColor ink = ColorToRGB(Font.Color());
+    for (int j = 0; j < area.Height(); ++j) {
+        const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(j));
+        TColor* out = FBitmap->ScanLine(area.Top + j) + area.Left;
+        for (int i = 0; i < area.Width(); ++i)
+            if (qGreen(in[i]) >= 128) out[i] = ink;
+    }
+}
+
+QFont ToQFont(const TFont& font) {
+    TTextCache cache;
+    Resolve(cache, font);
+    QFont q = cache.Font;
+    q.setUnderline(cache.Underline);
+    q.setStrikeOut(cache.StrikeOut);
+    return q;
+}

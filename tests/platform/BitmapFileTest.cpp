@@ -1,0 +1,333 @@
+#include "platform/Graphics.h"
+
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+void Put16(std::string& s, unsigned v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, unsigned v) {
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+void Set32(std::string& s, std::size_t at, unsigned v) {
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// An independent writer of test files: any depth, either row order,
+// the masks after a 40-byte header or inside a 124-byte one.
+struct TBmpSpec {
+    int bpp = 24;
+    bool topDown = false;
+    bool bitfields = false;
+    unsigned headerSize = 40;
+    bool fullPalette = false; // colour count 0 (all 2^bpp entries present)
+};
+
+std::string MakeBmp(const std::vector<std::vector<TColor>>& rows, const TBmpSpec& spec) {
+    const int h = static_cast<int>(rows.size());
+    const int w = static_cast<int>(rows[0].size());
+    std::vector<TColor> palette;
+    std::map<TColor, int> index;
+    if (spec.bpp <= 8) {
+        for (const auto& r : rows)
+            for (TColor c : r)
+                if (!index.count(c)) {
+                    index[c] = static_cast<int>(palette.size());
+                    palette.push_back(c);
+                }
+        if (spec.fullPalette) palette.resize(1u << spec.bpp, clBlack);
+    }
+    std::string masks;
+    if (spec.bitfields) {
+        if (spec.bpp == 16) {
+            Put32(masks, 0xF800); // 5-6-5
+            Put32(masks, 0x07E0);
+            Put32(masks, 0x001F);
+        } else {
+            Put32(masks, 0x000000FF); // red in the low byte
+            Put32(masks, 0x0000FF00);
+            Put32(masks, 0x00FF0000);
+        }
+    }
+    const unsigned stride = ((w * spec.bpp + 31) / 32) * 4;
+    std::string body;
+    for (int row = 0; row < h; ++row) {
+        const auto& r = rows[spec.topDown ? row : h - 1 - row];
+        std::string line(stride, '\0');
+        for (int x = 0; x < w; ++x) {
+            const TColor c = r[x];
+            const int R = GetRValue(c), G = GetGValue(c), B = GetBValue(c);
+            switch (spec.bpp) {
+            case 1:
+            case 4:
+            case 8: {
+                const int per = 8 / spec.bpp;
+                const int shift = 8 - spec.bpp * (x % per + 1);
+                line[x / per] = static_cast<char>(line[x / per] | (index[c] << shift));
+                break;
+            }
+            case 16: {
+                const unsigned v = spec.bitfields ? ((R >> 3) << 11 | (G >> 2) << 5 | (B >> 3))
+                                                  : ((R >> 3) << 10 | (G >> 3) << 5 | (B >> 3));
+                line[2 * x] = static_cast<char>(v & 0xFF);
+                line[2 * x + 1] = static_cast<char>(v >> 8);
+                break;
+            }
+            case 24:
+                line[3 * x] = static_cast<char>(B);
+                line[3 * x + 1] = static_cast<char>(G);
+                line[3 * x + 2] = static_cast<char>(R);
+                break;
+            case 32:
+                if (spec.bitfields) {
+                    line[4 * x] = static_cast<char>(R);
+                    line[4 * x + 1] = static_cast<char>(G);
+                    line[4 * x + 2] = static_cast<char>(B);
+                } else {
+                    line[4 * x] = static_cast<char>(B);
+                    line[4 * x + 1] = static_cast<char>(G);
+                    line[4 * x + 2] = static_cast<char>(R);
+                }
+                line[4 * x + 3] = '\x7F';
+                break;
+            }
+        }
+        body += line;
+    }
+    std::string info;
+    Put32(info, spec.headerSize);
+    Put32(info, static_cast<unsigned>(w));
+    Put32(info, static_cast<unsigned>(spec.topDown ? -h : h));
+    Put16(info, 1);
+    Put16(info, static_cast<unsigned>(spec.bpp));
+    Put32(info, spec.bitfields ? 3 : 0);
+    Put32(info, static_cast<unsigned>(body.size()));
+    Put32(info, 3780);
+    Put32(info, 3780);
+    Put32(info, spec.bpp <= 8 && !spec.fullPalette ? static_cast<unsigned>(palette.size()) : 0);
+    Put32(info, 0);
+    if (spec.headerSize > 40) {
+        info += masks; // inside the header from byte 40 on
+        masks.clear();
+        info.resize(spec.headerSize, '\0');
+    }
+    std::string table;
+    for (TColor c : palette) {
+        table += static_cast<char>(GetBValue(c));
+        table += static_cast<char>(GetGValue(c));
+        table += static_cast<char>(GetRValue(c));
+        table += '\0';
+    }
+    const unsigned offset = 14 + static_cast<unsigned>(info.size() + masks.size() + table.size());
+    std::string file = "BM";
+    Put32(file, offset + static_cast<unsigned>(body.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    return file + info + masks + table + body;
+}
+
+std::string WriteFile(const std::string& dir, const std::string& name, const std::string& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::vector<TColor>> PixelsOf(const TBitmap& b) {
+    std::vector<std::vector<TColor>> rows(static_cast<std::size_t>(b.Height()));
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            rows[y].push_back(b.Pixels(x, y));
+    return rows;
+}
+
+// 5 x 3 pictures (odd widths need row padding) in colours each depth keeps.
+const std::vector<std::vector<TColor>> kTwo = {
+    {clBlack, clWhite, clBlack, clBlack, clWhite},
+    {clWhite, clWhite, clBlack, clWhite, clBlack},
+    {clBlack, clBlack, clBlack, clWhite, clWhite},
+};
+const std::vector<std::vector<TColor>> kMany = {
+    {clRed, clLime, clBlue, clYellow, clWhite},
+    {clBlack, clAqua, clFuchsia, clRed, clBlue},
+    {clWhite, clYellow, clBlack, clLime, clAqua},
+};
+const std::vector<std::vector<TColor>> kTrue = {
+    {RGB(1, 2, 3), RGB(250, 128, 7), clWhite, clBlack, RGB(0, 99, 200)},
+    {RGB(9, 8, 7), RGB(60, 61, 62), RGB(200, 0, 100), RGB(17, 34, 51), RGB(255, 254, 253)},
+    {clRed, clLime, clBlue, RGB(128, 128, 128), RGB(5, 250, 5)},
+};
+
+} // namespace
+
+TEST(BitmapFile, ReadsEveryDepthBothWaysUp) {
+    struct TCase {
+        const char* name;
+        TBmpSpec spec;
+        const std::vector<std::vector<TColor>>* picture;
+    };
+    const TCase cases[] = {
+        {"1-bit", {1, false}, &kTwo},
+        {"1-bit-top-down", {1, true}, &kTwo},
+        {"4-bit", {4, false}, &kMany},
+        {"4-bit-full-palette", {4, true, false, 40, true}, &kMany},
+        {"8-bit", {8, false}, &kMany},
+        {"8-bit-top-down", {8, true}, &kMany},
+        {"16-bit-555", {16, false}, &kMany},
+        {"16-bit-565-fields", {16, true, true}, &kMany},
+        {"24-bit", {24, false}, &kTrue},
+        {"24-bit-top-down", {24, true}, &kTrue},
+        {"32-bit", {32, false}, &kTrue},
+        {"32-bit-fields", {32, false, true}, &kTrue},
+        {"32-bit-v5-header", {32, true, true, 124}, &kTrue},
+    };
+    const std::string dir = ScratchDir("bmp-depths");
+    for (const TCase& c : cases) {
+        const std::string path =
+            WriteFile(dir, std::string(c.name) + ".bmp", MakeBmp(*c.picture, c.spec));
+        TBitmap b;
+        b.LoadFromFile(path);
+        EXPECT_EQ(PixelsOf(b), *c.picture) << c.name;
+        // Written back as 24 bits and read again, nothing changes.
+        b.SaveToFile(dir + "/" + c.name + "-saved.bmp");
+        TBitmap again;
+        again.LoadFromFile(dir + "/" + c.name + "-saved.bmp");
+        EXPECT_EQ(PixelsOf(again), *c.picture) << c.name;
+    }
+}
+
+TEST(BitmapFile, WritesA24BitBottomUpFile) {
+    TBitmap b(3, 2);
+    b.SetPixels(0, 0, RGB(1, 2, 3));    // top left
+    b.SetPixels(2, 1, RGB(40, 50, 60)); // bottom right
+    const std::string path = ScratchDir("bmp-write") + "/out.bmp";
+    b.SaveToFile(path);
+    const std::string f = ReadFile(path);
+    const unsigned stride = 12; // 9 bytes of pixels padded to 4
+    ASSERT_EQ(f.size(), 54u + 2 * stride);
+    EXPECT_EQ(f.substr(0, 2), "BM");
+    auto u32 = [&](std::size_t at) {
+        unsigned v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(f[at + i]);
+        return v;
+    };
+    EXPECT_EQ(u32(2), f.size());
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(14), 40u);
+    EXPECT_EQ(u32(18), 3u);
+    EXPECT_EQ(u32(22), 2u); // positive: bottom-up
+    EXPECT_EQ(static_cast<unsigned char>(f[28]), 24);
+    EXPECT_EQ(u32(34), 2 * stride);
+    // The first row stored is the bottom one: its last pixel is B, G, R.
+    EXPECT_EQ(f.substr(54 + 6, 3), std::string("\x3C\x32\x28", 3));
+    EXPECT_EQ(f.substr(54 + 9, 3), std::string(3, '\0'));
+    EXPECT_EQ(f.substr(54 + stride, 3), std::string("\x03\x02\x01", 3));
+}
+
+TEST(BitmapFile, EmptyBitmapsRoundTrip) {
+    const std::string path = ScratchDir("bmp-empty") + "/empty.bmp";
+    TBitmap().SaveToFile(path);
+    TBitmap b(4, 4);
+    b.LoadFromFile(path);
+    EXPECT_TRUE(b.Empty());
+}
+
+// Each damage is refused with a message naming the file; the bitmap keeps
+// its picture and nothing is read past the data (the sanitizers watch).
+TEST(BitmapFile, DamagedFilesAreRefused) {
+    const std::string good = MakeBmp(kMany, {8, false});
+    struct TCase {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    auto with32 = [&](std::size_t at, unsigned v) {
+        std::string s = good;
+        Set32(s, at, v);
+        return s;
+    };
+    auto with16 = [&](std::size_t at, unsigned v) {
+        std::string s = good;
+        s[at] = static_cast<char>(v & 0xFF);
+        s[at + 1] = static_cast<char>(v >> 8);
+        return s;
+    };
+    // No file and image sizes: the rows and headers alone must fit.
+    std::string unsized = with32(2, 0);
+    Set32(unsized, 34, 0);
+    std::string masks = MakeBmp(kTrue, {32, false, true});
+    Set32(masks, 54 + 4, 0x0000FFFF); // green overlaps red
+    const TCase cases[] = {
+        {"short.bmp", good.substr(0, 20), "too short"},
+        {"signature.bmp", "XY" + good.substr(2), "not a Windows bitmap"},
+        {"truncated.bmp", good.substr(0, good.size() - 3), "truncated"},
+        {"padding-cut.bmp", unsized.substr(0, good.size() - 3), ""}, // only the padding
+        {"rows-cut.bmp", unsized.substr(0, good.size() - 4), "past the end"},
+        {"offset.bmp", with32(10, 0xFFFFFFF0u), "past the end"},
+        {"offset-low.bmp", with32(10, 20), "overlaps"},
+        {"header-size.bmp", with32(14, 41), "unknown size"},
+        {"header-huge.bmp", unsized.substr(0, 14) + with32(14, 124).substr(14, 86), "past the end"},
+        {"width.bmp", with32(18, 100000), "larger"},
+        {"width-negative.bmp", with32(18, 0xFFFFFFFBu), "negative"},
+        {"height-min.bmp", with32(22, 0x80000000u), "larger"},
+        {"area.bmp", with32(18, 30000), "past the end"},
+        {"planes.bmp", with16(26, 2), "plane"},
+        {"bits.bmp", with16(28, 7), "bit count"},
+        {"rle.bmp", with32(30, 1), "compression"},
+        {"colours.bmp", with32(46, 300), "colour count"},
+        {"palette-cut.bmp", with32(46, 256).substr(0, 54 + 100), "past the end"},
+        {"image-size.bmp", with32(34, 0x7FFFFFFF), "image size"},
+        {"masks.bmp", masks, "masks"},
+    };
+    const std::string dir = ScratchDir("bmp-damaged");
+    for (const TCase& c : cases) {
+        const std::string path = WriteFile(dir, c.name, c.bytes);
+        TBitmap b(2, 2);
+        b.SetPixels(1, 1, clRed);
+        if (*c.reason == 0) {
+            EXPECT_NO_THROW(b.LoadFromFile(path)) << c.name;
+            continue;
+        }
+        try {
+            b.LoadFromFile(path);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find(c.reason), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(b.Width(), 2) << c.name;
+        EXPECT_EQ(b.Pixels(1, 1), clRed) << c.name;
+    }
+}
+
+TEST(BitmapFile, MissingFilesAndFoldersRaise) {
+    TBitmap b(1, 1);
+    EXPECT_THROW(b.LoadFromFile(ScratchDir("bmp-missing") + "/none.bmp"), Exception);
+    EXPECT_THROW(b.SaveToFile(ScratchDir("bmp-missing") + "/no/such/folder/x.bmp"), Exception);
+}
+
+// Skin files name pictures with "\" between folders.
+TEST(BitmapFile, BackslashPathsAreThisMachinesPaths) {
+    const std::string dir = ScratchDir("bmp-backslash");
+    TBitmap b(2, 1);
+    b.SetPixels(1, 0, clBlue);
+    std::string systemPath = dir + "\\pic.bmp";
+    b.SaveToFile(systemPath);
+    TBitmap c;
+    c.LoadFromFile(dir + "/pic.bmp");
+    EXPECT_EQ(c.Pixels(1, 0), clBlue);
+}

@@ -1,0 +1,521 @@
+#include "platform/Graphics.h"
+#include "platform/CodePage.h"
+#include "platform/QtBridge.h"
+#include "platform/SymbolEncoding.h"
+
+#include "tests/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// The smallest rectangle holding every pixel that differs from paper.
+TRect InkBounds(const TBitmap& b, TColor paper) {
+    TRect r(b.Width(), b.Height(), 0, 0);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.Pixels(x, y) != paper) {
+                r.Left = std::min(r.Left, x);
+                r.Top = std::min(r.Top, y);
+                r.Right = std::max(r.Right, x + 1);
+                r.Bottom = std::max(r.Bottom, y + 1);
+            }
+    return r;
+}
+
+int Count(const TBitmap& b, TColor c) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            n += b.Pixels(x, y) == c;
+    return n;
+}
+
+std::set<TColor> Colors(const TBitmap& b) {
+    std::set<TColor> s;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            s.insert(b.Pixels(x, y));
+    return s;
+}
+
+void Fill(TBitmap& b, TColor c) {
+    b.Canvas()->Brush.SetColor(c);
+    b.Canvas()->FillRect(TRect(0, 0, b.Width(), b.Height()));
+}
+
+} // namespace
+
+TEST(Colors, RgbValuesAndSystemColours) {
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201u);
+    EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
+    EXPECT_EQ(GetGValue(RGB(1, 2, 3)), 2);
+    EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
+    EXPECT_EQ(ColorToRGB(clRed), 0x0000FFu);
+    const QColor button = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+    EXPECT_EQ(ColorToRGB(clBtnFace), RGB(button.red(), button.green(), button.blue()));
+    TBitmap b(2, 1);
+    b.SetPixels(0, 0, clBtnFace);
+    EXPECT_EQ(b.Pixels(0, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(b.Pixels(5, 0), CLR_INVALID);
+}
+
+TEST(Bitmap, ResizeKeepsTopLeftAndGrowsWhite) {
+    TBitmap b(4, 3);
+    Fill(b, clRed);
+    b.SetWidth(6);
+    EXPECT_EQ(b.Pixels(3, 2), clRed);
+    EXPECT_EQ(b.Pixels(4, 0), clWhite);
+    EXPECT_EQ(b.Pixels(5, 2), clWhite);
+    b.SetSize(2, 5);
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Pixels(1, 2), clRed);
+    EXPECT_EQ(b.Pixels(1, 3), clWhite);
+    b.SetHeight(-4);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_THROW(b.SetSize(1 << 14, 1 << 14), Exception);
+}
+
+TEST(Bitmap, CanvasKeepsItsStateAcrossResizeAndAssign) {
+    TBitmap b(3, 3);
+    TCanvas* canvas = b.Canvas();
+    canvas->Pen.SetColor(clBlue);
+    canvas->MoveTo(0, 7);
+    b.SetSize(10, 10);
+    TBitmap other(2, 2);
+    b.Assign(&other);
+    b.SetSize(10, 10);
+    EXPECT_EQ(b.Canvas(), canvas);
+    canvas->LineTo(5, 7);
+    EXPECT_EQ(b.Pixels(4, 7), clBlue);
+    EXPECT_EQ(canvas->Pen.Color(), clBlue);
+}
+
+TEST(Bitmap, AssignCopiesDeeply) {
+    TBitmap a(3, 2);
+    Fill(a, clGreen);
+    TBitmap b;
+    b.Assign(&a);
+    a.SetPixels(0, 0, clRed);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Pixels(0, 0), clGreen);
+    b.Assign(nullptr);
+    EXPECT_TRUE(b.Empty());
+}
+
+// Lines leave out their end point: a run of n pixels for a line n long.
+TEST(Canvas, LineToLeavesOutItsEndPoint) {
+    struct TCase {
+        int x0, y0, x1, y1;
+        std::vector<TPoint> drawn;
+    };
+    const TCase cases[] = {
+        {2, 3, 7, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+        {7, 3, 2, 3, {{7, 3}, {6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+        {1, 1, 1, 4, {{1, 1}, {1, 2}, {1, 3}}},
+        {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+        {4, 4, 4, 4, {}},
+    };
+    for (const TCase& c : cases) {
+        TBitmap b(10, 10);
+        b.Canvas()->MoveTo(c.x0, c.y0);
+        b.Canvas()->LineTo(c.x1, c.y1);
+        EXPECT_EQ(Count(b, clBlack), static_cast<int>(c.drawn.size())) << c.x1 << "," << c.y1;
+        for (const TPoint& p : c.drawn)
+            EXPECT_EQ(b.Pixels(p.x, p.y), clBlack);
+        EXPECT_EQ(b.Pixels(c.x1, c.y1), clWhite);
+        EXPECT_EQ(b.Canvas()->PenPos(), TPoint(c.x1, c.y1));
+    }
+}
+
+TEST(Canvas, PolylineLeavesOutOnlyTheLastPoint) {
+    TBitmap b(10, 10);
+    b.Canvas()->Polyline({{1, 5}, {1, 1}, {5, 1}});
+    EXPECT_EQ(b.Pixels(1, 5), clBlack);
+    EXPECT_EQ(b.Pixels(1, 1), clBlack);
+    EXPECT_EQ(b.Pixels(4, 1), clBlack);
+    EXPECT_EQ(b.Pixels(5, 1), clWhite);
+    EXPECT_EQ(Count(b, clBlack), 8);
+}
+
+TEST(Canvas, PenModesCombineWithTheTarget) {
+    TBitmap b(6, 1);
+    Fill(b, RGB(0x12, 0x34, 0x56));
+    TCanvas* c = b.Canvas();
+    c->Pen.SetMode(pmXor);
+    c->Pen.SetColor(RGB(0xFF, 0, 0xFF));
+    c->MoveTo(0, 0);
+    c->LineTo(3, 0);
+    EXPECT_EQ(b.Pixels(0, 0), RGB(0xED, 0x34, 0xA9));
+    c->MoveTo(0, 0);
+    c->LineTo(3, 0);
+    EXPECT_EQ(b.Pixels(2, 0), RGB(0x12, 0x34, 0x56));
+    c->Pen.SetMode(pmNot);
+    c->MoveTo(3, 0);
+    c->LineTo(6, 0);
+    EXPECT_EQ(b.Pixels(5, 0), RGB(0xED, 0xCB, 0xA9));
+}
+
+TEST(Canvas, DashedPenLeavesGaps) {
+    TBitmap b(30, 1);
+    b.Canvas()->Pen.SetStyle(psDot);
+    b.Canvas()->MoveTo(0, 0);
+    b.Canvas()->LineTo(30, 0);
+    EXPECT_EQ(b.Pixels(0, 0), clBlack);
+    EXPECT_EQ(b.Pixels(3, 0), clWhite);
+    EXPECT_EQ(Count(b, clBlack), 15);
+    b.Canvas()->Pen.SetStyle(psClear);
+    b.Canvas()->MoveTo(0, 0);
+    b.Canvas()->LineTo(30, 0);
+    EXPECT_EQ(Count(b, clBlack), 15);
+}
+
+TEST(Canvas, FillRectLeavesOutRightAndBottom) {
+    TBitmap b(6, 6);
+    b.Canvas()->Brush.SetColor(clRed);
+    b.Canvas()->FillRect(TRect(1, 1, 4, 3));
+    EXPECT_EQ(InkBounds(b, clWhite), TRect(1, 1, 4, 3));
+    EXPECT_EQ(Count(b, clRed), 6);
+    b.Canvas()->Brush.SetStyle(bsClear);
+    b.Canvas()->FillRect(TRect(0, 0, 6, 6));
+    EXPECT_EQ(Count(b, clRed), 6);
+    b.Canvas()->Brush.SetColor(clRed); // a colour makes the brush solid again
+    EXPECT_EQ(b.Canvas()->Brush.Style(), bsSolid);
+}
+
+TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrush) {
+    TBitmap b(8, 8);
+    TCanvas* c = b.Canvas();
+    c->Pen.SetColor(clBlue);
+    c->Brush.SetColor(clYellow);
+    c->Rectangle(1, 2, 6, 7);
+    EXPECT_EQ(InkBounds(b, clWhite), TRect(1, 2, 6, 7));
+    for (int x = 1; x <= 5; ++x) {
+        EXPECT_EQ(b.Pixels(x, 2), clBlue);
+        EXPECT_EQ(b.Pixels(x, 6), clBlue);
+    }
+    for (int y = 2; y <= 6; ++y) {
+        EXPECT_EQ(b.Pixels(1, y), clBlue);
+        EXPECT_EQ(b.Pixels(5, y), clBlue);
+    }
+    EXPECT_EQ(Count(b, clYellow), 3 * 3);
+    // A clear brush keeps the inside.
+    TBitmap h(5, 5);
+    Fill(h, clGreen);
+    h.Canvas()->Brush.SetStyle(bsClear);
+    h.Canvas()->Rectangle(0, 0, 5, 5);
+    EXPECT_EQ(Count(h, clGreen), 9);
+}
+
+// The parenthesis of the typesetting: a round rectangle (0,0)-(11,h-1) with
+// 6 x 4 corners on a 12 x h piece covers columns 0..10 and rows 0..h-2.
+TEST(Canvas, RoundRectOutlineStaysInsideItsBox) {
+    const int h = 20;
+    TBitmap b(12, h);
+    Fill(b, clWhite);
+    TCanvas* c = b.Canvas();
+    c->Pen.SetColor(clBlack);
+    c->Brush.SetColor(clAqua);
+    c->RoundRect(0, 0, 11, h - 1, 6, 4);
+    EXPECT_EQ(InkBounds(b, clWhite), TRect(0, 0, 11, h - 1));
+    // Corners are cut, the straight edges are pen, the inside is brush.
+    EXPECT_EQ(b.Pixels(0, 0), clWhite);
+    EXPECT_EQ(b.Pixels(10, 0), clWhite);
+    EXPECT_EQ(b.Pixels(0, h - 2), clWhite);
+    EXPECT_EQ(b.Pixels(10, h - 2), clWhite);
+    EXPECT_EQ(b.Pixels(5, 0), clBlack);
+    EXPECT_EQ(b.Pixels(5, h - 2), clBlack);
+    EXPECT_EQ(b.Pixels(0, h / 2), clBlack);
+    EXPECT_EQ(b.Pixels(10, h / 2), clBlack);
+    EXPECT_EQ(b.Pixels(5, h / 2), clAqua);
+    // Every pen pixel touches the outside; the shape mirrors left to right
+    // and top to bottom.
+    for (int y = 0; y < h - 1; ++y)
+        for (int x = 0; x < 11; ++x) {
+            EXPECT_EQ(b.Pixels(x, y), b.Pixels(10 - x, y)) << x << "," << y;
+            EXPECT_EQ(b.Pixels(x, y), b.Pixels(x, h - 2 - y)) << x << "," << y;
+        }
+    // The outline is one connected ring: no brush pixel touches white.
+    for (int y = 1; y < h - 2; ++y)
+        for (int x = 1; x < 10; ++x)
+            if (b.Pixels(x, y) == clAqua) {
+                EXPECT_NE(b.Pixels(x - 1, y), clWhite);
+                EXPECT_NE(b.Pixels(x + 1, y), clWhite);
+                EXPECT_NE(b.Pixels(x, y - 1), clWhite);
+                EXPECT_NE(b.Pixels(x, y + 1), clWhite);
+            }
+}
+
+TEST(Canvas, EllipseTouchesEveryEdgeOfItsBox) {
+    TBitmap b(20, 14);
+    b.Canvas()->Brush.SetColor(clRed);
+    b.Canvas()->Ellipse(2, 1, 17, 12);
+    EXPECT_EQ(InkBounds(b, clWhite), TRect(2, 1, 17, 12));
+    EXPECT_EQ(b.Pixels(2, 1), clWhite);
+    EXPECT_EQ(b.Pixels(9, 6), clRed);
+    EXPECT_EQ(b.Pixels(2, 6), clBlack);
+    EXPECT_EQ(b.Pixels(16, 6), clBlack);
+    // Pen and brush alike: the highlight mask's filled ellipses.
+    TBitmap m(40, 20);
+    Fill(m, clBlack);
+    m.Canvas()->Pen.SetColor(RGB(6, 6, 6));
+    m.Canvas()->Brush.SetColor(RGB(6, 6, 6));
+    m.Canvas()->Ellipse(0, 0, 40, 20);
+    EXPECT_EQ(m.Pixels(20, 10), RGB(6, 6, 6));
+    EXPECT_EQ(m.Pixels(0, 0), clBlack);
+    EXPECT_EQ(InkBounds(m, clBlack), TRect(0, 0, 40, 20));
+}
+
+TEST(Canvas, ShapesClipAtTheEdges) {
+    TBitmap b(10, 10);
+    b.Canvas()->Brush.SetColor(clRed);
+    b.Canvas()->Rectangle(-5, -5, 5, 5);
+    EXPECT_EQ(b.Pixels(4, 0), clBlack);
+    EXPECT_EQ(b.Pixels(0, 4), clBlack);
+    EXPECT_EQ(b.Pixels(0, 0), clRed);
+    b.Canvas()->Ellipse(-1000000, -1000000, 1000000, 1000000);
+    EXPECT_EQ(b.Pixels(5, 5), clRed);
+}
+
+TEST(Canvas, CopyRectClipsAtTheTargetsEdges) {
+    TBitmap src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.SetPixels(x, y, RGB(x * 10, y * 10, 7));
+    TBitmap dst(5, 5);
+    Fill(dst, clBlack);
+    dst.Canvas()->CopyRect(TRect(3, -1, 7, 3), src.Canvas(), TRect(0, 0, 4, 4));
+    EXPECT_EQ(dst.Pixels(3, 0), RGB(0, 10, 7));
+    EXPECT_EQ(dst.Pixels(4, 2), RGB(10, 30, 7));
+    EXPECT_EQ(dst.Pixels(2, 0), clBlack);
+    EXPECT_EQ(dst.Pixels(3, 3), clBlack);
+    EXPECT_EQ(Count(dst, clBlack), 25 - 2 * 3);
+    // Draw at a negative position shows the bitmap's lower right part.
+    Fill(dst, clBlack);
+    dst.Canvas()->Draw(-2, -3, &src);
+    EXPECT_EQ(dst.Pixels(0, 0), RGB(20, 30, 7));
+    EXPECT_EQ(dst.Pixels(1, 0), RGB(30, 30, 7));
+    EXPECT_EQ(dst.Pixels(2, 0), clBlack);
+    EXPECT_EQ(dst.Pixels(0, 1), clBlack);
+}
+
+TEST(Canvas, CopyRectWithinOneBitmapAndStretching) {
+    TBitmap b(6, 1);
+    for (int x = 0; x < 6; ++x)
+        b.SetPixels(x, 0, RGB(x, 0, 0));
+    b.Canvas()->CopyRect(TRect(1, 0, 5, 1), b.Canvas(), TRect(0, 0, 4, 1));
+    EXPECT_EQ(b.Pixels(1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(b.Pixels(4, 0), RGB(3, 0, 0));
+    EXPECT_EQ(b.Pixels(5, 0), RGB(5, 0, 0));
+
+    TBitmap small(2, 2);
+    small.SetPixels(0, 0, clRed);
+    small.SetPixels(1, 0, clLime);
+    small.SetPixels(0, 1, clBlue);
+    small.SetPixels(1, 1, clYellow);
+    TBitmap big(4, 4);
+    big.Canvas()->StretchDraw(TRect(0, 0, 4, 4), &small);
+    EXPECT_EQ(big.Pixels(1, 1), clRed);
+    EXPECT_EQ(big.Pixels(2, 1), clLime);
+    EXPECT_EQ(big.Pixels(1, 2), clBlue);
+    EXPECT_EQ(big.Pixels(3, 3), clYellow);
+    big.Canvas()->CopyMode = cmNotSrcCopy;
+    big.Canvas()->Draw(0, 0, &small);
+    EXPECT_EQ(big.Pixels(0, 0), clAqua); // not red
+}
+
+TEST(Font, SizeIsPointsAt96Dpi) {
+    TFont f;
+    EXPECT_EQ(f.Name(), "MS Sans Serif");
+    EXPECT_EQ(f.Size(), 8);
+    EXPECT_EQ(f.Height(), -11);
+    f.SetSize(10);
+    EXPECT_EQ(f.Height(), -13);
+    EXPECT_EQ(f.Size(), 10);
+    TFont printer;
+    printer.SetPixelsPerInch(600);
+    printer.Assign(f);
+    EXPECT_EQ(printer.Size(), 10);
+    EXPECT_EQ(printer.Height(), -83);
+    TFont g;
+    g.SetName("Arial");
+    g.SetStyle(TFontStyles() << fsBold << fsItalic);
+    g.SetColor(clRed);
+    f.Assign(g);
+    EXPECT_EQ(f, g);
+    EXPECT_TRUE(f.Style().Contains(fsItalic));
+    EXPECT_FALSE(f.Style().Contains(fsUnderline));
+}
+
+TEST(Text, MeasuresAreConsistent) {
+    TBitmap b(1, 1);
+    TCanvas* c = b.Canvas();
+    c->Font.SetName("Arial");
+    c->Font.SetSize(10);
+    const int h = c->TextHeight("Wg");
+    EXPECT_GT(h, 8);
+    EXPECT_EQ(c->TextHeight(""), h);
+    EXPECT_EQ(c->TextWidth(""), 0);
+    EXPECT_GT(c->TextWidth("W"), c->TextWidth("i"));
+    // Advances are whole pixels and add up.
+    EXPECT_EQ(c->TextWidth("AVAV"), 2 * c->TextWidth("A") + 2 * c->TextWidth("V"));
+    EXPECT_EQ(c->TextExtent("ab"), TSize(c->TextWidth("ab"), h));
+    c->Font.SetSize(20);
+    EXPECT_GT(c->TextHeight("x"), h);
+    // A positive height is the cell height.
+    c->Font.SetHeight(30);
+    EXPECT_LE(c->TextHeight("x"), 30);
+    EXPECT_GE(c->TextHeight("x"), 28);
+}
+
+// TextOut fills exactly its cell with a solid brush, and its ink stays in it.
+TEST(Text, TextOutFillsItsCell) {
+    const char* faces[] = {"Arial", "Times New Roman", "Courier New", "MS Sans Serif", "Symbol"};
+    for (const char* face : faces) {
+        TBitmap b(120, 40);
+        Fill(b, clGreen);
+        TCanvas* c = b.Canvas();
+        c->Font.SetName(face);
+        c->Font.SetSize(10);
+        c->Font.SetColor(clBlack);
+        c->Brush.SetColor(clWhite);
+        const AnsiString text = "Hxa1";
+        c->TextOut(7, 5, text);
+        const TRect cell = Bounds(7, 5, c->TextWidth(text), c->TextHeight(text));
+        EXPECT_EQ(InkBounds(b, clGreen), cell) << face;
+        EXPECT_EQ(Count(b, clWhite) + Count(b, clBlack), cell.Width() * cell.Height()) << face;
+        EXPECT_GT(Count(b, clBlack), 10) << face;
+        EXPECT_EQ(c->PenPos(), TPoint(7 + cell.Width(), 5)) << face;
+    }
+}
+
+// Recolouring by exact colour depends on this: text has no grey edges.
+TEST(Text, EveryPixelIsInkOrPaper) {
+    struct TCase {
+        const char* face;
+        int size;
+        TFontStyles style;
+    };
+    const TCase cases[] = {
+        {"Arial", 8, {}},
+        {"Arial", 14, {fsBold, fsItalic}},
+        {"Times New Roman", 12, {fsUnderline}},
+        {"Courier New", 9, {fsStrikeOut}},
+        {"Symbol", 16, {fsBold}},
+    };
+    for (const TCase& k : cases) {
+        TBitmap b(200, 40);
+        Fill(b, clBlue);
+        TCanvas* c = b.Canvas();
+        c->Font.SetName(k.face);
+        c->Font.SetSize(k.size);
+        c->Font.SetStyle(k.style);
+        c->Font.SetColor(clYellow);
+        c->Brush.SetStyle(bsClear);
+        c->TextOut(3, 3, "Agj \xE5\xD7\xB9 (x)");
+        EXPECT_EQ(Colors(b), (std::set<TColor>{clBlue, clYellow})) << k.face;
+    }
+}
+
+TEST(Text, TextRectClipsAndFillsTheRectangle) {
+    TBitmap b(60, 30);
+    Fill(b, clGreen);
+    TCanvas* c = b.Canvas();
+    c->Font.SetName("Arial");
+    c->Font.SetSize(14);
+    c->Brush.SetColor(clWhite);
+    c->TextRect(TRect(10, 5, 20, 25), 5, 5, "WWWW");
+    EXPECT_EQ(InkBounds(b, clGreen), TRect(10, 5, 20, 25));
+    EXPECT_GT(Count(b, ColorToRGB(clWindowText)), 0);
+}
+
+TEST(Text, SymbolBytesMapToTheirSigns) {
+    struct TCase {
+        unsigned char byte;
+        char32_t unicode;
+    };
+    const TCase table[] = {
+        {0xD7, 0x22C5}, {0x2D, 0x2212}, {0xE5, 0x2211}, {0xF3, 0x2320}, {0xF4, 0x23AE},
+        {0xF5, 0x2321}, {0xF2, 0x222B}, {'a', 0x03B1},  {'p', 0x03C0},  {'S', 0x03A3},
+        {'W', 0x03A9},  {'D', 0x0394},  {'m', 0x03BC},  {'0', '0'},     {'+', '+'},
+        {'=', '='},     {0xB4, 0x00D7}, {0xB8, 0x00F7}, {0xD6, 0x221A}, {0xA5, 0x221E},
+        {0x80, 0},      {0x7F, 0},      {0xF0, 0},      {0xFF, 0},
+    };
+    for (const TCase& t : table)
+        EXPECT_EQ(SymbolCharToUnicode(t.byte), t.unicode) << static_cast<int>(t.byte);
+    EXPECT_EQ(SymbolToUtf8("a\xE5"), "\xCE\xB1\xE2\x88\x91");
+}
+
+// The Symbol face draws the summation sign for 0xE5, not the letter of
+// code page 1250 (a-ring is not in it, but the glyphs must differ anyway).
+TEST(Text, SymbolFaceDrawsItsOwnGlyphs) {
+    auto draw = [](const char* face, const AnsiString& text) {
+        auto b = std::make_unique<TBitmap>(40, 40);
+        Fill(*b, clWhite);
+        b->Canvas()->Font.SetName(face);
+        b->Canvas()->Font.SetSize(20);
+        b->Canvas()->Font.SetColor(clBlack);
+        b->Canvas()->TextOut(2, 2, text);
+        return b;
+    };
+    const auto sum = draw("Symbol", "\xE5");
+    const auto letter = draw("Arial", "\xE5");
+    EXPECT_GT(Count(*sum, clBlack), 20);
+    EXPECT_NE(ToQImage(*sum), ToQImage(*letter));
+    // Greek alpha is drawn for "a".
+    EXPECT_NE(ToQImage(*draw("Symbol", "a")), ToQImage(*draw("Arial", "a")));
+    ToQImage(*sum).save(QString::fromStdString(ArtifactPath("symbol-summation.png")));
+}
+
+TEST(Bridge, ImagesCarryThePixels) {
+    TBitmap b(3, 2);
+    b.SetPixels(2, 1, RGB(10, 20, 30));
+    const QImage image = ToQImage(b);
+    EXPECT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    TBitmap back;
+    FromQImage(image, back);
+    EXPECT_EQ(back.Width(), 3);
+    EXPECT_EQ(back.Pixels(2, 1), RGB(10, 20, 30));
+    EXPECT_EQ(ToQColor(clRed), QColor(255, 0, 0));
+    EXPECT_TRUE(ToQImage(TBitmap()).isNull());
+}
+
+// A sampler of shapes and faces for a person to look at.
+TEST(Text, SamplerPicture) {
+    TBitmap b(320, 200);
+    Fill(b, clWhite);
+    TCanvas* c = b.Canvas();
+    c->Brush.SetColor(RGB(255, 255, 128));
+    c->RoundRect(4, 4, 16, 40, 6, 4);
+    c->Ellipse(20, 4, 60, 40);
+    c->Rectangle(64, 4, 100, 40);
+    c->Pen.SetStyle(psDash);
+    c->MoveTo(104, 4);
+    c->LineTo(200, 40);
+    c->Pen.SetStyle(psSolid);
+    c->Brush.SetStyle(bsClear);
+    int y = 44;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"}) {
+        c->Font.SetName(face);
+        c->Font.SetSize(10);
+        c->Font.SetStyle({});
+        c->TextOut(4, y, AnsiString(face) + Utf8ToAnsi(": Zażółć 0123 ąć"));
+        c->Font.SetStyle({fsBold, fsItalic});
+        c->TextOut(200, y, "Bold It");
+        y += c->TextHeight("x") + 2;
+    }
+    c->Font.SetName("Symbol");
+    c->Font.SetSize(16);
+    c->Font.SetStyle({});
+    c->TextOut(4, y, "a\xD7\x62-\xE5\xF3\xF4\xF5 pSWD \xB4\xB8\xD6");
+    ToQImage(b).save(QString::fromStdString(ArtifactPath("canvas-sampler.png")));
+    EXPECT_EQ(Colors(b).count(ColorToRGB(clWindowText)), 1u);
+}
