@@ -36,7 +36,7 @@ bench:
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@for f in $(FUZZ_DIR)/fuzz_*; do [ -x "$$f" ] || continue; \
+	@for f in $(FUZZ_DIR)/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; \
 	  echo "== $$f"; QT_QPA_PLATFORM=offscreen "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 || exit 1; done
 
 format:

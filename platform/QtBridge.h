@@ -10,9 +10,18 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+class TTrayIcon;
+
 QString ToQString(const AnsiString& s);
 AnsiString FromQString(const QString& s);
 
+// Keeps a top-level window above all others, or lets it go back among them,
+// in place and without hiding it (the window manager does the stacking).
+void SetStayOnTop(QWidget* window, bool onTop);
+
+// The tray icon's picture (platform/TrayIcon.h).
+void SetTrayIconImage(TTrayIcon& tray, const QImage& picture);
 // A colour (system colours resolved) as Qt's, and back.
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);

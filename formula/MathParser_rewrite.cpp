@@ -1,0 +1,521 @@
+#include "formula/MathParser_rewrite.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace MathRewrite {
+
+namespace {
+
+void Trace(const TRewriteLog& log, const AnsiString& line) {
+    if (log) log(line);
+}
+
+bool InSet(char c, const char* set) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsNameChar(char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
+bool IsOpening(char c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool IsClosing(char c) {
+    return c == ')' || c == ']' || c == '}';
+}
+
+bool StartsWithNoCase(const AnsiString& text, std::size_t at, const AnsiString& upperWord) {
+    if (at + upperWord.size() > text.size()) return false;
+    for (std::size_t k = 0; k < upperWord.size(); ++k)
+        if (UpCase(text[at + k]) != upperWord[k]) return false;
+    return true;
+}
+
+// Position of the first occurrence of what at or after from whose first
+// character lies outside quotes; npos when there is none.
+std::size_t FindOutside(const AnsiString& text, const std::vector<bool>& mask,
+                        const AnsiString& what, std::size_t from) {
+    for (std::size_t p = text.find(what, from); p != AnsiString::npos; p = text.find(what, p + 1))
+        if (!mask[p]) return p;
+    return AnsiString::npos;
+}
+
+// Position of the ")" that closes the "(" at open, counting round brackets
+// outside quotes; npos when the text ends first.
+std::size_t MatchingBracket(const AnsiString& text, const std::vector<bool>& mask,
+                            std::size_t open) {
+    int depth = 0;
+    for (std::size_t p = open; p < text.size(); ++p) {
+        if (mask[p]) continue;
+        if (text[p] == '(')
+            ++depth;
+        else if (text[p] == ')' && --depth == 0)
+            return p;
+    }
+    return AnsiString::npos;
+}
+
+// Replaces every lone letter (either case of upper) by word; lone as
+// IsArgument sees it, outside quotes.
+AnsiString ReplaceLoneLetter(const AnsiString& text, char upper, const AnsiString& word) {
+    const std::vector<bool> mask = StringMask(text);
+    const AnsiString name(1, upper);
+    AnsiString out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!mask[i] && UpCase(c) == upper && IsArgument(text, name, static_cast<int>(i) + 1))
+            out += word;
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<bool> StringMask(const AnsiString& text) {
+    std::vector<bool> mask(text.size());
+    bool inDouble = false;
+    bool inSingle = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"' && !inSingle)
+            inDouble = !inDouble;
+        else if (text[i] == '\'' && !inDouble)
+            inSingle = !inSingle;
+        mask[i] = inDouble || inSingle;
+    }
+    return mask;
+}
+
+bool PosInString(const AnsiString& text, int position) {
+    if (position < 1 || text.empty()) return false;
+    const std::size_t last = std::min(text.size(), static_cast<std::size_t>(position));
+    return StringMask(text.substr(0, last)).back();
+}
+
+bool IsArgument(const AnsiString& text, const AnsiString& name, int position) {
+    if (position < 1 || static_cast<std::size_t>(position) > text.size()) return false;
+    const std::size_t at = static_cast<std::size_t>(position) - 1;
+    const bool before = at == 0 || InSet(text[at - 1], "(,+-*/^!&|%=<>:");
+    const std::size_t after = at + name.size();
+    return before && (after >= text.size() || InSet(text[after], "),+-*/^!&|%=<>:"));
+}
+
+AnsiString PreparseCommas(const AnsiString& text) {
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString out = text;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (!mask[i] && out[i] == ';') out[i] = ',';
+    return out;
+}
+
+AnsiString RemoveSpaces(const AnsiString& text, const TRewriteLog& log) {
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (mask[i] || (c > 0x20 && c != 0x7F)) out += text[i];
+    }
+    Trace(log, "Remove spaces:" + out);
+    return out;
+}
+
+namespace {
+
+// The "i" that ends out stands alone when it is not the end of a name: the run
+// of name characters it ends is the "i" itself or begins with a digit (4i).
+bool EndsWithLoneI(const AnsiString& out) {
+    if (out.empty() || UpCase(out.back()) != 'I') return false;
+    std::size_t start = out.size() - 1;
+    while (start > 0 && IsNameChar(out[start - 1]))
+        --start;
+    return start == out.size() - 1 || IsDigit(out[start]);
+}
+
+} // namespace
+
+AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (mask[i])
+            out += c;
+        else if (c == '{')
+            out += "Complex(";
+        else if (c == '}') {
+            if (EndsWithLoneI(out)) out.pop_back();
+            out += ')';
+        } else
+            out += c;
+    }
+    Trace(log, "After complex preparsing: " + out);
+    return out;
+}
+
+AnsiString PreparseMatrix(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before matrices preparsing: " + text);
+    AnsiString result = text;
+    std::size_t from = 0;
+    for (;;) {
+        // Each round takes away one "[[" and one "]]" and adds no "[", so the
+        // loop ends.
+        const std::vector<bool> mask = StringMask(result);
+        const std::size_t open = FindOutside(result, mask, "[[", from);
+        if (open == AnsiString::npos) break;
+        const std::size_t close = FindOutside(result, mask, "]]", open + 2);
+        if (close == AnsiString::npos) break;
+        result = result.substr(0, open) +
+                 MakeMatrixArgList(result.substr(open + 2, close - open - 2)) +
+                 result.substr(close + 2);
+        from = open; // nothing before it can form a new "[["
+    }
+    Trace(log, "After matrices preparsing: " + result);
+    return result;
+}
+
+namespace {
+
+// Length of the row separator "][", "];[" or "],[" at p, 0 when none is there.
+std::size_t RowSeparatorLength(const AnsiString& inner, std::size_t p) {
+    if (inner[p] != ']' || p + 1 >= inner.size()) return 0;
+    if (inner[p + 1] == '[') return 2;
+    if ((inner[p + 1] == ';' || inner[p + 1] == ',') && p + 2 < inner.size() && inner[p + 2] == '[')
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+AnsiString MakeMatrixArgList(const AnsiString& inner) {
+    using TRow = std::vector<AnsiString>;
+    std::vector<TRow> rows;
+    if (!inner.empty()) {
+        // Cells split at "," and rows at their separators, both outside
+        // quotes and outside round brackets, so Max(1,2) stays one cell.
+        const std::vector<bool> mask = StringMask(inner);
+        TRow row;
+        AnsiString cell;
+        int depth = 0;
+        for (std::size_t i = 0; i < inner.size();) {
+            const char c = inner[i];
+            const std::size_t separator = mask[i] || depth > 0 ? 0 : RowSeparatorLength(inner, i);
+            if (separator > 0) {
+                row.push_back(cell);
+                rows.push_back(row);
+                row.clear();
+                cell.clear();
+                i += separator;
+                continue;
+            }
+            if (!mask[i] && c == '(')
+                ++depth;
+            else if (!mask[i] && c == ')' && depth > 0)
+                --depth;
+            if (!mask[i] && depth == 0 && c == ',') {
+                row.push_back(cell);
+                cell.clear();
+            } else
+                cell += c;
+            ++i;
+        }
+        row.push_back(cell);
+        rows.push_back(row);
+    }
+    std::size_t columns = 0;
+    for (const TRow& row : rows)
+        columns = std::max(columns, row.size());
+    AnsiString out = "__Matrix(";
+    for (const TRow& row : rows)
+        for (std::size_t k = 0; k < columns; ++k)
+            out += (k < row.size() && !row[k].empty() ? row[k] : AnsiString("0")) + ",";
+    return out + IntToStr(static_cast<long long>(rows.size())) + "," +
+           IntToStr(static_cast<long long>(columns)) + ")";
+}
+
+AnsiString PreparseVector(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before vectors preparsing: " + text);
+    AnsiString result = text;
+    // Each changing round turns one "[" or more into "__Vect(", so the rounds
+    // end; a round without a change leaves the unpaired "[" for the compiler.
+    for (bool changed = true; changed;) {
+        changed = false;
+        const std::vector<bool> mask = StringMask(result);
+        AnsiString out;
+        for (std::size_t i = 0; i < result.size();) {
+            if (mask[i] || result[i] != '[') {
+                out += result[i++];
+                continue;
+            }
+            if (i + 1 < result.size() && result[i + 1] == '[') {
+                out += result[i++]; // the first "[" of an unpaired "[[" stays
+                continue;
+            }
+            const std::size_t close = FindOutside(result, mask, "]", i + 1);
+            if (close == AnsiString::npos) {
+                out += result[i++];
+                continue;
+            }
+            out += "__Vect(" + result.substr(i + 1, close - i - 1) + ")";
+            i = close + 1;
+            changed = true;
+        }
+        result = out;
+    }
+    Trace(log, "After vectors preparsing: " + result);
+    return result;
+}
+
+AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log) {
+    struct TOpenBar {
+        std::size_t Pos;
+        int Depth;
+    };
+    const std::vector<bool> mask = StringMask(text);
+    std::vector<TOpenBar> open;
+    std::vector<std::size_t> opening;
+    std::vector<std::size_t> closing;
+    int depth = 0;
+    bool operandExpected = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (mask[i]) continue;
+        if (c == '|') {
+            if (operandExpected) {
+                open.push_back({i, depth}); // a bar where an operand should be opens a pair
+            } else if (!open.empty() && open.back().Depth == depth) {
+                // after an operand a bar closes the innermost pair of its level
+                const std::size_t f = open.back().Pos;
+                open.pop_back();
+                opening.push_back(f);
+                closing.push_back(i);
+                Trace(log, "Lpos=" + IntToStr(static_cast<long long>(f + 1)) +
+                               ";RPos=" + IntToStr(static_cast<long long>(i - f)));
+            } else {
+                operandExpected = true; // the operator "|"
+            }
+        } else if (IsOpening(c)) {
+            ++depth;
+            operandExpected = true;
+        } else if (IsClosing(c)) {
+            --depth;
+            while (!open.empty() && open.back().Depth > depth)
+                open.pop_back(); // a pair cannot close outside its brackets
+            operandExpected = false;
+        } else if (InSet(c, ",;+-*/^%&=<>:\xB1")) {
+            operandExpected = true;
+        } else if (static_cast<unsigned char>(c) > 0x20) {
+            operandExpected = false; // names, numbers, "!", closing quotes
+        }
+    }
+    std::sort(opening.begin(), opening.end());
+    std::sort(closing.begin(), closing.end());
+    AnsiString out;
+    std::size_t o = 0;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (o < opening.size() && opening[o] == i) {
+            out += "Abs(";
+            ++o;
+        } else if (k < closing.size() && closing[k] == i) {
+            out += ')';
+            ++k;
+        } else
+            out += text[i];
+    }
+    Trace(log, "After ABS preparsing: " + out);
+    return out;
+}
+
+// The rule for AND and OR: they are looked for only inside words, the runs of
+// letters, digits and "_" "." "#" "@" outside quotes (blanks are gone, so
+// 2 AND 3 arrives as the word 2AND3). A word is read from left to right; where
+// a function name or an existing variable's name begins, the longest such
+// name is passed over whole, so NORM, Norm or a variable COLOR keep their
+// letters. Elsewhere the letters AND or OR (any case) become "&" or "|" when
+// they have an operand on both sides: on the left the characters of the word
+// before them, or, at the start of the word, a ")" "]" "}" "!" or closing
+// quote before it; on the right the rest of the word, or, at the end of the
+// word, a "(" "[" "{" "-" or opening quote after it. So 2AND3, xORy, aANDb,
+// xOR(y) and (a)AND(b) are rewritten, while color:=1 or 5*floor keep their
+// "or", which has no operand after it.
+namespace {
+
+std::size_t LongestNameAt(const AnsiString& word, std::size_t k,
+                          const std::vector<AnsiString>& upperNames) {
+    std::size_t longest = 0;
+    for (const AnsiString& name : upperNames)
+        if (name.size() > longest && StartsWithNoCase(word, k, name)) longest = name.size();
+    return longest;
+}
+
+bool IsWordChar(char c) {
+    return IsNameChar(c) || c == '.' || c == '#' || c == '@';
+}
+
+AnsiString RewriteLogicWord(const AnsiString& word, bool operandBefore, bool operandAfter,
+                            const std::vector<AnsiString>& upperNames) {
+    AnsiString out;
+    bool afterOperator = false;
+    for (std::size_t k = 0; k < word.size();) {
+        if (const std::size_t name = LongestNameAt(word, k, upperNames)) {
+            out += word.substr(k, name);
+            k += name;
+            afterOperator = false;
+            continue;
+        }
+        bool rewritten = false;
+        for (const char* op : {"AND", "OR"}) {
+            const std::size_t length = std::strlen(op);
+            if (!StartsWithNoCase(word, k, op)) continue;
+            const bool left = k == 0 ? operandBefore : !afterOperator;
+            const bool right = k + length < word.size() || operandAfter;
+            if (left && right) {
+                out += op[0] == 'A' ? '&' : '|';
+                k += length;
+                rewritten = true;
+            }
+            break;
+        }
+        afterOperator = rewritten;
+        if (!rewritten) out += word[k++];
+    }
+    return out;
+}
+
+} // namespace
+
+AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& names,
+                         const TRewriteLog& log) {
+    Trace(log, "Before logic preparsing: " + text);
+    std::vector<AnsiString> upperNames;
+    for (const AnsiString& name : names)
+        if (!name.empty()) upperNames.push_back(UpperCase(name));
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (mask[i] || !IsWordChar(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !mask[end] && IsWordChar(text[end]))
+            ++end;
+        const bool before = i > 0 && InSet(text[i - 1], ")]}!\"'");
+        const bool after = end < text.size() && InSet(text[end], "([{-\"'");
+        out += RewriteLogicWord(text.substr(i, end - i), before, after, upperNames);
+        i = end;
+    }
+    Trace(log, "After logic preparsing: " + out);
+    return out;
+}
+
+AnsiString PreparseE(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before EEX preparsing: " + text);
+    const AnsiString out = ReplaceLoneLetter(text, 'E', "EVar");
+    Trace(log, "After EEX preparsing: " + out);
+    return out;
+}
+
+AnsiString PreparseI(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before I preparsing: " + text);
+    const AnsiString out = ReplaceLoneLetter(text, 'I', "IVar");
+    Trace(log, "After I preparsing: " + out);
+    return out;
+}
+
+namespace {
+
+// End of the argument that starts at from: the first "," or ")" outside
+// quotes and outside round brackets opened within it, or the end of the text.
+std::size_t ArgumentEnd(const AnsiString& call, const std::vector<bool>& mask, std::size_t from) {
+    int depth = 0;
+    for (std::size_t p = from; p < call.size(); ++p) {
+        if (mask[p]) continue;
+        const char c = call[p];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 0) return p;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return p;
+        }
+    }
+    return call.size();
+}
+
+} // namespace
+
+AnsiString PrepIntSimp(const AnsiString& call) {
+    if (!StartsWithNoCase(call, 0, "INTS(")) return call;
+    const std::vector<bool> mask = StringMask(call);
+    const std::size_t first = 5;
+    const std::size_t firstEnd = ArgumentEnd(call, mask, first);
+    const AnsiString expression = call.substr(first, firstEnd - first);
+    // An expression with a single quote of its own is quoted already (or
+    // cannot be quoted); an empty argument list has nothing to quote.
+    if (expression.find('\'') != AnsiString::npos) return call;
+    if (expression.empty() && (firstEnd >= call.size() || call[firstEnd] == ')')) return call;
+    AnsiString out = call.substr(0, first) + "'" + expression + "'";
+    if (firstEnd >= call.size() || call[firstEnd] != ',') return out + call.substr(firstEnd);
+    const std::size_t second = firstEnd + 1;
+    const std::size_t secondEnd = ArgumentEnd(call, mask, second);
+    const AnsiString variable = call.substr(second, secondEnd - second);
+    out += ",";
+    out += variable.find('\'') != AnsiString::npos ? variable : "'" + variable + "'";
+    return out + call.substr(secondEnd);
+}
+
+AnsiString PreparseIntS(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before IntS() preparsing: " + text);
+    AnsiString result = text;
+    std::size_t from = 0;
+    for (;;) {
+        // An IntS call: "INTS(" in any case, outside quotes, not the tail of
+        // a longer name (2IntS(...) is a product and still counts).
+        const std::vector<bool> mask = StringMask(result);
+        std::size_t start = AnsiString::npos;
+        for (std::size_t p = from; p + 5 <= result.size(); ++p)
+            if (!mask[p] && StartsWithNoCase(result, p, "INTS(") &&
+                (p == 0 || !(IsLetter(result[p - 1]) || result[p - 1] == '_'))) {
+                start = p;
+                break;
+            }
+        if (start == AnsiString::npos) break;
+        from = start + 5; // calls within the bounds are rewritten in their turn
+        const std::size_t close = MatchingBracket(result, mask, start + 4);
+        if (close == AnsiString::npos) continue; // left for the bracket check
+        const AnsiString call = result.substr(start, close - start + 1);
+        Trace(log, "IntS() before convertion: " + call);
+        const AnsiString converted = PrepIntSimp(call);
+        Trace(log, "IntS() after convertion: " + converted);
+        result = result.substr(0, start) + converted + result.substr(close + 1);
+        Trace(log,
+              "Rest of expression before convertion: " + result.substr(start + converted.size()));
+    }
+    Trace(log, "After IntS() preparsing: " + result);
+    return result;
+}
+
+AnsiString PreparseFormula(const AnsiString& text, const std::vector<AnsiString>& names,
+                           const TRewriteLog& log) {
+    AnsiString s = PreparseCommas(text);
+    s = RemoveSpaces(s, log);
+    s = PreparseComplex(s, log);
+    s = PreparseMatrix(s, log);
+    s = PreparseVector(s, log);
+    s = PreparseAbs(s, log);
+    s = PreparseLogic(s, names, log);
+    s = PreparseE(s, log);
+    s = PreparseI(s, log);
+    return PreparseIntS(s, log);
+}
+
+} // namespace MathRewrite

@@ -1,0 +1,38 @@
+#pragma once
+// The single-instance lock: an flock on a lock file in the user's runtime
+// folder ($XDG_RUNTIME_DIR, else /tmp/vqcalc-<uid>). The kernel drops the
+// lock when its holder ends, however it ends (kill -9 included), so a crash
+// never leaves the program unable to start.
+
+#include "platform/SysUtils.h"
+
+enum TLockResult {
+    lrAcquired, // this process holds the lock now
+    lrTaken,    // another process holds it
+    lrFailed,   // no lock file could be made (no private folder, no space...)
+};
+
+class TSingleInstanceLock {
+public:
+    // name: the lock file's name without ".lock", such as "VQCALC".
+    explicit TSingleInstanceLock(AnsiString name);
+    // Releases the lock (if held).
+    ~TSingleInstanceLock();
+    TSingleInstanceLock(const TSingleInstanceLock&) = delete;
+    TSingleInstanceLock& operator=(const TSingleInstanceLock&) = delete;
+
+    // Takes the lock without waiting. Holding it already gives lrAcquired.
+    TLockResult Acquire();
+    void Release();
+    bool Held() const { return FHandle >= 0; }
+    // The lock file's path; empty when there is no usable folder.
+    AnsiString Path() const;
+
+    // The folder of lock files: $XDG_RUNTIME_DIR when it is set to an
+    // absolute path, else /tmp/vqcalc-<uid>, made private (0700) to the user.
+    static AnsiString LockDirectory();
+
+private:
+    AnsiString FName;
+    int FHandle = -1;
+};
