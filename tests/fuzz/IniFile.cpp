@@ -32,13 +32,16 @@ TValues ValuesOf(const TIniFile& ini) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = [] {
-        char name[] = "/tmp/vq-fuzz-ini-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
+    static char path[] = "/tmp/vq-fuzz-ini-XXXXXX";
+    static const bool made = [] {
+        const int fd = mkstemp(path);
+        if (fd < 0) return false;
+        close(fd);
+        std::atexit([] { unlink(path); });
+        return true;
     }();
-    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!made) return 0;
+    FILE* f = std::fopen(path, "wb");
     if (f == nullptr) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
