@@ -219,7 +219,7 @@ std::unique_ptr<TQBitmapList> MakeArgImages(TMathArgValues values, TMathArgNodes
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<TQBitmap> picture;
         const AnsiString name =
-            names != nullptr && i < static_cast<int>(names->size()) ? (*names)[i] : AnsiString();
+            names != nullptr && i < names->Count() ? names->Get(i) : AnsiString();
         if (values != nullptr && values[i] != nullptr)
             picture = values[i]->GetImage(parser, size);
         else if (nodes != nullptr && nodes[i] != nullptr)

@@ -9,6 +9,7 @@
 // high, its Y is A and its X the centre column. They are drawn on the
 // parser's BackColor in its fonts; size is a font size in points.
 
+#include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 #include "values/Umathgraph.h"
@@ -16,7 +17,6 @@
 #include "values/uQBitmap.h"
 
 #include <memory>
-#include <vector>
 
 // The larger of the two heights; a missing piece counts as 0 high.
 int MaxImageHeight(const TQBitmap* a, const TQBitmap* b);
@@ -52,7 +52,7 @@ std::unique_ptr<TQBitmap> MakeFunctionImage(const AnsiString& name, const TQBitm
 // list counts as ""). values and nodes, when given, hold count entries.
 using TMathArgValues = const TMathObject* const*;
 using TMathArgNodes = TMathImageNode* const*;
-using TMathArgNames = const std::vector<AnsiString>*;
+using TMathArgNames = const TStrings*;
 
 // The pictures of the arguments in order: a value's own picture, a node's
 // picture, or the name as a text piece; an argument without one leaves no

@@ -2,11 +2,13 @@
 // Stand-ins for the formula component and its nodes in the tests of the
 // picture makers, and builders of pieces with known pixels.
 
+#include "platform/Classes.h"
 #include "values/Umakegrph.h"
 #include "values/Umathgraph.h"
 #include "values/uMathParserFonts.h"
 #include "values/uQBitmap.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -50,12 +52,12 @@ public:
         : FParser(parser), FKind(kind), FFunc(func), FOp(op) {}
 
     TFormulaNode& Name(const AnsiString& name) {
-        Names.push_back(name);
+        Names.Add(name);
         Nodes.push_back(nullptr);
         return *this;
     }
     TFormulaNode& Node(TMathImageNode* node) {
-        Names.push_back("");
+        Names.Add("");
         Nodes.push_back(node);
         return *this;
     }
@@ -74,7 +76,7 @@ public:
     }
     AnsiString GetFuncName() const override { return FFunc; }
 
-    std::vector<AnsiString> Names;
+    TStringList Names;
     std::vector<TMathImageNode*> Nodes;
 
 private:
@@ -83,6 +85,13 @@ private:
     AnsiString FFunc;
     AnsiString FOp;
 };
+
+inline TStringList Lines(std::initializer_list<const char*> lines) {
+    TStringList list;
+    for (const char* line : lines)
+        list.Add(line);
+    return list;
+}
 
 // A w x h piece of paper with a one-row line of ink on its reference row y.
 inline std::unique_ptr<TQBitmap> AxisPiece(int w, int h, int y, TColor paper = clWhite,

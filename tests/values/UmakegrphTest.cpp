@@ -370,7 +370,7 @@ TEST_F(Typesetting, ArgumentPicturesInOrderWithoutGaps) {
     // line that is missing.
     const TMathObject* values[] = {&value, nullptr, nullptr, nullptr, nullptr};
     TMathImageNode* nodes[] = {&node, &node, nullptr, nullptr, nullptr};
-    const std::vector<AnsiString> names = {"", "", "x", ""};
+    const TStringList names = Lines({"", "", "x", ""});
     auto list = MakeArgImages(values, nodes, &names, &parser, 5, kSize);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Count(), 3);
@@ -442,7 +442,7 @@ TEST_F(NodeDrawings, PrefixOperatorBracketsASum) {
 }
 
 TEST_F(NodeDrawings, WithoutArgumentPictures) {
-    const std::vector<AnsiString> blank = {"", ""};
+    const TStringList blank = Lines({"", ""});
     TMathImageNode* none[] = {nullptr, nullptr};
     const int placeholder = TextPieceWidth("NULL(2)");
     auto infix = MakeInfixOperatorImage("+", nullptr, none, &blank, &parser, 2, kSize);
@@ -454,7 +454,7 @@ TEST_F(NodeDrawings, WithoutArgumentPictures) {
     EXPECT_EQ(prefix->GetWidth(), placeholder);
     EXPECT_EQ(MakeFunctionCallImage("Sin", nullptr, none, &blank, &parser, 2, kSize), nullptr);
     // A picture count that does not fit the operator gives none.
-    const std::vector<AnsiString> three = {"a", "b", "c"};
+    const TStringList three = Lines({"a", "b", "c"});
     EXPECT_EQ(MakeInfixOperatorImage("+", nullptr, nullptr, &three, &parser, 3, kSize), nullptr);
     EXPECT_EQ(MakePrefixOperatorImage("-", nullptr, nullptr, &three, &parser, 2, kSize), nullptr);
 }
