@@ -34,8 +34,9 @@ public:
     virtual AnsiString GetString() const = 0;
     // The text after rounding to digits decimals.
     virtual AnsiString GetRoundedString(int digits) const = 0;
-    // A new typeset picture of the value, owned by the caller; null when
-    // there is none.
+    // A new typeset picture of the value in the look parser gives (fonts,
+    // paper, precision) at size points, owned by the caller; null when there
+    // is none.
     virtual std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const = 0;
     // Writes the object's record in one write: 0 written, 1 short write, -1 no stream.
     virtual int Save(TByteStream* stream) const = 0;
