@@ -179,7 +179,7 @@ int TMathStack::Calculate(TMathStackOp op, TMathObjectList* args) {
     std::vector<TQComplex> values;
     for (int i = 0; i < n; ++i) {
         const auto* single = dynamic_cast<const TMathSingle*>(args->Get(i));
-        if (!single || single->FType != moSingle) return mscInvalidArgs;
+        if (!single) return mscInvalidArgs;
         values.push_back(single->GetValue());
     }
     // 2. The result, (0, 0) until computed.
