@@ -197,9 +197,9 @@ AnsiString TMathStack::GetString(int d) const {
 }
 
 void TMathStack::GetStrings() {
-    FLines.clear();
+    FLines.Clear();
     for (int d = 0; d < FCount; ++d)
-        FLines.push_back(GetString(d));
+        FLines.Add(GetString(d));
 }
 
 // ---- Saved form

@@ -10,6 +10,7 @@
 // records, the bottom item first and the top item last.
 
 #include "platform/ByteStream.h"
+#include "platform/Classes.h"
 #include "platform/SysUtils.h"
 #include "values/Ucomplex.h"
 #include "values/Umathobj.h"
@@ -88,7 +89,7 @@ public:
     // Index of the top item: Count - 1.
     int Ptr() const { return FPtr; }
     // One display text per item, the top first.
-    const std::vector<AnsiString>& Lines() const { return FLines; }
+    const TStringList& Lines() const { return FLines; }
     // True only inside Eval.
     bool Evaluating() const { return FEvaluating; }
 
@@ -177,5 +178,5 @@ private:
     bool FEvaluating = false;
     TAngleMeasure FAngleMeasure = amRadian;
     AnsiString FErrorMsg;
-    std::vector<AnsiString> FLines;
+    TStringList FLines;
 };

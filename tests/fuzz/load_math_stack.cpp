@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (code != mssOk && code != mssNoCount && code != mssBadRecord && code != mssRefused)
         std::abort();
     if (stack.Count() > stack.Size() || stack.Ptr() != stack.Count() - 1 ||
-        int(stack.Lines().size()) != stack.Count())
+        stack.Lines().Count() != stack.Count())
         std::abort();
 
     TMemoryByteStream first;

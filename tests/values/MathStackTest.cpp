@@ -55,12 +55,16 @@ void Fill(TMathStack& stack, const std::vector<TItem>& items) {
         ASSERT_EQ(stack.Push(item.Make()), nullptr);
 }
 
+std::vector<AnsiString> LinesOf(const TMathStack& stack) {
+    return std::vector<AnsiString>(stack.Lines().begin(), stack.Lines().end());
+}
+
 // The display texts, bottom first, checked against Lines (top first).
 std::vector<AnsiString> Texts(const TMathStack& stack) {
     std::vector<AnsiString> texts;
     for (int d = stack.Count() - 1; d >= 0; --d)
         texts.push_back(stack.GetString(d));
-    EXPECT_EQ(std::vector<AnsiString>(texts.rbegin(), texts.rend()), stack.Lines());
+    EXPECT_EQ(std::vector<AnsiString>(texts.rbegin(), texts.rend()), LinesOf(stack));
     return texts;
 }
 
@@ -152,7 +156,7 @@ TEST(MathStack, NewStack) {
     EXPECT_EQ(s.ErrorMsg(), "");
     EXPECT_FALSE(s.Error());
     EXPECT_FALSE(s.Evaluating());
-    EXPECT_TRUE(s.Lines().empty());
+    EXPECT_EQ(s.Lines().Count(), 0);
     EXPECT_EQ(s.Result(), nullptr);
 }
 
@@ -376,7 +380,7 @@ TEST(MathStack, DisplayTexts) {
     TMathStack s;
     s.Push(1);
     s.Push("ab");
-    EXPECT_EQ(s.Lines(), (std::vector<AnsiString>{"ab", "1"}));
+    EXPECT_EQ(LinesOf(s), (std::vector<AnsiString>{"ab", "1"}));
 
     s.Push(std::make_unique<TMathBool>(true));
     s.Push(std::make_unique<TMathResult>(true));
@@ -384,8 +388,8 @@ TEST(MathStack, DisplayTexts) {
     s.Push(std::make_unique<TMathVector>(Vec({Re(1), Re(2)})));
     s.Push(std::make_unique<TMathMatrix>(Mat({{Re(1)}})));
     s.Push(TQComplex(1.25, -1));
-    EXPECT_EQ(s.Lines(), (std::vector<AnsiString>{"{1.25;-1i}", "MAtrix", "VEctor", "'x+1'",
-                                                  "Unknown", "True", "ab", "1"}));
+    EXPECT_EQ(LinesOf(s), (std::vector<AnsiString>{"{1.25;-1i}", "MAtrix", "VEctor", "'x+1'",
+                                                   "Unknown", "True", "ab", "1"}));
     EXPECT_EQ(s.GetString(-1), "");
     EXPECT_EQ(s.GetString(s.Count()), "");
 }
@@ -402,17 +406,17 @@ TEST(MathStack, SetSize) {
     EXPECT_EQ(s.Size(), 3);
     EXPECT_EQ(s.Count(), 3);
     EXPECT_EQ(s.Ptr(), 2);
-    EXPECT_EQ(s.Lines(), (std::vector<AnsiString>{"3", "2", "1"}));
+    EXPECT_EQ(LinesOf(s), (std::vector<AnsiString>{"3", "2", "1"}));
     s.Push(9);
     EXPECT_EQ(s.ErrorMsg(), "(PUSH): Stack is full!");
 
     s.SetSize(1024);
     s.Push(4);
-    EXPECT_EQ(s.Lines(), (std::vector<AnsiString>{"4", "3", "2", "1"}));
+    EXPECT_EQ(LinesOf(s), (std::vector<AnsiString>{"4", "3", "2", "1"}));
 
     s.SetSize(0);
     EXPECT_EQ(s.Count(), 0);
-    EXPECT_TRUE(s.Lines().empty());
+    EXPECT_EQ(s.Lines().Count(), 0);
     s.Push(1);
     EXPECT_TRUE(s.Error());
 }
