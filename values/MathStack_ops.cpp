@@ -34,14 +34,15 @@ TQComplex Average(const A& a) {
     return Sum(a) / Real(a.Values.size());
 }
 
-// The value of strictly the largest (or smallest) squared modulus; ties keep
-// the item nearer the top, so the sign plays no part.
+// The largest (or smallest) value in the complex numbers' order: real values
+// as reals (MAX of -5 and 3 is 3), others by squared modulus; ties keep the
+// item nearer the top.
 template <bool Largest>
 TQComplex Extreme(const A& a) {
     TQComplex best = a.X();
     for (size_t i = 1; i < a.Values.size(); ++i) {
-        const long double n = a.Values[i].Norm();
-        if (Largest ? n > best.Norm() : n < best.Norm()) best = a.Values[i];
+        const TQComplex& v = a.Values[i];
+        if (Largest ? v > best : v < best) best = v;
     }
     return best;
 }

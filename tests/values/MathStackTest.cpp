@@ -283,10 +283,11 @@ TEST(MathStack, Commands) {
         // The aggregates take every item.
         {"SUM", {1, 2, TQComplex(0, 1)}, Cmd("SUM"), {"{3;1i}"}, false, ok, Done(3)},
         {"AVG", {1, 2, 6}, Cmd("AVG"), {"3"}, false, ok, Done(3)},
-        {"MAX by squared modulus", {TQComplex(0, 3), -4, 2}, Cmd("MAX"), {"-4"}, false, ok, Done(3)},
-        {"MIN by squared modulus", {TQComplex(0, 3), -4, 2}, Cmd("MIN"), {"2"}, false, ok, Done(3)},
-        {"MIN tie keeps the top", {-2, 2}, Cmd("MIN"), {"2"}, false, ok, Done(2)},
-        {"MAX tie keeps the top", {2, -2}, Cmd("MAX"), {"-2"}, false, ok, Done(2)},
+        // MIN and MAX follow the complex numbers' order: reals as reals.
+        {"MAX of reals", {-5, 3, -7}, Cmd("MAX"), {"3"}, false, ok, Done(3)},
+        {"MIN of reals", {3, -5, 1}, Cmd("MIN"), {"-5"}, false, ok, Done(3)},
+        {"MAX of a complex value", {TQComplex(0, 3), 2}, Cmd("MAX"), {"{0;3i}"}, false, ok, Done(2)},
+        {"MAX tie keeps the top", {TQComplex(0, 2), 2}, Cmd("MAX"), {"2"}, false, ok, Done(2)},
         // A stack holding anything but numbers is refused, not consumed.
         {"SUM with a text", {1, "a", 2}, Cmd("SUM"), {"1", "a", "2"}, true, "(SUM): Invalid arguments!", GaveBack(3)},
         {"AVG with a vector", {Vec({Re(1)}), 2}, Cmd("AVG"), {"VEctor", "2"}, true, "(AVG): Invalid arguments!", GaveBack(2)},
