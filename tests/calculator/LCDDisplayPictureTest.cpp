@@ -82,3 +82,37 @@ TEST(LCDDisplayWidget, ShowsTheCanvasAndFollowsTheBounds) {
     lcd.SetBounds(30, 40, 200, 98);
     EXPECT_EQ(widget.geometry(), QRect(30, 40, 200, 98));
 }
+
+TEST(LCDDisplayPicture, DefaultSkinFontsOnTheSkinsLcd) {
+    // The LCD as the default skin sets it up: its rectangle, rows, colours
+    // and font pictures.
+    const std::string skin = std::string(VQ_SOURCE_DIR) + "/skins/Default/";
+    TLCDDisplay lcd;
+    lcd.SetNormalFont(skin + "NormalFont.bmp");
+    lcd.SetSmallFont(skin + "SmallFont.bmp");
+    lcd.SetModeFont(skin + "SmallFont.bmp");
+    lcd.SetUpRowSize(11);
+    lcd.SetDownRowSize(12);
+    lcd.SetBounds(42, 52, 288, 133);
+    lcd.SetColor(kPaper);
+    lcd.SetFontColor(kInk);
+    EXPECT_EQ(lcd.LineCount(), 6);
+    EXPECT_EQ(lcd.LineWidth(), 24);
+    lcd.Paint();
+    lcd.SetUpRow("Base=[DEC] Alg Deg");
+    lcd.SetFuncKey(5, "paste");
+    lcd.SetFuncKey(6, "clear");
+    lcd.SetLine(5, ":1/3", taLeftJustify, 0);
+    lcd.SetLine(4, "0.333333333333333", taRightJustify, 0);
+    lcd.SetLine(3, ":\x83(2)*\x87", taLeftJustify, 0);
+    lcd.SetLine(2, "4.44288293815837", taRightJustify, 0);
+    lcd.SetLine(1, "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1", taLeftJustify, 0);
+    lcd.InsertToBuffer("\x85(X,X,1,10)+2\xb2");
+    TBitmap big(lcd.Width() * 2, lcd.Height() * 2);
+    big.Canvas()->StretchDraw(TRect(0, 0, big.Width(), big.Height()), &lcd.GetCanvasBitmap());
+    SaveBitmapToPng(big, ArtifactPath("lcd-default-skin.png"));
+    lcd.Msg("Division by zero!");
+    big.Canvas()->StretchDraw(TRect(0, 0, big.Width(), big.Height()), &lcd.GetCanvasBitmap());
+    SaveBitmapToPng(big, ArtifactPath("lcd-default-skin-message.png"));
+    EXPECT_EQ(lcd.LCDMode(), lcdMessage);
+}
