@@ -12,6 +12,7 @@
 //
 // Line 0 is the bottom line. Positions in the input buffer count from 1.
 
+#include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
@@ -85,13 +86,13 @@ public:
     TLCDMenu(TLCDDisplay* owner, const TFontImage* font) : FOwner(owner), FFont(font) {}
 
     // Opens the window and draws; the title is shown as "**TITLE**".
-    void Open(const AnsiString& title, const std::vector<AnsiString>& items);
+    void Open(const AnsiString& title, const TStrings& items);
     void Draw();
     void CursorUp();
     void CursorDown();
 
     const AnsiString& Title() const { return FTitle; }
-    const std::vector<AnsiString>& Items() const { return FItems; }
+    const TStrings& Items() const { return FItems; }
     int Selected() const { return FSelected; }   // from 0
     int FirstShown() const { return FFirst; }    // from 0
     int VisibleRows() const { return FVisible; } // items that fit
@@ -106,7 +107,7 @@ public:
 private:
     TLCDDisplay* FOwner;
     const TFontImage* FFont;
-    std::vector<AnsiString> FItems;
+    TStringList FItems;
     AnsiString FTitle;
     int FSelected = 0;
     int FFirst = 0;
@@ -249,7 +250,7 @@ public:
 
     // ----------------------------------------------------------------- menus
     // Only in the normal state without a menu.
-    void OpenMenu(const AnsiString& title, const std::vector<AnsiString>& items);
+    void OpenMenu(const AnsiString& title, const TStrings& items);
     // The chosen item (from 1) while a menu is open, else -1.
     int MenuResult() const;
     void MenuCursorUp();
@@ -279,6 +280,8 @@ public:
     bool NeedsFullPaint() const { return FFullPaint; }
     // Paint, as the class library's Repaint does it.
     void Repaint() { Paint(); }
+    // Tells the window that the canvas changed (after a screen's own drawing).
+    void Invalidate() { Changed(); }
 
 private:
     friend class TFontImage;

@@ -189,7 +189,7 @@ void TLCDDisplay::Msg(const AnsiString& text) {
 
 // ------------------------------------------------------------------ menus
 
-void TLCDDisplay::OpenMenu(const AnsiString& title, const std::vector<AnsiString>& items) {
+void TLCDDisplay::OpenMenu(const AnsiString& title, const TStrings& items) {
     if (FMenu || FLCDMode != lcdNormal) return;
     FMenu = std::make_unique<TLCDMenu>(this, FModeFont.get());
     FMenu->Open(title, items);
@@ -216,11 +216,11 @@ void TLCDDisplay::CloseMenu() {
     FLCDMode = lcdNormal;
 }
 
-void TLCDMenu::Open(const AnsiString& title, const std::vector<AnsiString>& items) {
+void TLCDMenu::Open(const AnsiString& title, const TStrings& items) {
     const int g = FFont->GlyphHeight();
     // 1. Title and items.
     FTitle = "**" + UpperCase(title) + "**";
-    FItems = items;
+    FItems.Assign(items);
     FSelected = 0;
     FFirst = 0;
     // 2. Size: all items when they fit, else the room there is.
@@ -229,7 +229,7 @@ void TLCDMenu::Open(const AnsiString& title, const std::vector<AnsiString>& item
     FX = 8;
     FWidth = FOwner->Width() - 13;
     const int room = lcdHeight - FOwner->DownRowSize() - up - 10;
-    const int wanted = (static_cast<int>(FItems.size()) + 1) * (g + 2) + g + 5;
+    const int wanted = (FItems.Count() + 1) * (g + 2) + g + 5;
     FHeight = wanted < room ? wanted : room;
     // 3. Centred when it fits.
     const int y0 = FHeight < room ? (lcdHeight - up - FHeight) / 2 : 5;
@@ -261,8 +261,8 @@ void TLCDMenu::Draw() {
     const int top = ListTop();
     canvas->Brush.SetColor(FFont->Paper());
     canvas->FillRect(TRect(FX - 1, top - 1, FX + FWidth - 1, top + (g + 2) * FVisible));
-    for (int r = 0; r < FVisible && FFirst + r < static_cast<int>(FItems.size()); ++r) {
-        const AnsiString item = UpperCase(FItems[static_cast<size_t>(FFirst + r)]);
+    for (int r = 0; r < FVisible && FFirst + r < FItems.Count(); ++r) {
+        const AnsiString item = UpperCase(FItems[FFirst + r]);
         for (size_t i = 0; i < item.size(); ++i)
             FFont->DrawGlyph(static_cast<unsigned char>(item[i]), FX + 1 + static_cast<int>(i) * w,
                              top + (g + 2) * r, canvas);
@@ -284,7 +284,7 @@ void TLCDMenu::CursorUp() {
 }
 
 void TLCDMenu::CursorDown() {
-    if (FSelected >= static_cast<int>(FItems.size()) - 1) return;
+    if (FSelected >= FItems.Count() - 1) return;
     ++FSelected;
     if (FVisible > 0 && FSelected >= FFirst + FVisible) FFirst = FSelected - FVisible + 1;
     Draw();

@@ -4,6 +4,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/LCDDisplayWidget.h"
 
+#include "platform/PngFile.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
 #include "tests/calculator/LcdTestFonts.h"
@@ -48,14 +49,14 @@ TEST(LCDDisplayPicture, StatusRowLinesMenuAndSoftKeysToPng) {
     lcd.InsertToBuffer("SIN(30)+2^8");
     lcd.SetFuncKey(5, "cancel");
     lcd.SetFuncKey(6, "ok");
-    lcd.OpenMenu("Angle measure", {"Degrees", "Radians"});
+    lcd.OpenMenu("Angle measure", Lines({"Degrees", "Radians"}));
     lcd.MenuCursorDown();
     ASSERT_EQ(lcd.MenuResult(), 2);
 
-    const QImage image = ToQImage(lcd.GetCanvasBitmap());
-    const QString path = QString::fromStdString(ArtifactPath("lcd-display.png"));
-    ASSERT_TRUE(image.scaled(image.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                    .save(path, "PNG"));
+    // Three times the size, so that every dot can be seen.
+    TBitmap big(lcd.Width() * 3, lcd.Height() * 3);
+    big.Canvas()->StretchDraw(TRect(0, 0, big.Width(), big.Height()), &lcd.GetCanvasBitmap());
+    SaveBitmapToPng(big, ArtifactPath("lcd-display.png"));
     // The picture is the canvas, and the buffer holds the same.
     for (int y = 0; y < lcd.Height(); ++y)
         for (int x = 0; x < lcd.Width(); ++x)

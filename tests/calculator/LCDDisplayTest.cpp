@@ -412,19 +412,23 @@ TEST_F(LCDDisplayTest, FontRecolouringNeverMergesInkAndPaper) {
 }
 
 TEST_F(LCDDisplayTest, TooSmallFontPicturesAreRefusedByName) {
-    TBitmap tiny(15, 200);
-    const std::string path = PatternFontFile(6, 8) + ".tiny.bmp";
-    tiny.SaveToFile(path);
-    try {
-        lcd->SetNormalFont(path);
-        FAIL() << "a 15-pixel-wide font was taken";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+    for (const TSize size : {TSize(15, 200), TSize(200, 15)}) {
+        TBitmap tiny(size.cx, size.cy);
+        const std::string path = PatternFontFile(6, 8) + ".tiny" + std::to_string(size.cx) + ".bmp";
+        tiny.SaveToFile(path);
+        try {
+            lcd->SetNormalFont(path);
+            ADD_FAILURE() << "a font of " << size.cx << " x " << size.cy << " was taken";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+        }
+        // The font and the layout stay as they were.
+        EXPECT_EQ(lcd->NormalFont().GlyphWidth(), 6);
+        EXPECT_EQ(lcd->NormalFont().GlyphHeight(), 8);
+        EXPECT_EQ(lcd->LineWidth(), 20);
+        EXPECT_EQ(lcd->LineCount(), 4);
     }
-    // The font and the layout stay as they were.
-    EXPECT_EQ(lcd->NormalFont().GlyphWidth(), 6);
-    EXPECT_EQ(lcd->LineWidth(), 20);
-    EXPECT_THROW(lcd->SetSmallFont(path + ".missing"), Exception);
+    EXPECT_THROW(lcd->SetSmallFont(PatternFontFile(6, 8) + ".missing"), Exception);
 }
 
 TEST_F(LCDDisplayTest, MessageWindowBreaksItsTextAndCloses) {
@@ -491,8 +495,8 @@ TEST_F(LCDDisplayTest, CloseWindowWithoutAWindowKeepsTheLcd) {
 TEST_F(LCDDisplayTest, MenuShowsTitleItemsAndScrollingSelection) {
     Make(120, 100);
     const auto before = CopyOf(Canvas());
-    const std::vector<AnsiString> items = {"one", "two",   "three", "four", "five",
-                                           "six", "seven", "eight", "nine"};
+    const TStringList items =
+        Lines({"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"});
     lcd->OpenMenu("Pick", items);
     ASSERT_NE(lcd->GetMenu(), nullptr);
     const TLCDMenu& m = *lcd->GetMenu();
@@ -531,7 +535,7 @@ TEST_F(LCDDisplayTest, MenuShowsTitleItemsAndScrollingSelection) {
     EXPECT_EQ(m.FirstShown(), 0);
 
     // A second menu and a message wait; closing brings the LCD back.
-    lcd->OpenMenu("Other", {"x"});
+    lcd->OpenMenu("Other", Lines({"x"}));
     EXPECT_EQ(lcd->GetMenu()->Title(), "**PICK**");
     lcd->Msg("text");
     EXPECT_EQ(lcd->LCDMode(), lcdMenu);
@@ -545,7 +549,7 @@ TEST_F(LCDDisplayTest, MenuShowsTitleItemsAndScrollingSelection) {
 
 TEST_F(LCDDisplayTest, MenuWhileAMessageIsOpenDoesNothing) {
     lcd->Msg("Error");
-    lcd->OpenMenu("Angle measure", {"Degrees", "Radians"});
+    lcd->OpenMenu("Angle measure", Lines({"Degrees", "Radians"}));
     EXPECT_EQ(lcd->GetMenu(), nullptr);
     EXPECT_EQ(lcd->LCDMode(), lcdMessage);
     EXPECT_EQ(lcd->MenuResult(), -1);
@@ -553,7 +557,7 @@ TEST_F(LCDDisplayTest, MenuWhileAMessageIsOpenDoesNothing) {
 
 TEST_F(LCDDisplayTest, ShortMenuIsCentred) {
     Make(240, 133);
-    lcd->OpenMenu("Angle measure", {"Degrees", "Radians"});
+    lcd->OpenMenu("Angle measure", Lines({"Degrees", "Radians"}));
     const TLCDMenu& m = *lcd->GetMenu();
     const int g = 7;
     EXPECT_EQ(m.Height(), 3 * (g + 2) + g + 5);
@@ -577,7 +581,7 @@ TEST(LCDDisplay, WithoutFontsKeepsItsDefaultsAndDrawsNothing) {
     lcd.SetUpRow("status");
     lcd.SetFuncKey(1, "ok");
     lcd.Paint();
-    lcd.OpenMenu("menu", {"a"});
+    lcd.OpenMenu("menu", Lines({"a"}));
     lcd.CloseMenu();
     EXPECT_TRUE(AllPixels(lcd.GetBufferBitmap(), TRect(0, 12, 100, 48), RGB(255, 255, 128)));
 }

@@ -105,3 +105,10 @@ std::unique_ptr<TBitmap> CopyOf(const TBitmap& bitmap) {
     copy->Assign(bitmap);
     return copy;
 }
+
+TStringList Lines(std::initializer_list<const char*> lines) {
+    TStringList list;
+    for (const char* line : lines)
+        list.Add(line);
+    return list;
+}

@@ -4,6 +4,9 @@
 
 #include "calculator/LCDDisplay.h"
 
+#include "platform/Classes.h"
+
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -29,3 +32,5 @@ std::unique_ptr<TBitmap> CopyOf(const TBitmap& bitmap);
 bool AllPixels(const TBitmap& bitmap, const TRect& r, TColor color);
 // Whether the two pictures are equal within r.
 bool SamePixels(const TBitmap& a, const TBitmap& b, const TRect& r);
+// A string list of the lines.
+TStringList Lines(std::initializer_list<const char*> lines);
