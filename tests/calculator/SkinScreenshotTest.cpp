@@ -7,6 +7,7 @@
 #include "platform/IniFiles.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
+#include "tests/XvfbServer.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -40,57 +41,6 @@ namespace {
 const std::string kDefaultSkin = std::string(VQ_SOURCE_DIR) + "/skins/Default";
 const QColor kDesktop(58, 110, 165);
 constexpr int kMargin = 24; // desktop around the window in the screenshot
-
-// A private X server on a display number it picks itself (-displayfd).
-class TXvfb {
-public:
-    ~TXvfb() { Stop(); }
-
-    bool Start(const std::string& program) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {program.c_str(), "-displayfd", "3",   "-screen", "0",
-                              "1024x768x24",   "-nolisten",  "tcp", nullptr};
-        const bool spawned = posix_spawn(&FPid, program.c_str(), &actions, nullptr,
-                                         const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) FPid = -1;
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (spawned && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        FDisplay = ":" + number;
-        return true;
-    }
-
-    void Stop() {
-        if (FPid <= 0) return;
-        kill(FPid, SIGTERM);
-        int status;
-        for (int i = 0; i < 300 && waitpid(FPid, &status, WNOHANG) == 0; ++i)
-            usleep(10000);
-        if (waitpid(FPid, &status, WNOHANG) == 0) {
-            kill(FPid, SIGKILL);
-            waitpid(FPid, &status, 0);
-        }
-        FPid = -1;
-    }
-
-    const std::string& Display() const { return FDisplay; }
-
-private:
-    pid_t FPid = -1;
-    std::string FDisplay;
-};
 
 void Wait(int milliseconds) {
     QEventLoop loop;
@@ -147,10 +97,9 @@ TEST(SkinScreenshotHelper, Show) {
 }
 
 TEST(SkinScreenshot, DefaultSkinShaped) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
     TXvfb server;
-    ASSERT_TRUE(server.Start(xvfb.toStdString()));
+    ASSERT_TRUE(server.Start("1024x768x24"));
 
     const std::string png = ArtifactPath("default-skin.png");
     std::remove(png.c_str());

@@ -7,6 +7,7 @@
 #include "components/ImgButton.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
+#include "tests/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,61 +43,6 @@ namespace {
 constexpr int kLeft = 40, kTop = 30; // where the window stands on the screen
 constexpr TColor kKey = clFuchsia;
 const char* const kHelperVariable = "VQ_SHAPED_WINDOW_HELPER";
-
-// A private X server with a black root window, on a display number it picks
-// itself (-displayfd), so that the test never meets the developer's display
-// or a parallel run.
-class TXvfb {
-public:
-    ~TXvfb() { Stop(); }
-
-    bool Start(const QString& program) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string path = program.toStdString();
-        const char* argv[] = {path.c_str(), "-displayfd", "3",         "-screen", "0",
-                              "800x600x24", "-br",        "-nolisten", "tcp",     nullptr};
-        const bool spawned = posix_spawn(&FPid, path.c_str(), &actions, nullptr,
-                                         const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) FPid = -1;
-        // The server writes its display number once it takes connections.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (spawned && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        FDisplay = QString::fromStdString(":" + number);
-        return true;
-    }
-
-    void Stop() {
-        if (FPid <= 0) return;
-        kill(FPid, SIGTERM);
-        int status;
-        for (int i = 0; i < 300 && waitpid(FPid, &status, WNOHANG) == 0; ++i)
-            usleep(10000);
-        if (waitpid(FPid, &status, WNOHANG) == 0) {
-            kill(FPid, SIGKILL);
-            waitpid(FPid, &status, 0);
-        }
-        FPid = -1;
-    }
-
-    QString Display() const { return FDisplay; }
-
-private:
-    pid_t FPid = -1;
-    QString FDisplay;
-};
 
 // An oval skin on magenta with a square hole, shaded so that every
 // button's face shows.
@@ -197,17 +143,16 @@ TEST(ShapedWindowHelper, Show) {
 }
 
 TEST(ShapedWindow, OnAnXServer) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
     TXvfb server;
-    ASSERT_TRUE(server.Start(xvfb));
+    ASSERT_TRUE(server.Start("800x600x24", {"-br"}));
     const QString shot = QString::fromStdString(ArtifactPath("shaped-window-xvfb.png"));
     QFile::remove(shot);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHelperVariable, shot);
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", server.Display());
+    env.insert("DISPLAY", QString::fromStdString(server.Display()));
     env.remove("XAUTHORITY");
     env.remove("WAYLAND_DISPLAY");
     env.insert("ASAN_OPTIONS", "detect_leaks=0"); // the X libraries keep their caches
