@@ -15,22 +15,12 @@
 #include "values/Umathtypes.h"
 #include "values/Umatrix.h"
 #include "values/Uvector.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <vector>
 
-class TMathParser;
-class TQBitmap;
-
-// The picture class is not known here, so the owner of a picture cannot
-// delete it with the default deleter. This one stands in; no value makes a
-// picture yet, so it is only ever given null. It goes when the pictures come.
-namespace std {
-template <>
-struct default_delete<TQBitmap> {
-    void operator()(TQBitmap* picture) const;
-};
-} // namespace std
+class TMathImageSource;
 
 class TMathObject {
 public:
@@ -44,9 +34,10 @@ public:
     virtual AnsiString GetString() const = 0;
     // The text after rounding to digits decimals.
     virtual AnsiString GetRoundedString(int digits) const = 0;
-    // A new typeset picture of the value, owned by the caller; null when
-    // there is none.
-    virtual std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const = 0;
+    // A new typeset picture of the value in the look parser gives (fonts,
+    // paper, precision) at size points, owned by the caller; null when there
+    // is none.
+    virtual std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const = 0;
     // Writes the object's record in one write: 0 written, 1 short write, -1 no stream.
     virtual int Save(TByteStream* stream) const = 0;
     virtual int Reserved(int) const { return 0; }
@@ -73,7 +64,7 @@ public:
     // In the number base of the format.
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     TQComplex FValue;
@@ -89,7 +80,7 @@ public:
 
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     AnsiString FValue;
@@ -108,7 +99,7 @@ public:
     // "True" or "False".
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     bool FValue;
@@ -128,7 +119,7 @@ public:
     // "OK" or "Error!".
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     bool FValue;
@@ -147,7 +138,7 @@ public:
     // The formula in single quotes.
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     AnsiString FValue;
@@ -165,7 +156,7 @@ public:
 
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     TQVector FValue;
@@ -186,7 +177,7 @@ public:
 
     AnsiString GetString() const override;
     AnsiString GetRoundedString(int digits) const override;
-    std::unique_ptr<TQBitmap> GetImage(TMathParser* parser, int size) const override;
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource* parser, int size) const override;
     int Save(TByteStream* stream) const override;
 
     TQMatrix FValue;

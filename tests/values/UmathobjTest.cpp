@@ -15,7 +15,9 @@ public:
     TFractionObject() : TMathObject(moFraction) {}
     AnsiString GetString() const override { return "1/2"; }
     AnsiString GetRoundedString(int) const override { return "1/2"; }
-    std::unique_ptr<TQBitmap> GetImage(TMathParser*, int) const override { return nullptr; }
+    std::unique_ptr<TQBitmap> GetImage(const TMathImageSource*, int) const override {
+        return nullptr;
+    }
     int Save(TByteStream*) const override { return 0; }
 };
 

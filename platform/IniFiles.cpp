@@ -1,0 +1,309 @@
+#include "platform/IniFiles.h"
+
+#include "platform/CodePage.h"
+#include "platform/FileIO.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t kMaxIniFile = 16u << 20;
+
+struct TIniLine {
+    std::string Text;
+    std::string Eol; // "\r\n", "\n", "\r", or "" for a last line without one
+};
+
+// What a line is: a section header, a key, or anything else (comments,
+// blank lines, text without "=").
+enum class TLineKind { Other, Section, Key };
+
+TLineKind Classify(const std::string& text, AnsiString& name, AnsiString& value) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return TLineKind::Other;
+    if (text[first] == '[') {
+        const std::size_t close = text.find(']', first + 1);
+        name = Trim(text.substr(first + 1, close == std::string::npos ? std::string::npos
+                                                                      : close - first - 1));
+        return TLineKind::Section;
+    }
+    if (text[first] == ';') return TLineKind::Other;
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos) return TLineKind::Other;
+    name = Trim(text.substr(0, eq));
+    if (name.empty()) return TLineKind::Other;
+    value = text.substr(eq + 1);
+    return TLineKind::Key;
+}
+
+bool IsSection(const TIniLine& line, const AnsiString& section) {
+    AnsiString name, value;
+    return Classify(line.Text, name, value) == TLineKind::Section && SameText(name, Trim(section));
+}
+
+AnsiString Unquote(AnsiString v) {
+    v = Trim(v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+struct TIniData {
+    std::vector<TIniLine> Lines;
+    std::string Eol = "\r\n"; // of new lines: the file's first line end
+    // The file as it was read: a changed file is read again.
+    bool Read = false;
+    struct stat Stat {};
+    bool Exists = false;
+
+    // Index of the first header of section, or -1.
+    int FindSection(const AnsiString& section) const {
+        for (std::size_t i = 0; i < Lines.size(); ++i)
+            if (IsSection(Lines[i], section)) return static_cast<int>(i);
+        return -1;
+    }
+    // The line after the section's last line.
+    int SectionEnd(int header) const {
+        AnsiString name, value;
+        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < Lines.size(); ++i)
+            if (Classify(Lines[i].Text, name, value) == TLineKind::Section)
+                return static_cast<int>(i);
+        return static_cast<int>(Lines.size());
+    }
+    // Index of the key's line within the section's first header, or -1.
+    int FindKey(const AnsiString& section, const AnsiString& ident, AnsiString* value) const {
+        const int header = FindSection(section);
+        if (header < 0) return -1;
+        const int end = SectionEnd(header);
+        AnsiString name, v;
+        for (int i = header + 1; i < end; ++i)
+            if (Classify(Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key &&
+                SameText(name, Trim(ident))) {
+                if (value) *value = v;
+                return i;
+            }
+        return -1;
+    }
+    // The key lines of the section's first header.
+    template <class F>
+    void ForEachKey(const AnsiString& section, F f) const {
+        const int header = FindSection(section);
+        if (header < 0) return;
+        const int end = SectionEnd(header);
+        AnsiString name, v;
+        for (int i = header + 1; i < end; ++i)
+            if (Classify(Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key)
+                f(name, v);
+    }
+    // Inserts a line before index, giving the line before it a line end.
+    void InsertLine(int index, const std::string& text) {
+        if (index > 0 && Lines[static_cast<std::size_t>(index) - 1].Eol.empty())
+            Lines[static_cast<std::size_t>(index) - 1].Eol = Eol;
+        Lines.insert(Lines.begin() + index, TIniLine{text, Eol});
+    }
+};
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void Parse(const std::string& bytes, TIniData& data) {
+    data.Lines.clear();
+    data.Eol = "\r\n";
+    bool eolSeen = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            data.Lines.push_back({bytes.substr(start), ""});
+            break;
+        }
+        const std::size_t eolLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        TIniLine line{bytes.substr(start, end - start), bytes.substr(end, eolLength)};
+        if (!eolSeen) {
+            data.Eol = line.Eol;
+            eolSeen = true;
+        }
+        data.Lines.push_back(std::move(line));
+        start = end + eolLength;
+    }
+}
+
+void CheckSection(const AnsiString& section) {
+    if (section.find_first_of("]\r\n") != AnsiString::npos)
+        throw Exception("Section name \"" + section + "\" cannot be stored in an INI file");
+}
+
+void CheckIdent(const AnsiString& ident) {
+    const AnsiString t = Trim(ident);
+    if (t.empty() || t[0] == '[' || t[0] == ';' || t.find_first_of("=\r\n") != AnsiString::npos)
+        throw Exception("Key name \"" + ident + "\" cannot be stored in an INI file");
+}
+
+} // namespace
+
+TIniFile::TIniFile(const AnsiString& fileName)
+    : FFileName(fileName), FPath(NativePath(fileName)), FData(std::make_unique<TIniData>()) {}
+
+std::unique_ptr<TIniFile> TIniFile::FromNativePath(const std::string& path) {
+    auto ini = std::make_unique<TIniFile>(Utf8ToAnsi(path));
+    ini->FPath = path;
+    return ini;
+}
+
+TIniFile::~TIniFile() = default;
+
+const TIniData& TIniFile::Load() const {
+    struct stat st {};
+    const bool exists = ::stat(FPath.c_str(), &st) == 0;
+    if (FData->Read && exists == FData->Exists && (!exists || SameFile(st, FData->Stat)))
+        return *FData;
+    auto data = std::make_unique<TIniData>();
+    std::string bytes;
+    switch (ReadWholeFile(FPath, bytes, kMaxIniFile)) {
+    case TReadResult::Ok:
+        Parse(bytes, *data);
+        break;
+    case TReadResult::TooLarge:
+        throw Exception("File \"" + FFileName + "\" is too large for an INI file");
+    case TReadResult::CannotOpen:
+        break; // reads as empty, as a missing file does
+    }
+    data->Read = true;
+    data->Exists = exists;
+    data->Stat = st;
+    FData = std::move(data);
+    return *FData;
+}
+
+void TIniFile::Store() {
+    std::string bytes;
+    for (const TIniLine& line : FData->Lines)
+        bytes += line.Text + line.Eol;
+    if (!WriteWholeFile(FPath, bytes)) {
+        FData->Read = false; // read the file again next time
+        throw Exception("Unable to write to " + FFileName);
+    }
+    struct stat st {};
+    FData->Exists = ::stat(FPath.c_str(), &st) == 0;
+    FData->Stat = st;
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
+                                const AnsiString& defaultValue) const {
+    AnsiString value;
+    if (Load().FindKey(section, ident, &value) < 0) return defaultValue;
+    return Unquote(value);
+}
+
+int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident,
+                          int defaultValue) const {
+    return StrToIntDef(ReadString(section, ident, ""), defaultValue);
+}
+
+bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident,
+                        bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
+                           const AnsiString& value) {
+    CheckSection(section);
+    CheckIdent(ident);
+    AnsiString stored = value;
+    for (char& ch : stored)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    Load();
+    TIniData& data = *FData;
+    const int header = data.FindSection(section);
+    if (header < 0) {
+        // 1. A new section goes at the end of the file.
+        data.InsertLine(static_cast<int>(data.Lines.size()), "[" + section + "]");
+        data.InsertLine(static_cast<int>(data.Lines.size()), ident + "=" + stored);
+    } else if (const int at = data.FindKey(section, ident, nullptr); at >= 0) {
+        // 2. An existing key keeps its line and its written name.
+        AnsiString name, old;
+        Classify(data.Lines[static_cast<std::size_t>(at)].Text, name, old);
+        data.Lines[static_cast<std::size_t>(at)].Text = name + "=" + stored;
+    } else {
+        // 3. A new key goes after the last key of its section.
+        int after = header;
+        const int end = data.SectionEnd(header);
+        AnsiString name, v;
+        for (int i = header + 1; i < end; ++i)
+            if (Classify(data.Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key)
+                after = i;
+        data.InsertLine(after + 1, ident + "=" + stored);
+    }
+    Store();
+}
+
+void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {
+    WriteString(section, ident, IntToStr(value));
+}
+
+void TIniFile::WriteBool(const AnsiString& section, const AnsiString& ident, bool value) {
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+bool TIniFile::SectionExists(const AnsiString& section) const {
+    bool any = false;
+    Load().ForEachKey(section, [&](const AnsiString&, const AnsiString&) { any = true; });
+    return any;
+}
+
+bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
+    return Load().FindKey(section, ident, nullptr) >= 0;
+}
+
+void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
+    if (strings == nullptr) return;
+    strings->Clear();
+    Load().ForEachKey(section,
+                      [&](const AnsiString& name, const AnsiString&) { strings->Add(name); });
+}
+
+void TIniFile::ReadSections(TStrings* strings) const {
+    if (strings == nullptr) return;
+    strings->Clear();
+    AnsiString name, value;
+    for (const TIniLine& line : Load().Lines)
+        if (Classify(line.Text, name, value) == TLineKind::Section) {
+            bool seen = false;
+            for (const AnsiString& s : *strings)
+                seen = seen || SameText(s, name);
+            if (!seen) strings->Add(name);
+        }
+}
+
+void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {
+    if (strings == nullptr) return;
+    strings->Clear();
+    Load().ForEachKey(section, [&](const AnsiString& name, const AnsiString& value) {
+        strings->Add(name + "=" + Unquote(value));
+    });
+}
+
+void TIniFile::EraseSection(const AnsiString& section) {
+    Load();
+    TIniData& data = *FData;
+    bool changed = false;
+    for (int header = data.FindSection(section); header >= 0; header = data.FindSection(section)) {
+        data.Lines.erase(data.Lines.begin() + header, data.Lines.begin() + data.SectionEnd(header));
+        changed = true;
+    }
+    if (changed) Store();
+}
+
+void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
+    Load();
+    const int at = FData->FindKey(section, ident, nullptr);
+    if (at < 0) return;
+    FData->Lines.erase(FData->Lines.begin() + at);
+    Store();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// INI files with the semantics of the Windows profile functions, which
+// skin files were written with and are read by:
+// - sections and keys match without regard to case and keep the case they
+//   were written with; where a name occurs twice, the first one counts;
+// - values are read trimmed ("Key=" reads as empty), with one pair of
+//   enclosing quotes (' or ") removed;
+// - a write changes only the key's line, in place, and keeps every other
+//   line: comments (";" lines), blank lines and unknown keys; a new key
+//   goes after the last key of its section, a new section at the end of
+//   the file;
+// - the file is read and written as bytes (code page 1250) with its own
+//   line ends (CR LF for a new file); every write reaches the file at once
+//   (replaced atomically), and every read sees the file as it is on disk.
+// Writing a value with a line break stores blanks in its place, so that a
+// value can never add lines; names that cannot be stored raise Exception.
+
+#include "platform/Classes.h"
+#include "platform/SysUtils.h"
+
+#include <memory>
+
+struct TIniData;
+
+class TIniFile {
+public:
+    // fileName is system text ("\" between folders allowed).
+    explicit TIniFile(const AnsiString& fileName);
+    // For a path this machine spelled (UTF-8), such as a configuration folder.
+    static std::unique_ptr<TIniFile> FromNativePath(const std::string& path);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    const AnsiString& FileName() const { return FFileName; }
+
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
+                          const AnsiString& defaultValue) const;
+    // Base-10 integers with an optional sign ("065" is 65); the default for
+    // anything else, a missing key or an empty value.
+    int ReadInteger(const AnsiString& section, const AnsiString& ident, int defaultValue) const;
+    // ReadInteger with the default as 0 or 1; true for any other number than 0.
+    bool ReadBool(const AnsiString& section, const AnsiString& ident, bool defaultValue) const;
+
+    // Raise Exception when the file cannot be written.
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+    void WriteInteger(const AnsiString& section, const AnsiString& ident, int value);
+    void WriteBool(const AnsiString& section, const AnsiString& ident, bool value);
+
+    // True only for a section that holds at least one key.
+    bool SectionExists(const AnsiString& section) const;
+    bool ValueExists(const AnsiString& section, const AnsiString& ident) const;
+    // The key names of the section in file order (the list is cleared first).
+    void ReadSection(const AnsiString& section, TStrings* strings) const;
+    // The section names in file order, each once.
+    void ReadSections(TStrings* strings) const;
+    // "key=value" for each key of the section, values as ReadString gives them.
+    void ReadSectionValues(const AnsiString& section, TStrings* strings) const;
+    // Removes every header of the section with all its lines.
+    void EraseSection(const AnsiString& section);
+    void DeleteKey(const AnsiString& section, const AnsiString& ident);
+    // Writes reach the file at once; nothing is pending.
+    void UpdateFile() {}
+
+private:
+    const TIniData& Load() const;
+    void Store();
+
+    AnsiString FFileName;
+    std::string FPath;
+    mutable std::unique_ptr<TIniData> FData;
+};

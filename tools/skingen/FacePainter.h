@@ -1,0 +1,22 @@
+#pragma once
+// The background picture of the default skin: the calculator's body with its
+// rounded corners, the LCD's frame, the key caps and their printed labels.
+
+#include "tools/skingen/FaceLayout.h"
+
+#include <QImage>
+
+#include <string>
+
+// The colour outside the body; the picture's bottom-right pixel has it, so
+// the window shape leaves it out.
+QColor TransparentColour();
+
+// Makes the label faces of fontFolder (DejaVu Sans: regular, bold and
+// condensed bold) known
+// to the painter and returns their family; throws Exception when a file is
+// missing, so that the pictures never come out in another face.
+std::string LoadLabelFaces(const std::string& fontFolder);
+
+// The whole face; label text in the given family.
+QImage PaintFace(const TFaceLayout& face, const std::string& family);

@@ -1,0 +1,113 @@
+#pragma once
+// Picture pieces: a bitmap with a reference point, the pieces every typeset
+// formula, value and result is built from. The reference row Y is the axis
+// on which neighbouring pieces are lined up; X is normally the centre.
+//
+// TQBitmapList owns its pieces; BitmapListToBitmap stacks them into one
+// picture, item 0 at the bottom (the history and the tape export).
+
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+#include "values/Umathtypes.h"
+
+#include <memory>
+#include <vector>
+
+class TQBitmap {
+public:
+    // A deep copy of source; for null an empty piece: 0 x 0, type moUnknown,
+    // white paper.
+    explicit TQBitmap(const TQBitmap* source);
+    // An empty 0 x 0 piece on the given paper, type moSingle. The picture
+    // makers start from this one.
+    explicit TQBitmap(TColor backColor);
+    // A copy of picture (empty for null) with the given type; x (y) of 0
+    // means the centre column (row). The paper is the colour of pixel (0, 0).
+    TQBitmap(const TBitmap* picture, TMathObjectType type, int x, int y);
+    virtual ~TQBitmap();
+    TQBitmap(const TQBitmap&) = delete;
+    TQBitmap& operator=(const TQBitmap&) = delete;
+
+    // Takes source's pixels, reference point, type, paper and alignment;
+    // null changes nothing.
+    void Assign(const TQBitmap* source);
+
+    TBitmap* Bitmap() const { return FPicture.get(); }
+    TCanvas* Canvas() const { return FPicture->Canvas(); }
+
+    int GetWidth() const { return FPicture->Width(); }
+    int GetHeight() const { return FPicture->Height(); }
+    // Cropping keeps the left (top) pixels; growing keeps them and paints
+    // the new columns (rows) with the paper colour.
+    void SetWidth(int w);
+    void SetHeight(int h);
+
+    int X() const { return FX; }
+    int Y() const { return FY; }
+    // x when 0 <= x < width, else the centre column (width div 2).
+    void SetFX(int x);
+    // y when 0 <= y < height, else the centre row (height div 2).
+    void SetFY(int y);
+    void SetPoint(int x, int y) {
+        SetFX(x);
+        SetFY(y);
+    }
+
+    // A tag of the kind of value shown, carried along by the copies.
+    TMathObjectType Type() const { return FType; }
+    void SetType(TMathObjectType type) { FType = type; }
+
+    TColor BackColor() const { return FBackColor; }
+    // Repaints every pixel of the old paper colour with c.
+    void SetBackColor(TColor c);
+
+    // taLeftJustify marks an expression line of the history, anything else
+    // a result line set flush right.
+    TAlignment Align() const { return FAlign; }
+    void SetAlign(TAlignment align) { FAlign = align; }
+
+private:
+    TMathObjectType FType = moSingle;
+    std::unique_ptr<TBitmap> FPicture;
+    TAlignment FAlign = taLeftJustify;
+    TColor FBackColor = clBlack;
+    int FY = 0;
+    int FX = 0;
+};
+
+// An owning list of pieces; it never holds null.
+class TQBitmapList {
+public:
+    TQBitmapList() = default;
+    ~TQBitmapList() = default;
+    TQBitmapList(const TQBitmapList&) = delete;
+    TQBitmapList& operator=(const TQBitmapList&) = delete;
+
+    // Appends a copy of piece; the caller keeps piece. Null is ignored.
+    void Add(const TQBitmap* piece);
+    // Stores piece itself at index, moving the items from index on up; an
+    // index outside 0 .. Count - 1 appends. Null is ignored.
+    void Insert(int index, std::unique_ptr<TQBitmap> piece);
+    // Removes and frees item index; nothing outside 0 .. Count - 1.
+    void Delete(int index);
+    void Clear() { FItems.clear(); }
+    // Item index, kept by the list; null outside 0 .. Count - 1.
+    TQBitmap* Get(int index) const;
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+    // The largest Y of the items, 0 for none.
+    int MaxAscent() const;
+    // The largest height - Y of the items, 0 for none.
+    int MaxDescent() const;
+
+private:
+    std::vector<std::unique_ptr<TQBitmap>> FItems;
+};
+
+// The pieces one below the other in a new bitmap width wide, item 0 at the
+// bottom: two empty rows at the top, one at the bottom and one between
+// items. Left-justified items start at column 5 behind a 4 x 5 marker of
+// markColor centred on their axis; the others are set flush right (at 0
+// when wider than width). Null for an empty (or no) list.
+std::unique_ptr<TBitmap> BitmapListToBitmap(const TQBitmapList* list, int width, TColor markColor,
+                                            TColor backColor);
