@@ -270,6 +270,33 @@ TEST_F(Operators, ComputeOverEveryPairOfOperandKinds) {
     }
 }
 
+// The vector and matrix literals the operators are written with.
+TEST_F(Operators, BuildVectorAndMatrixLiterals) {
+    const TCase cases[] = {
+        {"[1,2,3]", "[1,2,3]", ""},
+        // A vector keeps real parts only, a matrix the whole cells.
+        {"[zA,3]", "[1,3]", ""},
+        {"[[zA,3]]", "[[{1;2i},3]]", ""},
+        {"[[1,2],[3]]", "[[1,2],[3,0]]", ""},
+        {"[vA,[3,4,5]]", "[[1,2,0],[3,4,5]]", ""},
+        {"[1,\"a\"]", "", "__Vect:ERROR!"},
+        {"[vA,1]", "", "__Vect:ERROR!"},
+        {"[yes]", "", "__Vect:ERROR!"},
+        {"__Matrix(1,2,3,2,2)", "", "__Matrix:Invalid dimension:[2][2]!"},
+        {"__Matrix(1,2,-1,-2)", "", "__Matrix:Invalid dimension:[-1][-2]!"},
+        {"__Matrix(1,\"a\",1,2)", "", "__Matrix:Invalid arguments!"},
+        {"__Matrix(1,2,1,yes)", "", "__Matrix:Invalid arguments!"},
+        {"__Matrix(1,2)", "", "__Matrix:ERROR!"},
+    };
+    for (const TCase& c : cases) {
+        const TOutcome got = Run(c.Formula);
+        EXPECT_EQ(got.Result, c.Result) << c.Formula;
+        EXPECT_EQ(got.Error, c.Error) << c.Formula;
+    }
+    EXPECT_EQ(Run("[vA,[3,4,5]]").Error, "");
+    EXPECT_EQ(Func("__Vect")->GetCalcText(), "[[1,2][3,4,5]]");
+}
+
 TEST_F(Operators, FactorialIsTheNearestDouble) {
     // 22! is the largest factorial a double holds exactly; the others are
     // correctly rounded, where a running product of doubles is not.
