@@ -274,6 +274,40 @@ INSTANTIATE_TEST_SUITE_P(
         TGapCase{"Huge", [](long double) { return Number(1e300); }}),
     [](const ::testing::TestParamInfo<TGapCase>& info) { return info.param.Name; });
 
+TEST(MathPlotCurve, OperatorFormulasPlotWithTheirGaps) {
+    TPlotFixture f;
+    f.plot.SetFunction("-X");
+    f.plot.Plot();
+    TPixels falling;
+    for (int k = -32; k <= 31; ++k)
+        falling.insert({32 + k, 32 + k});
+    EXPECT_EQ(f.Pixels(Ink), falling);
+
+    // The factorial has no value below 0: only the right half is drawn.
+    f.plot.SetXStart(-2);
+    f.plot.SetXFinish(2);
+    f.plot.SetYStart(-1);
+    f.plot.SetYFinish(3);
+    f.plot.SetFunction("X!");
+    f.plot.Plot();
+    EXPECT_TRUE(f.plot.GetPlotted());
+    const TPixels ink = f.Pixels(Ink);
+    ASSERT_FALSE(ink.empty());
+    for (const TPixel& p : ink)
+        EXPECT_GE(p.first, f.plot.GetXOrigin()) << p.first << "," << p.second;
+    // 16 pixels a unit, y = 0 on row 48: 0! = 1! = 1 on row 32.
+    for (const TPixel& p : Row(32, 32, 62))
+        EXPECT_TRUE(ink.count(p)) << p.first;
+
+    // Division by zero at 0 leaves a gap between the two branches.
+    f.plot.SetFunction("1/X");
+    f.plot.Plot();
+    EXPECT_TRUE(f.plot.GetPlotted());
+    EXPECT_TRUE(f.Pixels(Ink).count({0, 56})) << "1/-2";
+    EXPECT_TRUE(f.Pixels(Ink).count({48, 32})) << "1/1";
+    EXPECT_TRUE(f.messages.Entries.empty());
+}
+
 TEST(MathPlotCurve, ARangeFarFromZeroPlotsWithTheOriginOutOfReach) {
     // The origin lies some 6e13 columns to the left: computed as an int it
     // would overflow; the curve itself is on the buffer.
