@@ -22,6 +22,7 @@
 // that fails, raises or is not a finite real number leaves a gap in the
 // curve.
 
+#include "platform/Controls.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
@@ -32,9 +33,6 @@ class TMathParser;
 
 // Stored only: the drawing is always two-dimensional.
 enum TMathPlotDimension { mPlot2D, mPlot3D };
-
-// Stored only, as the class library's controls keep it.
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TMathPlot {
 public:
@@ -66,6 +64,7 @@ public:
     void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
     void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
     void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
+    // Stored only: the control is placed by its bounds.
     TAlign GetAlign() const { return FAlign; }
     void SetAlign(TAlign align) { FAlign = align; }
     bool GetVisible() const { return FVisible; }
