@@ -25,7 +25,7 @@ test: deps
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(RUN_DIR) -j $(JOBS)
+	cmake --build $(RUN_DIR) -j $(JOBS) --target vqcalc
 	@tools/run-vqcalc $(RUN_DIR)
 
 bench:

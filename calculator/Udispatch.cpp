@@ -291,9 +291,6 @@ void TActionDispatcher::HandleCode(std::uint8_t code) {
     case 134:
         SetAngle(1);
         break;
-    case 139:
-        FHost.MinimizeApplication();
-        break;
     default:
         RefuseBeep();
         break;

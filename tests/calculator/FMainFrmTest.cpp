@@ -95,6 +95,16 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
 }
 
+// A desktop that never activates the window must not leave it without buttons.
+TEST_F(CalcWindowTest, FirstShowingDoesTheFirstActivationsWork) {
+    auto calc = Start(MakeBase("calc-show"));
+    ASSERT_TRUE(calc->Started());
+    calc->show();
+    EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
+    EXPECT_EQ(Row(*calc, 16, 3), "Deg");
+    calc->close();
+}
+
 TEST_F(CalcWindowTest, PopupMenuItems) {
     auto calc = Start(MakeBase("calc-menu"));
     ASSERT_TRUE(calc->Started());
