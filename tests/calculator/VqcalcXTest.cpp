@@ -135,7 +135,16 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
         << "build the vqcalc target: " << vqcalc.toStdString();
 
     // 1. An installation in a scratch folder, recorded in a scratch registry.
-    const std::string root = ScratchDir("vqcalc-xvfb");
+    const std::string root =
+        ScratchDir("vqcalc-xvfb-" + std::to_string(QCoreApplication::applicationPid()));
+    // Each run has its own folder (its own lock), removed afterwards.
+    struct TRemove {
+        std::string Path;
+        ~TRemove() {
+            std::error_code error;
+            fs::remove_all(Path, error);
+        }
+    } remove{root};
     const std::string install = root + "/install";
     fs::create_directories(install + "/Skins");
     fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", install + "/Skins/Default",
