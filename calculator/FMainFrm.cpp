@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcobj.h"
+#include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
@@ -132,7 +133,9 @@ TCalc::~TCalc() {
 //     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 // A screen that needs more of the window (settings, variables, the plot's
 // function) also sets its link in FDispatcher->Links.
-void TCalc::CreateScreens() {}
+void TCalc::CreateScreens() {
+    FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
+}
 
 void TCalc::CreateMenu() {
     pm1 = new QMenu(this);
@@ -242,6 +245,10 @@ TLCDDisplay* TCalc::GetDisplay() {
 
 void TCalc::ShowMsg(const AnsiString& text) {
     FDispatcher->ShowMsg(text);
+}
+
+std::uint8_t TCalc::GetAngle() const {
+    return FDispatcher->Angle();
 }
 
 void TCalc::Close() {

@@ -22,6 +22,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -54,6 +55,7 @@ public:
     // ------------------------------------------------ TCalcWindow, host
     TLCDDisplay* GetDisplay() override;
     void ShowMsg(const AnsiString& text) override;
+    std::uint8_t GetAngle() const override;
     void Close() override;
     void Update() override;
     void MinimizeApplication() override;

@@ -36,6 +36,7 @@ public:
     }
     TLCDDisplay* GetDisplay() override { return &LCD; }
     void ShowMsg(const AnsiString& text) override { Dispatcher->ShowMsg(text); }
+    std::uint8_t GetAngle() const override { return Dispatcher->Angle(); }
     void Close() override { Dispatcher->CloseProgram(); }
     void Update() override {}
     void MinimizeApplication() override { ++Minimized; }
