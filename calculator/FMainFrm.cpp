@@ -402,10 +402,17 @@ void TCalc::Savetape1Click() {
 
 // ------------------------------------------------------------- Qt events
 
+// Virtual keys name physical keys, so the main keyboard's "+" and "*" (Shift
+// with "=" and "8") would reach "=" and 8: a typed sign goes to the numeric
+// pad's key of that sign, as the main keyboard's "/" and "-" do.
+static int KeyOf(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Plus) return VK_ADD;
+    if (event->key() == Qt::Key_Asterisk) return VK_MULTIPLY;
+    return VirtualKeyFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+}
+
 void TCalc::keyPressEvent(QKeyEvent* event) {
-    const int key =
-        VirtualKeyFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
-    FormKeyDown(key, ShiftOf(event->modifiers(), Qt::NoButton));
+    FormKeyDown(KeyOf(event), ShiftOf(event->modifiers(), Qt::NoButton));
 }
 
 void TCalc::mousePressEvent(QMouseEvent* event) {

@@ -137,8 +137,8 @@ TEST_F(CalcWindowTest, KeysGoThroughTheSkinsButtons) {
     Key(*calc, Qt::Key_Return);
     EXPECT_EQ(lcd->LCDMode(), lcdNormal);
     EXPECT_EQ(Row(*calc, 16, 3), "Rad");
-    // Ctrl is the first shift; Escape in it is "btnClose".
-    Key(*calc, Qt::Key_Control);
+    // F11 is the first shift; Escape in it is "btnClose".
+    Key(*calc, Qt::Key_F11);
     EXPECT_EQ(calc->Dispatcher().Shift(), shFirst);
     Key(*calc, Qt::Key_Escape);
     EXPECT_EQ(closed, 1);

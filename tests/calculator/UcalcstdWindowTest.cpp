@@ -88,8 +88,8 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     EXPECT_EQ(lcd.GetFuncKey(6), "CLEAR");
     EXPECT_EQ(Shown(lcd, 0), RightJustified(Localized("0.", s), lcd.LineWidth()));
 
-    // 2 + 3 * 4 Enter on the numeric pad, then 1 / 100000 Enter on the main
-    // keyboard (the pad's + in between, as the main keyboard has no +).
+    // 2 + 3 * 4 Enter on the numeric pad, then 1 / 100000 Enter + 1 Enter on
+    // the main keyboard, where "+" is Shift with "=".
     const TTypedKey keys[] = {
         {Qt::Key_2, true, "2", "2.", ""},
         {Qt::Key_Plus, true, "+", "2.", "2."},
@@ -106,7 +106,8 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
         {Qt::Key_0, false, "0", "10000.", ""},
         {Qt::Key_0, false, "0", "100000.", ""},
         {Qt::Key_Return, false, "\r", "1E-5", "1/100000=0~"},
-        {Qt::Key_Plus, true, "+", "1E-5", "1E-5"},
+        {Qt::Key_Shift, false, "", "1E-5", ""},
+        {Qt::Key_Plus, false, "+", "1E-5", "1E-5"},
         {Qt::Key_1, false, "1", "1.", ""},
         {Qt::Key_Return, false, "\r", "1.00001", "0~+1=1~"},
     };

@@ -213,8 +213,8 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
     EXPECT_EQ(x.WaitForWindow("^VQCalc$", 2000), window);
     if (second.state() != QProcess::NotRunning) second.kill();
 
-    // 5. Ctrl (the first shift) and Escape close the first one.
-    x.Keys(window, {"Escape", "Control_L", "Escape"});
+    // 5. F11 (the first shift) and Escape close the first one.
+    x.Keys(window, {"Escape", "F11", "Escape"});
     const bool ended = first.waitForFinished(10000);
     EXPECT_TRUE(ended) << "the window did not close on its close key";
     if (!ended) {
