@@ -23,14 +23,16 @@
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
 #include "values/Ucomplex.h"
+#include "values/Umathgraph.h"
 #include "values/Umathobj.h"
 #include "values/Umathtypes.h"
+#include "values/uMathParserFonts.h"
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-class TMathParser {
+class TMathParser : public TMathImageSource {
 public:
     // Deepest tree a formula may make: evaluation and pictures recurse
     // through it. Deeper formulas fail with error 1 "Expression too complex!".
@@ -75,7 +77,7 @@ public:
     TAngleMeasure GetAngleMeasure() const { return FAngleMeasure; }
     void SetAngleMeasure(TAngleMeasure measure) { FAngleMeasure = measure; }
     // Digits after the point of result texts and pictures; 0 to 9, others ignored.
-    int GetPrecision() const { return FPrecision; }
+    int GetPrecision() const override { return FPrecision; }
     void SetPrecision(int digits);
     TMathFormat GetResultFormat() const { return FResultFormat; }
     void SetResultFormat(TMathFormat format) { FResultFormat = format; }
@@ -88,8 +90,14 @@ public:
     // the parser), or null.
     TQBitmap* GetImage() const { return FImage.get(); }
     // Font size of the formula picture: 6 to 36, others ignored.
-    int GetBaseSize() const { return FBaseSize; }
+    int GetBaseSize() const override { return FBaseSize; }
     void SetBaseSize(int size);
+    // The fonts and the ink colour of the pictures.
+    const TMathParserFonts& GetFonts() const override { return FFonts; }
+    TMathParserFonts& GetFonts() { return FFonts; }
+    // The paper of the pictures.
+    TColor GetBackColor() const override { return FBackColor; }
+    void SetBackColor(TColor color) { FBackColor = color; }
 
     // ---- Compiling and executing
     void Compile();
@@ -217,6 +225,8 @@ private:
     TStringList FVarStrings;
     std::unique_ptr<TQBitmap> FImage;
     int FBaseSize = 10;
+    TMathParserFonts FFonts{this};
+    TColor FBackColor = clWhite;
 
     std::vector<std::unique_ptr<TMathFunc>> FFuncs;
     // Positions in the table by upper-cased name.

@@ -1,5 +1,9 @@
 #include "formula/Umathfnc.h"
 
+#include "formula/MathParser.h"
+#include "formula/Umathnode.h"
+#include "values/Umakegrph.h"
+
 namespace {
 
 template <class T>
@@ -108,9 +112,18 @@ TMathFunc::TMathFunc(TMathParser* owner, const TMathFuncRow& row)
     : FOwner(owner), FLeftCount(row.LeftCount), FRightCount(row.RightCount), FName(row.Name),
       FOwnPicture(row.OwnPicture) {}
 
+std::vector<TMathImageNode*> ImageNodes(TMathNode** nodes, int count) {
+    std::vector<TMathImageNode*> list(size_t(count > 0 ? count : 0), nullptr);
+    if (nodes != nullptr)
+        for (int i = 0; i < count; ++i)
+            list[size_t(i)] = nodes[i];
+    return list;
+}
+
 std::unique_ptr<TQBitmap> TMathFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
                                           int count, int size) {
-    return nullptr;
+    const std::vector<TMathImageNode*> list = ImageNodes(nodes, count);
+    return MakeFunctionCallImage(FName, objects, list.data(), names, FOwner, count, size);
 }
 
 std::unique_ptr<TMathObject> TMathFunc::Calc(const TMathObjectList&) {

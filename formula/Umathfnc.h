@@ -28,12 +28,14 @@
 #include "values/Umathobj.h"
 
 #include <memory>
+#include <vector>
 
 class TMathParser;
 class TMathNode;
 class TQBitmap;
 class TStrings;
 class TMathFunc;
+class TMathImageNode;
 
 // One row of the function table. Names are system text: "±" (the unary minus
 // the compiler writes for a "-" without left operand) is the byte 0xB1.
@@ -52,6 +54,10 @@ extern const TMathFuncRow MathFuncTable[MathFuncCount];
 // A new object of the function that the table names so (exact name); null
 // when there is none. The caller owns it.
 std::unique_ptr<TMathFunc> CreateMathFunc(TMathParser* owner, const AnsiString& name);
+
+// The sub-nodes of a drawing as the typesetting routines take them: count
+// entries, null where nodes is null or holds null.
+std::vector<TMathImageNode*> ImageNodes(TMathNode** nodes, int count);
 
 class TMathFunc {
 public:

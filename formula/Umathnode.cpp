@@ -392,6 +392,10 @@ std::unique_ptr<TQBitmap> TMathNode::GetImage(int size) {
     return FFunc->Draw(values.data(), FArgNodes.data(), &FArgNames, FArgCount, size);
 }
 
+AnsiString TMathNode::GetFuncName() const {
+    return FFunc ? FFunc->GetName() : AnsiString();
+}
+
 // ---- Helpers
 
 void TMathNode::Fail(const AnsiString& text) {

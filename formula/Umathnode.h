@@ -12,6 +12,7 @@
 #include "formula/Utokens.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
+#include "values/Umathgraph.h"
 #include "values/Umathobj.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ class TMathParser;
 class TMathFunc;
 class TQBitmap;
 
-class TMathNode {
+class TMathNode : public TMathImageNode {
 public:
     TMathNode(TMathParser* owner, TMathFunc* func);
     ~TMathNode();
@@ -40,7 +41,9 @@ public:
     void Evaluate();
     // The typeset picture of the application at a font size in points; a
     // new picture owned by the caller, or null.
-    std::unique_ptr<TQBitmap> GetImage(int size);
+    std::unique_ptr<TQBitmap> GetImage(int size) override;
+    // The name of the node's function; "" without one.
+    AnsiString GetFuncName() const override;
     TMathFunc* GetFunc() const { return FFunc; }
 
     // Append one argument of a kind; ignored once the capacity is reached.
