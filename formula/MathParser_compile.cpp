@@ -168,7 +168,7 @@ void TMathParser::FinishCompile() {
             WriteLog("#ERROR:" + FErrorMsg);
         } else {
             FMainNode = FNodes.back().get();
-            FImage = FMainNode->GetImage(FBaseSize);
+            FImage = DrawFormula();
             FCompiled = true;
         }
         if (FError != 577) TraceNodes();
@@ -176,6 +176,17 @@ void TMathParser::FinishCompile() {
         WriteLog("#ERROR:" + FErrorMsg);
     }
     if (!FCompiled) FailCompile(FError, FErrorMsg);
+}
+
+// The picture is the formula's look, not its meaning: a formula whose
+// picture cannot be drawn (too large a bitmap, no text without the
+// application object) still compiles, without a picture.
+std::unique_ptr<TQBitmap> TMathParser::DrawFormula() {
+    try {
+        return FMainNode->GetImage(FBaseSize);
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 void TMathParser::TraceNodes() const {
