@@ -161,7 +161,8 @@ void TMathParser::FinishCompile() {
         if (FNodes.empty()) {
             FError = 4;
             FErrorMsg = "No Main node!";
-        } else if (FTokens.Count() != 0 || FNodes.back()->GetFunc() != GetFunc(0)) {
+        } else if (FTokens.Count() != 0 ||
+                   !dynamic_cast<const TResultFunc*>(FNodes.back()->GetFunc())) {
             // Something was typed that no function took: Sin(1,2), (1,2)+3.
             FError = 577;
             FErrorMsg = "Syntax error!";
