@@ -2,6 +2,7 @@
 #include "platform/SysUtils.h"
 #include "platform/VirtualKeys.h"
 
+#include "tests/XvfbServer.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -34,60 +36,6 @@ TEST(GlobalHotKey, FailsWithoutX11) {
 }
 
 namespace {
-
-// A private X server on a display number it picks itself (-displayfd), so
-// that the test never meets the developer's display or a parallel run.
-class TXvfb {
-public:
-    ~TXvfb() { Stop(); }
-
-    bool Start(const QString& program) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string path = program.toStdString();
-        const char* argv[] = {path.c_str(), "-displayfd", "3",   "-screen", "0",
-                              "800x600x24", "-nolisten",  "tcp", nullptr};
-        const bool spawned = posix_spawn(&FPid, path.c_str(), &actions, nullptr,
-                                         const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) FPid = -1;
-        // The server writes its display number once it takes connections.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (spawned && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        FDisplay = QString::fromStdString(":" + number);
-        return true;
-    }
-
-    void Stop() {
-        if (FPid <= 0) return;
-        kill(FPid, SIGTERM);
-        int status;
-        for (int i = 0; i < 300 && waitpid(FPid, &status, WNOHANG) == 0; ++i)
-            usleep(10000);
-        if (waitpid(FPid, &status, WNOHANG) == 0) {
-            kill(FPid, SIGKILL);
-            waitpid(FPid, &status, 0);
-        }
-        FPid = -1;
-    }
-
-    QString Display() const { return FDisplay; }
-
-private:
-    pid_t FPid = -1;
-    QString FDisplay;
-};
 
 // This test program run again on the X server as HotKeyHelper.Serve: it
 // registers Ctrl+Pause and reports on its standard output.
@@ -182,11 +130,10 @@ TEST(HotKeyHelper, Serve) {
 }
 
 TEST(GlobalHotKey, GrabOnAnXServer) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
     TXvfb server;
-    ASSERT_TRUE(server.Start(xvfb));
-    const QString display = server.Display();
+    ASSERT_TRUE(server.Start("800x600x24"));
+    const QString display = QString::fromStdString(server.Display());
 
     THelper first(display, "hold");
     ASSERT_EQ(first.Report(), "registered");

@@ -1,0 +1,6 @@
+#include "calculator/Ufunckey.h"
+
+void TFunctionKey::Clear() {
+    Label.clear();
+    Code = acNone;
+}

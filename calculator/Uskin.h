@@ -1,0 +1,112 @@
+#pragma once
+// The skin file: an INI text with the sections [Main], [Display] and one
+// [Button n] per button (n from 1, without gaps), beside the pictures it
+// names. ReadSkin turns it into a TSkinDescription without touching any
+// window, so that the calculator applies it (Uskinload.h) and tests of both
+// programs can look at what a skin says.
+//
+// Reading rules:
+// - a Key is one character (its code) or a decimal number (a virtual-key
+//   code); an empty Key, one that is neither, or a number outside 1..255
+//   binds no key (NoKeyAssigned), so that a button without a Key can never
+//   take another button's key;
+// - a Char is one character or a decimal number (its low byte); anything
+//   else gives 0, which types nothing;
+// - a Kind outside 0..2 is 0; a Name is only a label, any text;
+// - pictures are bare file names in the skin folder, found exactly or else
+//   without regard to case; a name with a folder in it counts as missing;
+// - a skin without BaseMode starts in DEC.
+
+#include "platform/Graphics.h"
+#include "platform/IniFiles.h"
+#include "platform/SysUtils.h"
+
+#include <cstdint>
+#include <vector>
+
+// KeyAssigned of a button bound to no key: no key event carries it.
+constexpr int NoKeyAssigned = -1;
+
+// Start modes, bases and angle measures as the calculator codes them.
+enum : std::uint8_t { smClear = 0, smRPN = 1, smAlgebraic = 3, smStandard = 5 };
+enum : std::uint8_t { sbDEC = 0, sbBIN = 1, sbOCT = 2, sbHEX = 3 };
+enum : std::uint8_t { saDegree = 0, saRadian = 1 };
+
+// One [Button n] section.
+struct TSkinButton {
+    int Number = 0;  // n of its section
+    AnsiString Name; // a label ("NoShapeButton" + n when absent)
+    int Left = 0;    // the rectangle on the window and on the background
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Key = NoKeyAssigned;    // virtual-key code bound to the button
+    int Kind = 0;               // pressed look: 0 right-down, 1 pushed, 2 highlighted
+    std::uint8_t Action1 = 155; // action codes of the shift states 0, 1, 2
+    std::uint8_t Action2 = 155;
+    std::uint8_t Action3 = 155;
+    int Char = 0; // character typed in the ALPHA state; 0 types nothing
+};
+
+struct TSkinDescription {
+    AnsiString SkinFile;   // the skin file's path, as the messages name it
+    AnsiString SkinFolder; // the folder the pictures are found in
+
+    // [Main]
+    AnsiString Model;          // window caption, tray hint, application title
+    bool StayOnTop = false;    // start value of the stay-on-top flag
+    bool ShowLogo = false;     // Logo=1
+    AnsiString Background;     // the picture's name, as the skin file gives it
+    AnsiString BackgroundPath; // where it was found (system text)
+
+    // [Display]
+    AnsiString NormalFont, NormalFontPath;
+    AnsiString SmallFont, SmallFontPath;
+    int UpRowSize = 11;
+    int DownRowSize = 12;
+    int Left = 0; // the LCD's rectangle on the window
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    TColor BackColor = RGB(255, 0, 255); // LCD paper
+    TColor FontColor = RGB(255, 0, 255); // LCD ink
+    AnsiString FontName;                 // text font of the LCD's message windows
+    int FontSize = 8;
+    std::uint8_t StartMode = smClear;
+    std::uint8_t StartBase = sbDEC;
+    std::uint8_t StartAngle = saRadian;
+
+    std::vector<TSkinButton> Buttons; // in section order
+};
+
+// Reads the skin file into skin, finding its pictures in skinFolder. A missing
+// background, normal font or small font picture (absent, "?", not found in
+// the folder, or a name that is not bare) shows its message, the first one
+// only, and gives false; skin then holds what was read before it. Colours
+// are decoded, with their message, only once the pictures are all there.
+bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescription& skin);
+// The [Button n] sections from n = 1 up to the first that is absent.
+std::vector<TSkinButton> ReadSkinButtons(const TIniFile& ini);
+TSkinButton ReadSkinButton(const TIniFile& ini, int number);
+
+// "r,g,b" (each part trimmed, an empty or absent part 0, the low byte of
+// each number kept) as the screen shows it; a part that is not a decimal
+// integer shows "Error decoding color value!" and gives magenta.
+TColor DecodeColor(const AnsiString& text);
+// The code of an action name, without regard to case; 155 when unknown.
+std::uint8_t DecodeAction(const AnsiString& name);
+// A Key value: the virtual-key code, NoKeyAssigned when it binds none.
+int DecodeKey(const AnsiString& text);
+// A Char value: the character code, 0 for none.
+int DecodeChar(const AnsiString& text);
+
+// The start settings by their names in the skin file (upper or lower case);
+// a name not known leaves the value as it is.
+void DecodeStartMode(const AnsiString& text, std::uint8_t& mode);
+void DecodeBaseMode(const AnsiString& text, std::uint8_t& base);
+std::uint8_t DecodeAngle(const AnsiString& text);
+
+// The path (system text) of the picture name in the folder: exactly that
+// file, else the one whose name matches without regard to case. False for
+// a name that is empty, "?", holds "/", "\" or "..", or is not found.
+bool FindSkinPicture(const AnsiString& folder, const AnsiString& name, AnsiString& path);

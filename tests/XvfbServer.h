@@ -1,0 +1,30 @@
+#pragma once
+// A private X server (Xvfb) for tests that need a real window system: it
+// takes a display number it picks itself (-displayfd), so a test never meets
+// the developer's display or a parallel run. Tests skip when Xvfb is absent.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class TXvfb {
+public:
+    TXvfb() = default;
+    ~TXvfb() { Stop(); }
+    TXvfb(const TXvfb&) = delete;
+    TXvfb& operator=(const TXvfb&) = delete;
+
+    // The Xvfb program's path, empty when it is not installed.
+    static std::string Program();
+    // Starts the server with one screen of the given geometry and any extra
+    // arguments (e.g. "-br" for a black root); true once it takes connections.
+    bool Start(const std::string& screen = "1024x768x24",
+               const std::vector<std::string>& extra = {});
+    void Stop();
+    // ":N" once started.
+    const std::string& Display() const { return FDisplay; }
+
+private:
+    pid_t FPid = -1;
+    std::string FDisplay;
+};
