@@ -94,6 +94,9 @@ public:
     bool GetErrorFlag() const { return FError; }
     const AnsiString& GetErrorMsg() const { return FErrorMsg; }
     void ClearError();
+    // The node whose calculation runs, set by the node around Calc (null
+    // otherwise), for a function that must know how an argument was written.
+    void SetCaller(const TMathNode* node) { FCaller = node; }
 
 protected:
     // Sets the error flag and the message that GetError reports.
@@ -107,6 +110,7 @@ protected:
     bool FLogFlag = true;
     bool FError = false;
     AnsiString FErrorMsg;
+    const TMathNode* FCaller = nullptr;
 
 private:
     bool FOwnPicture;
