@@ -23,14 +23,17 @@
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
 #include "values/Ucomplex.h"
+#include "values/Umathgraph.h"
 #include "values/Umathobj.h"
 #include "values/Umathtypes.h"
+#include "values/uMathParserFonts.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-class TMathParser {
+class TMathParser : public TMathImageSource {
 public:
     // Deepest tree a formula may make: evaluation and pictures recurse
     // through it. Deeper formulas fail with error 1 "Expression too complex!".
@@ -38,7 +41,7 @@ public:
 
     // Creates the 82 function objects in table order and the variable "x".
     TMathParser();
-    ~TMathParser();
+    ~TMathParser() override;
     TMathParser(const TMathParser&) = delete;
     TMathParser& operator=(const TMathParser&) = delete;
 
@@ -75,7 +78,7 @@ public:
     TAngleMeasure GetAngleMeasure() const { return FAngleMeasure; }
     void SetAngleMeasure(TAngleMeasure measure) { FAngleMeasure = measure; }
     // Digits after the point of result texts and pictures; 0 to 9, others ignored.
-    int GetPrecision() const { return FPrecision; }
+    int GetPrecision() const override { return FPrecision; }
     void SetPrecision(int digits);
     TMathFormat GetResultFormat() const { return FResultFormat; }
     void SetResultFormat(TMathFormat format) { FResultFormat = format; }
@@ -88,8 +91,16 @@ public:
     // the parser), or null.
     TQBitmap* GetImage() const { return FImage.get(); }
     // Font size of the formula picture: 6 to 36, others ignored.
-    int GetBaseSize() const { return FBaseSize; }
+    int GetBaseSize() const override { return FBaseSize; }
     void SetBaseSize(int size);
+    // The four fonts and the ink colour of the pictures.
+    const TMathParserFonts& GetFonts() const override { return *FFonts; }
+    TMathParserFonts& GetFonts() { return *FFonts; }
+    // Takes the fonts and the colour of fonts; null changes nothing.
+    void SetFonts(const TMathParserFonts* fonts) { FFonts->Assign(fonts); }
+    // The paper of the pictures; clWhite at first.
+    TColor GetBackColor() const override { return FBackColor; }
+    void SetBackColor(TColor color) { FBackColor = color; }
 
     // ---- Compiling and executing
     void Compile();
@@ -120,6 +131,10 @@ public:
     int LoadVars(TByteStream* stream);
     // Clears the variables, adds "x" again and forgets the compiled tree.
     void Reset();
+    // The variable's name in the identifier font on BackColor (text width +
+    // 1 by text height); null for no such variable. size is not used.
+    std::unique_ptr<TQBitmap> GetObjectImage(int index, int size) const;
+    std::unique_ptr<TQBitmap> GetObjectImage(const AnsiString& name, int size) const;
 
     // ---- The function table
     void AddFunc(std::unique_ptr<TMathFunc> func);
@@ -194,6 +209,7 @@ private:
     bool HasLeftOperand(int position) const;
     void FailCompile(int error, const AnsiString& message);
     void FinishCompile();
+    std::unique_ptr<TQBitmap> DrawFormula();
     void TraceNodes() const;
     void IndexFuncs();
     int VariableIndex(const AnsiString& name) const;
@@ -217,6 +233,8 @@ private:
     TStringList FVarStrings;
     std::unique_ptr<TQBitmap> FImage;
     int FBaseSize = 10;
+    std::unique_ptr<TMathParserFonts> FFonts;
+    TColor FBackColor = clWhite;
 
     std::vector<std::unique_ptr<TMathFunc>> FFuncs;
     // Positions in the table by upper-cased name.

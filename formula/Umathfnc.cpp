@@ -1,5 +1,7 @@
 #include "formula/Umathfnc.h"
 
+#include "formula/MathParser.h"
+
 namespace {
 
 template <class T>
@@ -108,9 +110,10 @@ TMathFunc::TMathFunc(TMathParser* owner, const TMathFuncRow& row)
     : FOwner(owner), FLeftCount(row.LeftCount), FRightCount(row.RightCount), FName(row.Name),
       FOwnPicture(row.OwnPicture) {}
 
-std::unique_ptr<TQBitmap> TMathFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
-    return nullptr;
+std::unique_ptr<TQBitmap> TMathFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
+    if (!FOwner) return nullptr;
+    return MakeFunctionCallImage(FName, objects, nodes, names, FOwner, count, size);
 }
 
 std::unique_ptr<TMathObject> TMathFunc::Calc(const TMathObjectList&) {

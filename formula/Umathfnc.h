@@ -25,14 +25,14 @@
 //   Umathfnc_vector.cpp  Len __Vect __Matrix Dot Cross Det Trans
 
 #include "platform/SysUtils.h"
+#include "values/Umakegrph.h"
 #include "values/Umathobj.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 
 class TMathParser;
 class TMathNode;
-class TQBitmap;
-class TStrings;
 class TMathFunc;
 
 // One row of the function table. Names are system text: "±" (the unary minus
@@ -65,8 +65,8 @@ public:
     // (a variable name) is set; count arguments; size is a font size in
     // points. A new picture owned by the caller, or null. The base draws the
     // function-call notation: the name, then the bracketed arguments.
-    virtual std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes,
-                                           TStrings* names, int count, int size);
+    virtual std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                           TMathArgNames names, int count, int size);
     // Slot 1. The value of one application to copies of the argument values,
     // in argument order (from 0 up to the node's capacity of them: each class
     // checks the number and the types itself). A new object owned by the
@@ -121,7 +121,7 @@ private:
 class TResultFunc : public TMathFunc {
 public:
     TResultFunc(TMathParser* owner, const TMathFuncRow& row);
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes, TMathArgNames names,
                                    int count, int size) override;
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 };
@@ -132,8 +132,8 @@ public:
     using TMathFunc::TMathFunc;                                                                    \
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 #define VQ_MATH_FUNC_DRAW                                                                          \
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,      \
-                                   int count, int size) override;
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,                    \
+                                   TMathArgNames names, int count, int size) override;
 
 // ---- Arithmetic operators.
 class TSilFunc : public TMathFunc { // "!"

@@ -4,8 +4,11 @@
 // their value through SetValue, so they are shown in the plain real format
 // whatever the operands' formats were.
 //
-// Computed so far: "+", "*" and the unary minus; the others give no result.
+// Computed and drawn so far: "+", "*" (a centred dot) and the unary minus;
+// the others give no result and draw the function-call notation.
 #include "formula/Umathfnc.h"
+
+#include "formula/MathParser.h"
 
 namespace {
 
@@ -78,9 +81,9 @@ std::unique_ptr<TMathObject> TAddFunc::Calc(const TMathObjectList& args) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TAddFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+std::unique_ptr<TQBitmap> TAddFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
+    return MakeInfixOperatorImage(FName, objects, nodes, names, FOwner, count, size);
 }
 
 // ---- "*"
@@ -150,9 +153,9 @@ std::unique_ptr<TMathObject> TMulFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TMulFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+std::unique_ptr<TQBitmap> TMulFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
+    return MakeInfixOperatorImage("\xD7", objects, nodes, names, FOwner, count, size);
 }
 
 // ---- "±", the unary minus
@@ -168,9 +171,9 @@ std::unique_ptr<TMathObject> TSignFunc::Calc(const TMathObjectList& args) {
     return NewSingle(TQComplex() - ScalarOf(a));
 }
 
-std::unique_ptr<TQBitmap> TSignFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+std::unique_ptr<TQBitmap> TSignFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
+    return MakePrefixOperatorImage("-", objects, nodes, names, FOwner, count, size);
 }
 
 // ---- Not computed yet.
@@ -183,8 +186,8 @@ std::unique_ptr<TMathObject> TSubFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TSubFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TSubFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -192,8 +195,8 @@ std::unique_ptr<TMathObject> TDivFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TDivFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TDivFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -205,8 +208,8 @@ std::unique_ptr<TMathObject> TIDivFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TIDivFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
+std::unique_ptr<TQBitmap> TIDivFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -214,8 +217,8 @@ std::unique_ptr<TMathObject> TModFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TModFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TModFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -227,8 +230,8 @@ std::unique_ptr<TMathObject> TPowFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TPowFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TPowFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -236,8 +239,8 @@ std::unique_ptr<TMathObject> TAndFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -245,7 +248,7 @@ std::unique_ptr<TMathObject> TOrFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TOrFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                        int count, int size) {
+std::unique_ptr<TQBitmap> TOrFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                        TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }

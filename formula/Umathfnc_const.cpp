@@ -67,18 +67,18 @@ std::unique_ptr<TMathObject> T_E_Func::Calc(const TMathObjectList&) {
     return NewReal(2.718281828459045);
 }
 
-std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                        int count, int size) {
+std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                        TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
-std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
-std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -118,8 +118,8 @@ std::unique_ptr<TMathObject> TSetFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TSetFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TSetFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -167,8 +167,8 @@ std::unique_ptr<TMathObject> TDefAssignVarFunc::Calc(const TMathObjectList& args
     return CloneMathObject(variable);
 }
 
-std::unique_ptr<TQBitmap> TDefAssignVarFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                                  TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TDefAssignVarFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                                  TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 

@@ -199,7 +199,7 @@ std::unique_ptr<TMathObject> TArgCTHFunc::Calc(const TMathObjectList& args) {
 
 // ---- The picture of Sqrt: a radical sign over the argument.
 
-std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
+std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }

@@ -12,19 +12,20 @@
 #include "formula/Utokens.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
+#include "values/Umathgraph.h"
 #include "values/Umathobj.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <vector>
 
 class TMathParser;
 class TMathFunc;
-class TQBitmap;
 
-class TMathNode {
+class TMathNode : public TMathImageNode {
 public:
     TMathNode(TMathParser* owner, TMathFunc* func);
-    ~TMathNode();
+    ~TMathNode() override;
     TMathNode(const TMathNode&) = delete;
     TMathNode& operator=(const TMathNode&) = delete;
 
@@ -40,8 +41,9 @@ public:
     void Evaluate();
     // The typeset picture of the application at a font size in points; a
     // new picture owned by the caller, or null.
-    std::unique_ptr<TQBitmap> GetImage(int size);
+    std::unique_ptr<TQBitmap> GetImage(int size) override;
     TMathFunc* GetFunc() const { return FFunc; }
+    AnsiString GetFuncName() const override;
 
     // Append one argument of a kind; ignored once the capacity is reached.
     // The node owns the value.
