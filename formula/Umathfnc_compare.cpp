@@ -136,9 +136,10 @@ std::unique_ptr<TMathObject> TGreatFunc::Calc(const TMathObjectList& args) {
     return Compare(cpGreater, args);
 }
 
+// The one comparison drawn as an infix operator; the others are drawn as calls.
 std::unique_ptr<TQBitmap> TGreatFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
                                            TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+    return MakeInfixOperatorImage(">", objects, nodes, names, FOwner, count, size);
 }
 
 // The number of characters of a text; arguments after the first are ignored.

@@ -47,6 +47,38 @@ std::unique_ptr<TMathObject> NewReal(long double x) {
     return result;
 }
 
+// The picture of a constant: letter at size in face and style with the
+// fonts' ink on the parser's paper, one column wider than the letter, the
+// reference point in the centre.
+std::unique_ptr<TQBitmap> LetterPicture(std::unique_ptr<TQBitmap> piece, const TMathParser* parser,
+                                        const char* face, TFontStyles style, const char* letter,
+                                        int size) {
+    if (parser == nullptr) return nullptr;
+    TCanvas* canvas = piece->Canvas();
+    canvas->Font.SetName(face);
+    canvas->Font.SetStyle(style);
+    canvas->Font.SetSize(size);
+    canvas->Font.SetColor(parser->GetFonts().Color());
+    canvas->Brush.SetColor(parser->GetBackColor());
+    const int w = canvas->TextWidth(letter) + 1;
+    const int h = canvas->TextHeight(letter);
+    piece->SetHeight(h);
+    piece->SetWidth(w);
+    canvas->FillRect(TRect(0, 0, w, h));
+    canvas->TextOut(0, 0, letter);
+    piece->SetPoint(w / 2, h / 2);
+    return piece;
+}
+
+// The letters i and e on a piece that starts as the empty copy (type
+// moUnknown) but is painted on, and so keeps, the parser's paper.
+std::unique_ptr<TQBitmap> ItalicLetter(const TMathParser* parser, const char* letter, int size) {
+    if (parser == nullptr) return nullptr;
+    auto piece = std::make_unique<TQBitmap>(static_cast<const TQBitmap*>(nullptr));
+    piece->SetBackColor(parser->GetBackColor());
+    return LetterPicture(std::move(piece), parser, "Arial", TFontStyles{fsItalic}, letter, size);
+}
+
 } // namespace
 
 // ---- The constants
@@ -67,19 +99,22 @@ std::unique_ptr<TMathObject> T_E_Func::Calc(const TMathObjectList&) {
     return NewReal(2.718281828459045);
 }
 
-std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
-                                        TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+// "p" is pi in the Symbol face.
+std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathArgValues, TMathArgNodes, TMathArgNames, int,
+                                        int size) {
+    if (FOwner == nullptr) return nullptr;
+    return LetterPicture(std::make_unique<TQBitmap>(FOwner->GetBackColor()), FOwner, "Symbol",
+                         TFontStyles(), "p", size);
 }
 
-std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
-                                         TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathArgValues, TMathArgNodes, TMathArgNames, int,
+                                         int size) {
+    return ItalicLetter(FOwner, "i", size);
 }
 
-std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
-                                         TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathArgValues, TMathArgNodes, TMathArgNames, int,
+                                         int size) {
+    return ItalicLetter(FOwner, "e", size);
 }
 
 // ---- "=": assignment to an existing variable
@@ -120,7 +155,7 @@ std::unique_ptr<TMathObject> TSetFunc::Calc(const TMathObjectList& args) {
 
 std::unique_ptr<TQBitmap> TSetFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
                                          TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+    return MakeInfixOperatorImage("=", objects, nodes, names, FOwner, count, size);
 }
 
 // ---- DefVar('name') or DefVar('name', value)
@@ -169,7 +204,7 @@ std::unique_ptr<TMathObject> TDefAssignVarFunc::Calc(const TMathObjectList& args
 
 std::unique_ptr<TQBitmap> TDefAssignVarFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
                                                   TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+    return MakeInfixOperatorImage(":=", objects, nodes, names, FOwner, count, size);
 }
 
 // ---- DelVar('name')

@@ -197,9 +197,66 @@ std::unique_ptr<TMathObject> TArgCTHFunc::Calc(const TMathObjectList& args) {
                       {&TQComplex::ArgCTH, arNone, "ARGCOTANH( "});
 }
 
-// ---- The picture of Sqrt: a radical sign over the argument.
+// ---- The picture of Sqrt: a radical sign before the argument and a bar
+// over it, ending in a tick at the right edge.
+
+namespace {
+
+// The argument's own picture: its value's, its node's, or its name (or "?")
+// as text.
+std::unique_ptr<TQBitmap> ArgumentPicture(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, const TMathParser& parser,
+                                          int size) {
+    std::unique_ptr<TQBitmap> picture;
+    if (objects != nullptr && objects[0] != nullptr)
+        picture = objects[0]->GetImage(&parser, size);
+    else if (nodes != nullptr && nodes[0] != nullptr)
+        picture = nodes[0]->GetImage(size);
+    if (picture) return picture;
+    AnsiString name = names != nullptr && names->Count() > 0 ? names->Get(0) : AnsiString();
+    if (name.empty()) name = "?";
+    return MakeTextImage(name, size, parser.GetFonts().Color(), parser.GetBackColor());
+}
+
+} // namespace
 
 std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
                                           TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+    if (FOwner == nullptr) return nullptr;
+    const TMathParser& parser = *FOwner;
+    const TColor ink = parser.GetFonts().Color();
+    const TColor paper = parser.GetBackColor();
+    // 1. Not one argument.
+    if (count != 1) return MakeTextImage("sqrt(?)", size, ink, paper);
+    // 2. The argument.
+    const std::unique_ptr<TQBitmap> arg = ArgumentPicture(objects, nodes, names, parser, size);
+    // 3. The radical sign of the Symbol face, as tall as the argument + 2.
+    // The piece starts as the empty copy (type moUnknown) and keeps the
+    // paper it is painted on.
+    auto piece = std::make_unique<TQBitmap>(static_cast<const TQBitmap*>(nullptr));
+    piece->SetBackColor(paper);
+    TCanvas* canvas = piece->Canvas();
+    canvas->Font.SetName("Symbol");
+    canvas->Font.SetColor(ink);
+    canvas->Font.SetHeight(arg->GetHeight() + 2);
+    canvas->Brush.SetColor(paper);
+    const char* const radical = "\xD6";
+    const int w = canvas->TextWidth(radical);
+    // 4-6. Sign and argument on the paper.
+    piece->SetHeight(arg->GetHeight() + 2);
+    piece->SetWidth(arg->GetWidth() + w + 20);
+    canvas->FillRect(TRect(0, 0, piece->GetWidth(), piece->GetHeight()));
+    canvas->TextOut(0, 0, radical);
+    canvas->Draw(w, 2, arg->Bitmap());
+    // 7. Cut the spare columns.
+    piece->SetWidth(w + arg->GetWidth() + 3);
+    // 8. The bar and its tick.
+    const int width = piece->GetWidth();
+    canvas->Pen.SetColor(ink);
+    canvas->MoveTo(w, 0);
+    canvas->LineTo(width - 1, 0);
+    canvas->LineTo(width - 1, 3);
+    // 9. The axis is the argument's.
+    piece->SetPoint(width / 2, arg->Y() + 2);
+    return piece;
 }

@@ -3,6 +3,8 @@
 
 #include "values/Umathobj.h"
 
+#include "formula/MathParser.h"
+#include "values/Umakegrph.h"
 #include "values/Umathgraph.h"
 #include "values/uMathParserFonts.h"
 
@@ -142,7 +144,28 @@ std::unique_ptr<TQBitmap> TMathMatrix::GetImage(const TMathImageSource* parser, 
     return piece;
 }
 
-// A formula draws itself once the formula component can compile it.
-std::unique_ptr<TQBitmap> TMathExpression::GetImage(const TMathImageSource*, int) const {
-    return nullptr;
+// The typeset formula, compiled in a private formula component in the
+// caller's look; names that are no variables yet compile as variables.
+// A text that does not compile draws as '?'.
+std::unique_ptr<TQBitmap> TMathExpression::GetImage(const TMathImageSource* parser,
+                                                    int size) const {
+    if (parser == nullptr) return nullptr;
+    // 1. The private parser.
+    TMathParser own;
+    own.SetFonts(&parser->GetFonts());
+    own.SetBackColor(parser->GetBackColor());
+    own.SetBaseSize(size);
+    own.SetDefineByFirstUseAllow(true);
+    // 2. The formula.
+    own.SetFormula(FValue);
+    try {
+        own.Compile();
+    } catch (const Exception&) {
+        // A text that cannot be compiled draws as one that does not compile.
+    }
+    // 3. No formula: '?'.
+    if (!own.GetCompiled())
+        return MakeTextImage("'?'", size, parser->GetFonts().Color(), parser->GetBackColor());
+    // 4. A copy of its picture; an empty piece when it has none.
+    return std::make_unique<TQBitmap>(own.GetImage());
 }
