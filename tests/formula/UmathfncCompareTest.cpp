@@ -21,7 +21,8 @@ TQVector VectorOf(std::initializer_list<double> items) {
 }
 
 // Vectors a = [3,4], b = [4,3], c = [5], d = [3]; matrices m = k = [[1,2]];
-// results ok, fine (OK) and bad (Error!); inf holds an infinity.
+// results ok, fine (OK) and bad (Error!); inf and nan hold an infinity and
+// NaN, big 2^32 + 1.
 struct TCompareParser {
     TCompareParser() {
         Set("a", TMathVector(VectorOf({3, 4})));
@@ -36,6 +37,8 @@ struct TCompareParser {
         Set("bad", TMathResult(false));
         parser.AddObject("inf", moSingle);
         parser.SetObject("inf", TQComplex::Exact(HUGE_VAL, 0));
+        parser.AddObject("nan", moSingle);
+        parser.SetObject("nan", TQComplex::Exact(std::nan(""), 0));
         parser.AddObject("big", moSingle);
         parser.SetObject("big", TQComplex(4294967297.0, 0));
     }
@@ -123,6 +126,7 @@ TEST(Conversions, LengthBasesAndAngles) {
                        {"Bin(inf)", R, "#1 Bin:ERROR!"},
                        {"Hex(inf)", R, "#1 Hex:ERROR!"},
                        {"Oct(inf)", R, "#1 Oct:ERROR!"},
+                       {"Hex(nan)", R, "#1 Hex:ERROR!"},
                        {"Hex(a)", R, "#1 Hex:ERROR!"},
                        {"Dec(\"1\")", R, "#1 Dec:ERROR!"},
                        // Angle conversions ignore the angle measure and convert both parts.
