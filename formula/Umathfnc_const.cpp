@@ -41,12 +41,6 @@ AnsiString QuotedName(const TMathObject* arg) {
     return IsVariableName(name) ? name : AnsiString();
 }
 
-std::unique_ptr<TMathObject> NewReal(long double x) {
-    auto result = std::make_unique<TMathSingle>(TQComplex());
-    result->SetValue(x);
-    return result;
-}
-
 // The picture of a constant: letter at size in face and style with the
 // fonts' ink on the parser's paper, one column wider than the letter, the
 // reference point in the centre.
@@ -85,18 +79,18 @@ std::unique_ptr<TQBitmap> ItalicLetter(const TMathParser* parser, const char* le
 
 std::unique_ptr<TMathObject> TPIFunc::Calc(const TMathObjectList&) {
     FCalcText = "PI";
-    return NewReal(3.141592653589793);
+    return NewScalar(TQComplex(3.141592653589793, 0));
 }
 
 std::unique_ptr<TMathObject> T_I_Func::Calc(const TMathObjectList&) {
     FCalcText = "i";
-    return std::make_unique<TMathSingle>(TQComplex(0, 1));
+    return NewScalar(TQComplex(0, 1));
 }
 
 // e to full double precision, so that EVar == Exp(1) and Ln(EVar) is 1.
 std::unique_ptr<TMathObject> T_E_Func::Calc(const TMathObjectList&) {
     FCalcText = "e";
-    return NewReal(2.718281828459045);
+    return NewScalar(TQComplex(2.718281828459045, 0));
 }
 
 // "p" is pi in the Symbol face.
