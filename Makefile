@@ -1,4 +1,5 @@
-# make run   - install what is missing, build, start VQCalc with the default skin
+# make run   - install what is missing, build, install VQCalc into build/run/install
+#              (recorded for the user), start it with the default skin
 # make test  - install what is missing, build with the sanitizers, run every test
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while
@@ -24,7 +25,7 @@ test: deps
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(RUN_DIR) -j $(JOBS)
+	cmake --build $(RUN_DIR) -j $(JOBS) --target vqcalc
 	@tools/run-vqcalc $(RUN_DIR)
 
 bench:

@@ -1,10 +1,12 @@
 #pragma once
 // What a screen needs of the main window, and no more: the LCD, the message
-// window for calculation errors, closing the program and showing what was
-// drawn. The main window implements it; tests give screens a stand-in, so
-// every screen is built and tested without a window.
+// window for calculation errors, the angle setting, closing the program and
+// showing what was drawn. The main window implements it; tests give screens
+// a stand-in, so every screen is built and tested without a window.
 
 #include "platform/SysUtils.h"
+
+#include <cstdint>
 
 class TLCDDisplay;
 
@@ -18,6 +20,8 @@ public:
     // reads "OK" (code 136) and the LCD shows text in a message window until
     // OK or cancel closes it.
     virtual void ShowMsg(const AnsiString& text) = 0;
+    // The angle setting the status row shows: 0 degrees, 1 radians.
+    virtual std::uint8_t GetAngle() const = 0;
     // Closes the window: the program writes its state file and ends.
     virtual void Close() = 0;
     // Shows at once what the screens drew on the LCD (the form's Update).

@@ -30,10 +30,12 @@
 #include "values/uQBitmap.h"
 
 #include <memory>
+#include <vector>
 
 class TMathParser;
 class TMathNode;
 class TMathFunc;
+class TMathImageNode;
 
 // One row of the function table. Names are system text: "±" (the unary minus
 // the compiler writes for a "-" without left operand) is the byte 0xB1.

@@ -42,8 +42,9 @@ public:
     // The typeset picture of the application at a font size in points; a
     // new picture owned by the caller, or null.
     std::unique_ptr<TQBitmap> GetImage(int size) override;
-    TMathFunc* GetFunc() const { return FFunc; }
+    // The name of the node's function; "" without one.
     AnsiString GetFuncName() const override;
+    TMathFunc* GetFunc() const { return FFunc; }
 
     // Append one argument of a kind; ignored once the capacity is reached.
     // The node owns the value.

@@ -34,6 +34,7 @@ public:
         Messages.push_back(text);
         LCD.Msg(text);
     }
+    std::uint8_t GetAngle() const override { return 1; }
     void Close() override { ++Closed; }
     void Update() override { ++Updated; }
 
@@ -315,6 +316,7 @@ TEST(CalcObject, WorksWithoutAnLcd) {
     struct TNoLcd : TCalcWindow {
         TLCDDisplay* GetDisplay() override { return nullptr; }
         void ShowMsg(const AnsiString&) override {}
+        std::uint8_t GetAngle() const override { return 1; }
         void Close() override {}
         void Update() override {}
     } window;

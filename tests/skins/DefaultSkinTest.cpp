@@ -249,6 +249,8 @@ TEST_F(TDefaultSkinTest, BoundKeysAreUniqueAndNatural) {
     for (const auto& [code, key] : natural)
         EXPECT_EQ(keyOfAction[code], key) << "action code " << code;
     EXPECT_EQ(byKey.count(0), 0u);
+    // The modifier keys stay free: Shift with 8 types "*", not ALPHA then 8.
+    for (int modifier : {16, 17, 18}) EXPECT_EQ(byKey.count(modifier), 0u) << modifier;
 }
 
 TEST_F(TDefaultSkinTest, LcdHasRoomForWhatTheScreensDraw) {

@@ -6,9 +6,6 @@ namespace {
 enum : int {
     vkBack = 8,
     vkReturn = 13,
-    vkShift = 16,
-    vkControl = 17,
-    vkMenu = 18,
     vkEscape = 27,
     vkSpace = 32,
     vkLeft = 37,
@@ -23,12 +20,16 @@ enum : int {
     vkDivide = 111,
     vkF1 = 112,
     vkF9 = 120,
+    vkF10 = 121,
+    vkF11 = 122,
+    vkF12 = 123,
     vkOemOpenBracket = 219,
     vkOemCloseBracket = 221,
 };
 
-// A key bound to a letter types that letter in the ALPHA state, so Shift
-// (the ALPHA key on the keyboard) with a letter types the letter.
+// A key bound to a letter types that letter in the ALPHA state (F10, then
+// the letter). The shift buttons sit on F10-F12, not on Shift, Ctrl and Alt,
+// so that a typed "*" or "+" (Shift with a key) reaches its button.
 TFaceButton Letter(const char* name, const char* label, char letter, const char* a1,
                    const char* a2 = "", const char* l2 = "", const char* a3 = "",
                    const char* l3 = "", TKeyStyle style = TKeyStyle::Function) {
@@ -115,14 +116,14 @@ std::vector<std::vector<TFaceButton>> SixKeyRows() {
 std::vector<std::vector<TFaceButton>> FiveKeyRows() {
     return {
         {
-            Key("KeyAlpha", "ALPHA", vkShift, "btnAlpha", "", "", "", "", TKeyStyle::Alpha),
+            Key("KeyAlpha", "ALPHA", vkF10, "btnAlpha", "", "", "", "", TKeyStyle::Alpha),
             Digit(7, "btnAvg", "AVG"),
             Digit(8, "btnMin", "MIN"),
             Digit(9, "btnMax", "MAX"),
             Key("KeyDivide", "\u00F7", vkDivide, "btnDiv", "", "", "", "", kOperation, '/'),
         },
         {
-            Key("KeyShift1", "\u21B0", vkControl, "btnMode1", "", "", "", "", TKeyStyle::Shift1),
+            Key("KeyShift1", "\u21B0", vkF11, "btnMode1", "", "", "", "", TKeyStyle::Shift1),
             Digit(4, "btnLess", "<", "btnLessEq", "\u2264"),
             Digit(5, "btnGreat", ">", "btnGreatEq", "\u2265"),
             Digit(6, "btnEq", "==", "btnNEq", "\u2260"),
@@ -130,7 +131,7 @@ std::vector<std::vector<TFaceButton>> FiveKeyRows() {
                 kOperation, '*'),
         },
         {
-            Key("KeyShift2", "\u21B1", vkMenu, "btnMode2", "", "", "", "", TKeyStyle::Shift2),
+            Key("KeyShift2", "\u21B1", vkF12, "btnMode2", "", "", "", "", TKeyStyle::Shift2),
             Digit(1),
             Digit(2),
             Digit(3),

@@ -1,0 +1,462 @@
+#include "calculator/FMainFrm.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcobj.h"
+#include "calculator/Ucalcstd.h"
+#include "calculator/Ustart.h"
+#include "platform/Application.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/QtBridge.h"
+#include "platform/VirtualKeys.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return mbRight;
+    if (button == Qt::MiddleButton) return mbMiddle;
+    return mbLeft;
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    return shift;
+}
+
+// The tray's picture: a small calculator body with its LCD.
+QImage TrayPicture() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(52, 58, 64));
+    p.drawRoundedRect(QRectF(4, 1, 24, 30), 4, 4);
+    p.setBrush(QColor(199, 211, 174));
+    p.drawRect(QRectF(7, 4, 18, 9));
+    p.setBrush(QColor(230, 230, 230));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(7 + col * 6.5, 16 + row * 4.5, 5, 3));
+    return image;
+}
+
+} // namespace
+
+AnsiString DefaultModelName() {
+    return Utf8ToAnsi("DA©duvavaved");
+}
+
+// ------------------------------------------------------------ construction
+
+TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* parent)
+    : QWidget(parent), BkGr2(this), FDispatcher(std::make_unique<TActionDispatcher>(*this)) {
+    // 1. The form: borderless, its cursor, the pop-up menu, the idle timer.
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setWindowTitle(ToQString(DefaultModelName()));
+    CreateMenu();
+    timer = new QTimer(this);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, this, [this] { timerTimer(); });
+
+    // 2. Where skins are, and the skin the command line names.
+    FBasePath = ChooseBasePath(env, startup.WorkingDirectory, startup.MainPath);
+    const TSkinChoice skin =
+        ChooseSkin(env, FBasePath, startup.WorkingDirectory, startup.CommandLine);
+    FSkinFolder = skin.Folder;
+    FSkinFile = skin.File;
+
+    // 3. The skin file, open for the window's life; model and stay-on-top.
+    FSkinIni = std::make_unique<TIniFile>(FSkinFile);
+    FModel = FSkinIni->ReadString("Main", "Model", DefaultModelName());
+    setWindowTitle(ToQString(FModel));
+    SetApplicationTitle(FModel);
+    FStayOnTop = FSkinIni->ReadBool("Main", "StayOnTop", false);
+
+    // 4. The skin: face, outline, LCD. Without its pictures the start ends.
+    TSkinWindow window;
+    window.Form = this;
+    window.Shaper = &BkGr2;
+    window.SetSoftKey = [this](int index, const AnsiString& label, std::uint8_t code) {
+        FDispatcher->SetSoftKey(index, label, code);
+    };
+    FSkin = std::make_unique<TSkinLoader>(window);
+    FSkin->OnButtonClick = [this](TImgButton* sender) { ButtonClick(sender); };
+    if (!FSkin->LoadSkin(*FSkinIni, FSkinFolder)) return;
+    const TSkinDescription& description = FSkin->Skin();
+    FShowLogo = description.ShowLogo;
+    FDispatcher->FStartMode = description.StartMode;
+    FDispatcher->FStartBase = description.StartBase;
+    FDispatcher->FStartAngle = description.StartAngle;
+
+    // 5. Auto-hide off; the screens; the first mode screen current.
+    FAutoHide.SetLimit(TAutoHide::Off);
+    Off1->setChecked(true);
+    CreateScreens();
+    FDispatcher->SelectFirstScreen();
+
+    // 6. The state file may change the start values, the flag and the place.
+    LoadState();
+    FStarted = true;
+    CreateTray();
+    FormCreate();
+}
+
+TCalc::~TCalc() {
+    FormDestroy();
+}
+
+// The screens, in their order of creation: algebraic, RPN, standard, mode
+// dialog, plot dialog, plot. Each screen that exists is one line here, e.g.
+//     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
+// A screen that needs more of the window (settings, variables, the plot's
+// function) also sets its link in FDispatcher->Links.
+void TCalc::CreateScreens() {
+    FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
+}
+
+void TCalc::CreateMenu() {
+    pm1 = new QMenu(this);
+    pmiScreenShot = pm1->addAction("&Take screenshot");
+    Savetape1 = pm1->addAction("Sa&ve tape");
+    AutoHide1 = pm1->addMenu("AutoHide");
+    FAutoHideGroup = new QActionGroup(this);
+    const struct {
+        QAction** Item;
+        const char* Caption;
+        void (TCalc::*Handler)();
+    } items[] = {
+        {&Off1, "Off", &TCalc::Off1Click},        {&N30sec1, "30 sec.", &TCalc::N30sec1Click},
+        {&N1min1, "1 min.", &TCalc::N1min1Click}, {&N3min1, "3 min.", &TCalc::N3min1Click},
+        {&N5min1, "5 min.", &TCalc::N5min1Click}, {&N10min1, "10 min.", &TCalc::N10min1Click},
+    };
+    for (const auto& item : items) {
+        QAction* action = AutoHide1->addAction(item.Caption);
+        action->setCheckable(true);
+        FAutoHideGroup->addAction(action);
+        const auto handler = item.Handler;
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, handler] { (this->*handler)(); });
+        *item.Item = action;
+    }
+    pm1->addSeparator(); // N2
+    Stayontop1 = pm1->addAction("&Stay on top");
+    Stayontop1->setCheckable(true);
+    pm1->addSeparator(); // N3
+    Exit1 = pm1->addAction("&Exit");
+    QObject::connect(pmiScreenShot, &QAction::triggered, this, [this] { pmiScreenShotClick(); });
+    QObject::connect(Savetape1, &QAction::triggered, this, [this] { Savetape1Click(); });
+    QObject::connect(Stayontop1, &QAction::triggered, this, [this] { Stayontop1Click(); });
+    QObject::connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+}
+
+void TCalc::CreateTray() {
+    RxTray = std::make_unique<TTrayIcon>();
+    RxTray->SetHint(FModel);
+    SetTrayIconImage(*RxTray, TrayPicture());
+    RxTray->OnClick = [this] { HandleException([this] { RxTrayClick(); }); };
+    RxTray->OnPopupMenu = [this](int x, int y) { pm1->popup(QPoint(x, y)); };
+}
+
+// ------------------------------------------------------------ life events
+
+void TCalc::FormCreate() {
+    FHotKey.OnHotKey = [this] { HandleException([this] { WMHotKey(); }); };
+    if (!FHotKey.Register(MOD_CONTROL, VK_PAUSE))
+        MessageBox("HotKey assigning error!", "Error!", MB_ICONERROR);
+}
+
+void TCalc::FormActivate() {
+    if (!FStarted) return;
+    // 1. Once: the logo, the buttons, the start settings.
+    if (!FFirstActivationDone) {
+        FFirstActivationDone = true;
+        DrawLogo();
+        FSkin->CreateButtons();
+        FDispatcher->SetButtons(&FSkin->Buttons());
+        FDispatcher->ApplyStartValues();
+        // The desktop's title follows the application title, which the
+        // loader's progress has changed since the window was shown.
+        setWindowTitle(QString());
+        setWindowTitle(ToQString(FModel));
+        repaint();
+    }
+    // 2. Every time: the LCD and the screen, the idle count from 0.
+    FDispatcher->Activated();
+    FAutoHide.Arm();
+    FollowTimer();
+}
+
+void TCalc::FormDestroy() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    FHotKey.Unregister();
+    timer->stop();
+    // Only a complete start has a state worth keeping.
+    if (FStarted) SaveState();
+    FDispatcher->FreeScreens();
+}
+
+void TCalc::LoadState() {
+    // The state file's reader goes here: the header gives the start base,
+    // mode, angle and precision (FDispatcher->FStart...), the stay-on-top
+    // flag and the window's place; then the algebraic screen's, the RPN
+    // screen's and the history's blocks; with the flag set, the window goes
+    // on top (SetStayOnTop).
+}
+
+void TCalc::SaveState() {
+    // The state file's writer goes here: the header (base, mode, angle,
+    // precision, stay-on-top flag, Left, Top), then the algebraic screen's,
+    // the RPN screen's and the history's blocks.
+}
+
+void TCalc::DrawLogo() {
+    if (FSkin) FSkin->DrawLogo();
+}
+
+// ----------------------------------------------------- TCalcWindow, host
+
+TLCDDisplay* TCalc::GetDisplay() {
+    return FSkin ? FSkin->Display() : nullptr;
+}
+
+void TCalc::ShowMsg(const AnsiString& text) {
+    FDispatcher->ShowMsg(text);
+}
+
+std::uint8_t TCalc::GetAngle() const {
+    return FDispatcher->Angle();
+}
+
+void TCalc::Close() {
+    FDispatcher->CloseProgram();
+}
+
+void TCalc::Update() {
+    repaint();
+}
+
+void TCalc::MinimizeApplication() {
+    // Into the tray where there is one; else on the taskbar, from where the
+    // desktop brings it back.
+    if (TTrayIcon::Available())
+        AppEvMinimize();
+    else
+        showMinimized();
+}
+
+void TCalc::CloseForm() {
+    close();
+}
+
+void TCalc::SetStayOnTop(bool onTop) {
+    FStayOnTop = onTop;
+    ::SetStayOnTop(this, onTop);
+    Stayontop1->setChecked(onTop);
+}
+
+bool TCalc::TimerEnabled() const {
+    return timer->isActive();
+}
+
+// ------------------------------------------------------------ key, mouse
+
+void TCalc::FormKeyDown(int key, TShiftState) {
+    if (!FStarted) return;
+    FAutoHide.Reset();
+    FDispatcher->FormKeyDown(key);
+}
+
+void TCalc::ButtonClick(TImgButton* sender) {
+    FAutoHide.Reset();
+    FDispatcher->ButtonClick(sender);
+}
+
+void TCalc::FormMouseDown(TMouseButton button, TShiftState, int x, int y) {
+    if (button != mbLeft) return;
+    FDragging = true;
+    FDragX = x;
+    FDragY = y;
+}
+
+void TCalc::FormMouseMove(TShiftState, int x, int y) {
+    if (FDragging) move(x + this->x() - FDragX, y + this->y() - FDragY);
+}
+
+void TCalc::FormMouseUp(TMouseButton, TShiftState, int, int) {
+    FDragging = false;
+}
+
+// ------------------------------------------------ tray, hot key, minimise
+
+void TCalc::AppEvMinimize() {
+    // Without a tray a hidden window could never come back.
+    if (!TTrayIcon::Available()) return;
+    hide();
+    if (RxTray) RxTray->SetVisible(true);
+}
+
+void TCalc::AppEvRestore() {}
+
+void TCalc::BringBack() {
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (RxTray) RxTray->SetVisible(false);
+    FAutoHide.Arm();
+    FollowTimer();
+}
+
+void TCalc::RxTrayClick() {
+    BringBack();
+}
+
+void TCalc::WMHotKey() {
+    BringBack();
+}
+
+// ------------------------------------------------------- the pop-up menu
+
+void TCalc::Stayontop1Click() {
+    // The item has toggled its check mark already: it shows the new state.
+    SetStayOnTop(Stayontop1->isChecked());
+}
+
+void TCalc::timerTimer() {
+    if (FAutoHide.Tick()) MinimizeApplication();
+    FollowTimer();
+}
+
+void TCalc::FollowTimer() {
+    if (FAutoHide.Enabled() && FStarted)
+        timer->start();
+    else
+        timer->stop();
+}
+
+void TCalc::ChooseAutoHide(QAction* item, int ticks) {
+    item->setChecked(true);
+    FAutoHide.SetLimit(ticks);
+    FollowTimer();
+}
+
+void TCalc::Off1Click() {
+    ChooseAutoHide(Off1, TAutoHide::Off);
+}
+
+void TCalc::N30sec1Click() {
+    ChooseAutoHide(N30sec1, 30);
+}
+
+void TCalc::N1min1Click() {
+    ChooseAutoHide(N1min1, 60);
+}
+
+void TCalc::N3min1Click() {
+    ChooseAutoHide(N3min1, 180);
+}
+
+void TCalc::N5min1Click() {
+    ChooseAutoHide(N5min1, 300);
+}
+
+void TCalc::N10min1Click() {
+    ChooseAutoHide(N10min1, 600);
+}
+
+void TCalc::Exit1Click() {
+    FDispatcher->CloseProgram();
+}
+
+void TCalc::pmiScreenShotClick() {
+    // The screenshot export (the LCD as a bitmap or metafile) goes here.
+}
+
+void TCalc::Savetape1Click() {
+    // The tape export (text, bitmap or metafile) goes here.
+}
+
+// ------------------------------------------------------------- Qt events
+
+// Virtual keys name physical keys, so the main keyboard's "+" and "*" (Shift
+// with "=" and "8") would reach "=" and 8: a typed sign goes to the numeric
+// pad's key of that sign, as the main keyboard's "/" and "-" do.
+static int KeyOf(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Plus) return VK_ADD;
+    if (event->key() == Qt::Key_Asterisk) return VK_MULTIPLY;
+    return VirtualKeyFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
+}
+
+void TCalc::keyPressEvent(QKeyEvent* event) {
+    FormKeyDown(KeyOf(event), ShiftOf(event->modifiers(), Qt::NoButton));
+}
+
+void TCalc::mousePressEvent(QMouseEvent* event) {
+    // Only the face itself drags: the LCD and the buttons keep their presses.
+    if (childAt(event->position().toPoint())) return;
+    const QPoint at = event->position().toPoint();
+    FormMouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(),
+                  at.y());
+}
+
+void TCalc::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    FormMouseMove(ShiftOf(event->modifiers(), event->buttons()), at.x(), at.y());
+}
+
+void TCalc::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    FormMouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(),
+                at.y());
+}
+
+void TCalc::contextMenuEvent(QContextMenuEvent* event) {
+    pm1->popup(event->globalPos());
+}
+
+void TCalc::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first showing does the first activation's work, so that a
+    // desktop that never activates the window still gets its buttons.
+    if (!FFirstActivationDone) FormActivate();
+}
+
+void TCalc::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            AppEvMinimize();
+        else
+            AppEvRestore();
+    }
+}
+
+void TCalc::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (OnClose) OnClose();
+}

@@ -1,0 +1,55 @@
+// VQCalc's entry: one instance, the installation checked, the one window.
+//
+// "vqcalc --register FOLDER" is the installer's step instead: it records
+// FOLDER as the installation path for the user and ends.
+
+#include "calculator/FMainFrm.h"
+#include "calculator/Ustart.h"
+#include "platform/Application.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+int Register(const char* folder) {
+    try {
+        RegisterInstallation(Utf8ToAnsi(folder));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vqcalc: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--register") == 0) return Register(argv[2]);
+
+    TApplication app(argc, argv);
+    // The window may hide in the tray; only closing it ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const auto service = CreateQtMessageService();
+    SetMessageService(service.get());
+
+    TSystemStartEnvironment env;
+    HandleException([&] {
+        AnsiString mainPath;
+        if (!CheckInstallation(env, mainPath)) return;
+        SetApplicationTitle(DefaultModelName());
+        const TCalcStartup startup{mainPath, CommandLineOf(argc, argv), WorkingDirectory()};
+        TCalc calc(startup, env);
+        if (!calc.Started()) return;
+        calc.OnClose = [&app] { app.Terminate(); };
+        calc.show();
+        app.Run();
+    });
+    SetMessageService(nullptr);
+    return 0;
+}

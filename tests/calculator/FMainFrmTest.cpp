@@ -1,0 +1,277 @@
+// The main window under the offscreen platform: started on a copy of the
+// default skin, driven by its handlers and by Qt's key events.
+
+#include "calculator/FMainFrm.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ustart.h"
+#include "components/ImgButton.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/VirtualKeys.h"
+#include "tests/TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kDefaultSkin = fs::path(VQ_SOURCE_DIR) / "skins" / "Default";
+
+// A base folder holding Skins/Default and, when asked, more skins.
+std::string MakeBase(const std::string& name) {
+    const std::string base = ScratchDir(name);
+    fs::create_directories(base + "/Skins");
+    fs::copy(kDefaultSkin, base + "/Skins/Default", fs::copy_options::recursive);
+    return base;
+}
+
+class CalcWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TCalc> Start(const std::string& base, const AnsiString& commandLine = "") {
+        TCalcStartup startup;
+        startup.MainPath = base;
+        startup.CommandLine = commandLine;
+        startup.WorkingDirectory = "/nonexistent";
+        auto calc = std::make_unique<TCalc>(startup, machine);
+        calc->OnClose = [this] { ++closed; };
+        return calc;
+    }
+    void Key(TCalc& calc, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&calc, &press);
+    }
+    AnsiString Row(TCalc& calc, int column, int length) {
+        return Copy(calc.GetDisplay()->GetUpRow(), column, length);
+    }
+
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    int closed = 0;
+};
+
+} // namespace
+
+TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
+    const std::string base = MakeBase("calc-start");
+    auto calc = Start(base);
+    ASSERT_TRUE(calc->Started());
+    EXPECT_EQ(calc->BasePath(), base);
+    EXPECT_EQ(calc->SkinFolder(), base + "\\Skins\\Default");
+    EXPECT_EQ(calc->SkinFile(), base + "\\Skins\\Default\\Skin.csk");
+    EXPECT_EQ(calc->Model(), "VQCalc");
+    EXPECT_EQ(calc->windowTitle().toStdString(), "VQCalc");
+    EXPECT_EQ(ApplicationTitle(), "Load background...");
+    ASSERT_NE(calc->GetDisplay(), nullptr);
+    // The skin's start mode is the algebraic one; while that screen does not
+    // exist, the standard screen is the first there is.
+    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), calc->Dispatcher().Screen(scStd));
+    ASSERT_NE(calc->Tray(), nullptr);
+    EXPECT_EQ(calc->Tray()->Hint(), "VQCalc");
+    // No X11 here: the hot key cannot be had.
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Entries.back().Text, "HotKey assigning error!");
+    EXPECT_EQ(recorder.Entries.back().Caption, "Error!");
+    EXPECT_EQ(recorder.Entries.back().Flags, static_cast<unsigned>(MB_ICONERROR));
+
+    // The first activation: buttons, start settings, the title.
+    EXPECT_TRUE(calc->Skin()->Buttons().empty());
+    calc->FormActivate();
+    EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
+    EXPECT_GT(calc->Skin()->Buttons().size(), 50u);
+    EXPECT_EQ(ApplicationTitle(), "VQCalc");
+    EXPECT_EQ(Row(*calc, 1, 10), "Base=[DEC]");
+    EXPECT_EQ(Row(*calc, 12, 3), "Std");
+    EXPECT_EQ(Row(*calc, 16, 3), "Deg");
+    // A second activation makes no more buttons.
+    calc->FormActivate();
+    EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
+}
+
+// A desktop that never activates the window must not leave it without buttons.
+TEST_F(CalcWindowTest, FirstShowingDoesTheFirstActivationsWork) {
+    auto calc = Start(MakeBase("calc-show"));
+    ASSERT_TRUE(calc->Started());
+    calc->show();
+    EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
+    EXPECT_EQ(Row(*calc, 16, 3), "Deg");
+    calc->close();
+}
+
+TEST_F(CalcWindowTest, PopupMenuItems) {
+    auto calc = Start(MakeBase("calc-menu"));
+    ASSERT_TRUE(calc->Started());
+    std::vector<std::string> captions;
+    for (QAction* a : calc->pm1->actions())
+        captions.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Take screenshot", "Sa&ve tape", "AutoHide", "-",
+                                                  "&Stay on top", "-", "&Exit"}));
+    std::vector<std::string> times;
+    for (QAction* a : calc->AutoHide1->actions())
+        times.push_back(a->text().toStdString());
+    EXPECT_EQ(times, (std::vector<std::string>{"Off", "30 sec.", "1 min.", "3 min.", "5 min.",
+                                               "10 min."}));
+    EXPECT_TRUE(calc->Off1->isChecked());
+    EXPECT_FALSE(calc->Stayontop1->isChecked());
+}
+
+TEST_F(CalcWindowTest, KeysGoThroughTheSkinsButtons) {
+    auto calc = Start(MakeBase("calc-keys"));
+    ASSERT_TRUE(calc->Started());
+    calc->FormActivate();
+    TLCDDisplay* lcd = calc->GetDisplay();
+    // The angle key (D) opens the angle menu; Down and Enter choose radians.
+    Key(*calc, Qt::Key_D);
+    ASSERT_EQ(lcd->LCDMode(), lcdMenu);
+    EXPECT_EQ(lcd->GetFuncKey(6), "OK");
+    Key(*calc, Qt::Key_Down);
+    Key(*calc, Qt::Key_Return);
+    EXPECT_EQ(lcd->LCDMode(), lcdNormal);
+    EXPECT_EQ(Row(*calc, 16, 3), "Rad");
+    // F11 is the first shift; Escape in it is "btnClose".
+    Key(*calc, Qt::Key_F11);
+    EXPECT_EQ(calc->Dispatcher().Shift(), shFirst);
+    Key(*calc, Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), nullptr);
+}
+
+TEST_F(CalcWindowTest, ButtonClicksDispatchToo) {
+    auto calc = Start(MakeBase("calc-clicks"));
+    ASSERT_TRUE(calc->Started());
+    calc->FormActivate();
+    TImgButton* base = nullptr;
+    for (TImgButton* b : calc->Skin()->Buttons())
+        if (b->Name() == "KeyBase") base = b;
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(base->OnClick);
+    base->OnClick(base);
+    ASSERT_EQ(calc->GetDisplay()->LCDMode(), lcdMenu);
+    EXPECT_EQ(calc->GetDisplay()->GetMenu()->Title(), "**BASE FUNCTIONS MENU**");
+}
+
+// A skin whose pictures are missing: the start ends there, making nothing
+// more and never writing the state file.
+TEST_F(CalcWindowTest, FailedStartMakesNothingAndWritesNothing) {
+    const std::string base = ScratchDir("calc-broken");
+    fs::create_directories(base + "/Skins/Default");
+    fs::copy_file(kDefaultSkin / "Skin.csk", base + "/Skins/Default/Skin.csk");
+    {
+        auto calc = Start(base);
+        EXPECT_FALSE(calc->Started());
+        EXPECT_EQ(calc->GetDisplay(), nullptr);
+        EXPECT_EQ(calc->Dispatcher().ScreenCount(), 0);
+        EXPECT_EQ(calc->Tray(), nullptr);
+        EXPECT_FALSE(calc->TimerEnabled());
+        calc->FormActivate();
+        calc->FormKeyDown('D', 0);
+        EXPECT_TRUE(calc->Skin()->Buttons().empty());
+        // Only the skin reader's own message: no hot key was asked for.
+        ASSERT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_NE(recorder.Messages()[0].find("Skin.csk]"), AnsiString::npos);
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(base + "/Skins/Default")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(CalcWindowTest, CommandLineNamesASkin) {
+    const std::string base = MakeBase("calc-cmdline");
+    fs::copy(kDefaultSkin, base + "/Skins/Blue", fs::copy_options::recursive);
+    TIniFile(base + "/Skins/Blue/Skin.csk").WriteString("Main", "Model", "Blue model");
+    auto blue = Start(base, "-develop Blue");
+    ASSERT_TRUE(blue->Started());
+    EXPECT_EQ(blue->SkinFolder(), base + "\\Skins\\Blue");
+    EXPECT_EQ(blue->Model(), "Blue model");
+    blue.reset();
+    // The skin editor's Test command passes the skin file's path.
+    auto byPath = Start(base, (base + "/Skins/Blue/Skin.csk").c_str());
+    EXPECT_EQ(byPath->SkinFolder(), base + "/Skins/Blue");
+    byPath.reset();
+    recorder.Clear();
+    auto missing = Start(base, "Green");
+    EXPECT_TRUE(missing->Started());
+    EXPECT_EQ(missing->SkinFolder(), base + "\\Skins\\Default");
+    EXPECT_EQ(recorder.Messages()[0], "Skin file not found!\nDefault skin will loaded...");
+}
+
+TEST_F(CalcWindowTest, StayOnTopFollowsItsMenuItem) {
+    auto calc = Start(MakeBase("calc-ontop"));
+    ASSERT_TRUE(calc->Started());
+    calc->Stayontop1->trigger();
+    EXPECT_TRUE(calc->StayOnTop());
+    EXPECT_TRUE(calc->Stayontop1->isChecked());
+    EXPECT_TRUE(calc->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    calc->Stayontop1->trigger();
+    EXPECT_FALSE(calc->StayOnTop());
+    EXPECT_FALSE(calc->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The mode dialog's choice moves the check mark too.
+    calc->SetStayOnTop(true);
+    EXPECT_TRUE(calc->Stayontop1->isChecked());
+}
+
+TEST_F(CalcWindowTest, AutoHideMenuAndTimer) {
+    auto calc = Start(MakeBase("calc-autohide"));
+    ASSERT_TRUE(calc->Started());
+    calc->FormActivate();
+    EXPECT_FALSE(calc->TimerEnabled()); // Off
+    calc->N30sec1->trigger();
+    EXPECT_TRUE(calc->N30sec1->isChecked());
+    EXPECT_FALSE(calc->Off1->isChecked());
+    EXPECT_TRUE(calc->TimerEnabled());
+    for (int i = 0; i < 30; ++i)
+        calc->timerTimer();
+    EXPECT_TRUE(calc->TimerEnabled());
+    // A key starts the count again.
+    calc->FormKeyDown(VK_F1 + 23, 0); // F24: no button
+    for (int i = 0; i < 30; ++i)
+        calc->timerTimer();
+    EXPECT_TRUE(calc->TimerEnabled());
+    calc->timerTimer();
+    EXPECT_FALSE(calc->TimerEnabled());
+    // The hot key brings it back and runs the timer again.
+    calc->WMHotKey();
+    EXPECT_TRUE(calc->TimerEnabled());
+    EXPECT_FALSE(calc->isMinimized());
+    calc->Off1->trigger();
+    EXPECT_FALSE(calc->TimerEnabled());
+    calc->FormActivate();
+    EXPECT_FALSE(calc->TimerEnabled());
+    calc->close();
+}
+
+TEST_F(CalcWindowTest, DraggingMovesTheWindow) {
+    auto calc = Start(MakeBase("calc-drag"));
+    ASSERT_TRUE(calc->Started());
+    calc->move(100, 50);
+    calc->FormMouseDown(mbLeft, ssLeft, 10, 12);
+    calc->FormMouseMove(ssLeft, 30, 20);
+    EXPECT_EQ(calc->x(), 120);
+    EXPECT_EQ(calc->y(), 58);
+    calc->FormMouseUp(mbLeft, 0, 30, 20);
+    calc->FormMouseMove(0, 80, 80);
+    EXPECT_EQ(calc->x(), 120);
+    // The right button does not drag.
+    calc->FormMouseDown(mbRight, ssRight, 10, 12);
+    calc->FormMouseMove(ssRight, 50, 50);
+    EXPECT_EQ(calc->x(), 120);
+}
+
+TEST_F(CalcWindowTest, ExitClosesTheProgram) {
+    auto calc = Start(MakeBase("calc-exit"));
+    ASSERT_TRUE(calc->Started());
+    calc->Exit1->trigger();
+    EXPECT_EQ(closed, 1);
+}

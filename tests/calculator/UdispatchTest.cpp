@@ -1,0 +1,769 @@
+// The action dispatcher driven with code sequences: a stand-in main window
+// with a headless LCD, screens that record what reaches them.
+
+#include "calculator/Udispatch.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcobj.h"
+#include "components/ImgButton.h"
+#include "components/Uactions.h"
+#include "platform/Dialogs.h"
+#include "platform/VirtualKeys.h"
+#include "tests/calculator/LcdTestFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using TKind = TMessageRecorder::TKind;
+
+// The main window as the dispatcher sees it, with a painted LCD.
+class TFakeHost : public TDispatchHost {
+public:
+    TFakeHost() {
+        LCD.SetNormalFont(PatternFontFile(6, 8));
+        LCD.SetSmallFont(PatternFontFile(5, 7));
+        LCD.SetModeFont(PatternFontFile(5, 7));
+        LCD.SetUpRowSize(11);
+        LCD.SetDownRowSize(12);
+        LCD.SetBounds(0, 0, 240, 80);
+        LCD.Paint();
+        Dispatcher = std::make_unique<TActionDispatcher>(*this);
+    }
+    TLCDDisplay* GetDisplay() override { return &LCD; }
+    void ShowMsg(const AnsiString& text) override { Dispatcher->ShowMsg(text); }
+    std::uint8_t GetAngle() const override { return Dispatcher->Angle(); }
+    void Close() override { Dispatcher->CloseProgram(); }
+    void Update() override {}
+    void MinimizeApplication() override { ++Minimized; }
+    void CloseForm() override { ++Closed; }
+    bool StayOnTop() const override { return OnTop; }
+    void SetStayOnTop(bool onTop) override { OnTop = onTop; }
+
+    TLCDDisplay LCD;
+    std::unique_ptr<TActionDispatcher> Dispatcher;
+    int Minimized = 0;
+    int Closed = 0;
+    bool OnTop = false;
+};
+
+// A screen that records what reaches it: it consumes the codes in Consumes
+// and closes itself with CloseResult on CloseCode.
+class TFakeScreen : public TCalcObject {
+public:
+    TFakeScreen(TCalcWindow* owner, const AnsiString& name) : TCalcObject(owner) { SetName(name); }
+    void Open() override {
+        TCalcObject::Open();
+        Calls.push_back("Open");
+    }
+    void Redraw() override { ++Redraws; }
+    void Activate() override {
+        Calls.push_back("Activate");
+        SetSoftKey(1, Label, 13);
+        Redraw();
+    }
+    void InsertChar(int ch) override { Typed.push_back(ch); }
+    void KeyPress(std::uint8_t& code) override {
+        Keys.push_back(code);
+        const std::uint8_t c = TranslateSoftKey(code);
+        if (c == CloseCode) {
+            FCloseResult = CloseResult;
+            Close();
+            code = acNone;
+        } else if (Consumes.count(c)) {
+            ConsumeKey(code);
+        }
+    }
+
+    AnsiString Label = "one";
+    std::set<int> Consumes;
+    int CloseCode = -1;
+    int CloseResult = 0;
+    std::vector<int> Keys;
+    std::vector<int> Typed;
+    std::vector<AnsiString> Calls;
+    int Redraws = 0;
+};
+
+class DispatchTest : public ::testing::Test {
+protected:
+    TActionDispatcher& D() { return *host.Dispatcher; }
+    TFakeScreen* Add(TScreenSlot slot, const AnsiString& name) {
+        auto screen = std::make_unique<TFakeScreen>(&host, name);
+        TFakeScreen* raw = screen.get();
+        D().AddScreen(slot, std::move(screen));
+        return raw;
+    }
+    // The three mode screens, the algebraic one current.
+    void AddModeScreens() {
+        alg = Add(scAlg, "CalcAlg");
+        rpn = Add(scRPN, "CalcRPN");
+        standard = Add(scStd, "CalcObject");
+        D().SelectFirstScreen();
+    }
+    void Send(std::initializer_list<int> codes) {
+        for (int c : codes)
+            D().ExecAction(static_cast<std::uint8_t>(c));
+    }
+    int Beeps() const { return recorder.Count(TMessageRecorder::rkBeep); }
+    // The status row's text from column (from 1).
+    AnsiString Row(int column, int length) const {
+        return Copy(host.LCD.GetUpRow(), column, length);
+    }
+
+    TScopedMessageRecorder recorder;
+    TFakeHost host;
+    TFakeScreen* alg = nullptr;
+    TFakeScreen* rpn = nullptr;
+    TFakeScreen* standard = nullptr;
+};
+
+// A skin button with its key, three actions and its ALPHA character.
+std::unique_ptr<TImgButton> Button(int key, int a1, int a2 = 155, int a3 = 155, int ch = 0) {
+    auto b = std::make_unique<TImgButton>();
+    b->SetKeyAssigned(key);
+    b->SetAction_1(a1);
+    b->SetAction_2(a2);
+    b->SetAction_3(a3);
+    b->SetChar(ch);
+    return b;
+}
+
+} // namespace
+
+// ------------------------------------------------------------- no screen
+
+TEST_F(DispatchTest, WithoutAScreenTheWindowHandlesOrBeeps) {
+    struct Case {
+        int Code;
+        int Beeps;
+    };
+    // Unhandled codes beep; the ones the window ignores are silent.
+    const Case cases[] = {
+        {0, 1},  {7, 1},  {10, 1},  {13, 1},  {40, 1}, {82, 1}, {136, 1}, {145, 1}, {26, 0},
+        {31, 0}, {64, 0}, {152, 0}, {115, 0}, {89, 0}, {90, 0}, {155, 0}, {133, 0}, {134, 0},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        D().ExecAction(static_cast<std::uint8_t>(c.Code));
+        EXPECT_EQ(Beeps(), c.Beeps) << c.Code;
+        if (c.Beeps) {
+            EXPECT_EQ(recorder.Last(TMessageRecorder::rkBeep)->Flags, 1500u);
+            EXPECT_EQ(recorder.Last(TMessageRecorder::rkBeep)->Duration, 30u);
+        }
+    }
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(host.Closed, 0);
+    // The dialogs and the plot do not exist yet: their keys beep.
+    recorder.Clear();
+    Send({69, 151});
+    EXPECT_EQ(Beeps(), 2);
+    EXPECT_EQ(D().CurrentScreen(), nullptr);
+}
+
+TEST_F(DispatchTest, CloseAndMinimise) {
+    Send({139});
+    EXPECT_EQ(host.Minimized, 1);
+    Send({30});
+    EXPECT_EQ(host.Closed, 1);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+// -------------------------------------------------------- message windows
+
+TEST_F(DispatchTest, MessageWindowTakesOnlyItsClosingCodes) {
+    D().SetSoftKey(2, "keep", 14);
+    host.ShowMsg("Division by zero");
+    ASSERT_EQ(host.LCD.LCDMode(), lcdMessage);
+    EXPECT_EQ(host.LCD.GetFuncKey(6), "OK");
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "");
+    EXPECT_EQ(D().GetSoftKeyCode(6), 136);
+
+    // Everything else beeps, soft key 2 (its code put aside) included.
+    Send({13, 26, 83, 74, 155});
+    EXPECT_EQ(Beeps(), 5);
+    EXPECT_EQ(host.LCD.LCDMode(), lcdMessage);
+    // Minimising works all the same.
+    Send({139});
+    EXPECT_EQ(host.Minimized, 1);
+
+    // F6 ("W", 87) is the message's OK: closed, the keys back.
+    Send({87});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "KEEP");
+    EXPECT_EQ(D().GetSoftKeyCode(2), 14);
+    EXPECT_EQ(D().GetSoftKeyCode(6), 155);
+    EXPECT_FALSE(D().SoftKeysSaved());
+
+    host.ShowMsg("again");
+    Send({31});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+}
+
+TEST_F(DispatchTest, MessageWindowOfAScreenUsesTheScreensSoftKeys) {
+    AddModeScreens();
+    D().SetMode(3);
+    ASSERT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), 13);
+    host.ShowMsg("Syntax error");
+    EXPECT_EQ(alg->GetSoftKeyCode(6), 136);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), 155);
+    // Keys never reach the screen while the message is open.
+    Send({13, 82});
+    EXPECT_TRUE(alg->Keys.empty());
+    Send({136});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), 13);
+    EXPECT_EQ(alg->GetSoftKeyCode(6), 155);
+}
+
+// ShowMsg over an open message window or menu would put the window's own
+// keys aside a second time and lose the screen's soft keys for good.
+TEST_F(DispatchTest, ShowMsgDoesNothingOverAMessageOrMenu) {
+    D().SetSoftKey(1, "add", 13);
+    host.ShowMsg("first");
+    host.ShowMsg("second");
+    Send({31});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(D().GetSoftKeyCode(1), 13);
+    EXPECT_EQ(host.LCD.GetFuncKey(1), "ADD");
+
+    Send({135}); // the angle menu
+    ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
+    host.ShowMsg("during the menu");
+    EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
+    Send({31});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(D().GetSoftKeyCode(1), 13);
+    EXPECT_EQ(D().GetSoftKeyCode(6), 155);
+}
+
+// ------------------------------------------------------------------ menus
+
+TEST_F(DispatchTest, AngleMenuChoosesAndCancels) {
+    D().SetAngle(0);
+    D().SetSoftKey(3, "mine", 40);
+    Send({135});
+    ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
+    ASSERT_NE(host.LCD.GetMenu(), nullptr);
+    EXPECT_EQ(host.LCD.GetMenu()->Title(), "**ANGLE MEASURE**");
+    EXPECT_EQ(host.LCD.GetFuncKey(5), "CANCEL");
+    EXPECT_EQ(host.LCD.GetFuncKey(6), "OK");
+    EXPECT_EQ(host.LCD.GetFuncKey(3), "");
+    // Other codes are ignored silently.
+    Send({13, 0, 30, 65});
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(host.Closed, 0);
+    // Cancel changes nothing.
+    Send({31});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(D().Angle(), 0);
+    EXPECT_EQ(host.LCD.GetFuncKey(3), "MINE");
+
+    // "Radians" with the cursor and Enter.
+    Send({135, 75});
+    EXPECT_EQ(host.LCD.MenuResult(), 2);
+    Send({74, 75, 26});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+    EXPECT_EQ(D().Angle(), 1);
+    EXPECT_EQ(Row(16, 3), "Rad");
+    EXPECT_EQ(D().MenuResult(), 65000);
+    EXPECT_EQ(D().GetSoftKeyCode(3), 40);
+    // "Degrees" with the soft key OK (F6).
+    Send({135, 87});
+    EXPECT_EQ(D().Angle(), 0);
+    EXPECT_EQ(Row(16, 3), "Deg");
+}
+
+TEST_F(DispatchTest, CatalogueDispatchesTheChosenFunction) {
+    AddModeScreens();
+    Send({65});
+    ASSERT_NE(host.LCD.GetMenu(), nullptr);
+    EXPECT_EQ(host.LCD.GetMenu()->Title(), "**SELECT FUNCTION (TOTAL=69)**");
+    EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 69);
+    EXPECT_EQ(host.LCD.GetMenu()->Items()[68], "XROOT(;)");
+    for (int i = 0; i < 68; ++i)
+        Send({75});
+    Send({26});
+    // Item 69 is XROOT, code 34: to the screen as if its key was pressed
+    // (after the catalogue key itself, which the screen left).
+    EXPECT_EQ(alg->Keys, (std::vector<int>{65, 34}));
+    EXPECT_EQ(D().MenuBase(), 100);
+}
+
+TEST_F(DispatchTest, BaseFunctionsMenuDispatchesWithoutChangingTheBase) {
+    AddModeScreens();
+    D().SetBase(0);
+    const int expected[] = {126, 129, 130, 127, 128};
+    for (int item = 0; item < 5; ++item) {
+        Send({92});
+        ASSERT_EQ(host.LCD.GetMenu()->Title(), "**BASE FUNCTIONS MENU**");
+        for (int i = 0; i < item; ++i)
+            Send({75});
+        Send({136});
+        ASSERT_EQ(alg->Keys.size(), static_cast<size_t>(2 * item + 2));
+        EXPECT_EQ(alg->Keys.back(), expected[item]) << item;
+    }
+    EXPECT_EQ(D().Base(), 0);
+    EXPECT_EQ(Row(1, 10), "Base=[DEC]");
+}
+
+TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
+    AddModeScreens();
+    D().Links.Variables = [] {
+        return std::vector<std::pair<AnsiString, AnsiString>>{{"x", "2"}, {"abc", "(1,2)"}};
+    };
+    Send({71});
+    ASSERT_NE(host.LCD.GetMenu(), nullptr);
+    EXPECT_EQ(host.LCD.GetMenu()->Title(), "**VARIABLES MENU**");
+    ASSERT_EQ(host.LCD.GetMenu()->Items().Count(), 2);
+    EXPECT_EQ(host.LCD.GetMenu()->Items()[0], "X=2");
+    EXPECT_EQ(host.LCD.GetMenu()->Items()[1], "ABC=(1,2)");
+    const int redraws = alg->Redraws;
+    Send({75, 26});
+    EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
+    EXPECT_EQ(alg->Redraws, redraws + 1);
+
+    // From another screen the choice does nothing.
+    D().SetMode(1);
+    Send({71, 26});
+    EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
+
+    // An empty list opens a menu without items; choosing inserts nothing.
+    D().SetMode(3);
+    D().Links.Variables = [] { return std::vector<std::pair<AnsiString, AnsiString>>{}; };
+    Send({71});
+    ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
+    EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 0);
+    Send({26});
+    EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
+    EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
+}
+
+// ------------------------------------------------------------ the screens
+
+TEST_F(DispatchTest, ScreenConsumesOrPassesOn) {
+    AddModeScreens();
+    D().SetMode(3);
+    alg->Consumes = {13, 14};
+    Send({13, 14});
+    EXPECT_EQ(Beeps(), 0);
+    // Not consumed: the window's own handling.
+    Send({40});
+    EXPECT_EQ(Beeps(), 1);
+    Send({135});
+    EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
+    Send({31});
+    // A soft key acts with its code (soft key 1 of the screen is 13).
+    Send({82});
+    EXPECT_EQ(alg->Keys.back(), 82);
+    EXPECT_EQ(Beeps(), 1);
+    // 30 not consumed ends the program with no screen current.
+    Send({30});
+    EXPECT_EQ(host.Closed, 1);
+    EXPECT_EQ(D().CurrentScreen(), nullptr);
+}
+
+TEST_F(DispatchTest, ModesMakeTheirScreensCurrent) {
+    AddModeScreens();
+    D().SetMode(1);
+    EXPECT_EQ(D().CurrentScreen(), rpn);
+    EXPECT_EQ(Row(12, 3), "RPN");
+    D().SetMode(5);
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(Row(12, 3), "Std");
+    EXPECT_EQ(standard->Calls.back(), "Activate");
+    D().SetMode(0);
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(Row(12, 3), "Clr");
+    D().SetMode(3);
+    EXPECT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(Row(12, 3), "Alg");
+    D().SetMode(7);
+    EXPECT_EQ(D().Mode(), 3);
+
+    D().SetPrecision(3);
+    for (int bad : {10, -1})
+        D().SetPrecision(bad);
+    EXPECT_EQ(D().Precision(), 3);
+}
+
+TEST_F(DispatchTest, MissingModeScreensAreNotChosen) {
+    standard = Add(scStd, "CalcObject");
+    D().SelectFirstScreen();
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    // The skin starts in the algebraic mode, which does not exist yet.
+    D().FStartMode = 3;
+    D().FStartBase = 3;
+    D().FStartAngle = 0;
+    D().FStartPrecision = 7;
+    D().ApplyStartValues();
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(D().Mode(), 5);
+    EXPECT_EQ(Row(12, 3), "Std");
+    EXPECT_EQ(Row(1, 10), "Base=[HEX]");
+    EXPECT_EQ(Row(16, 3), "Deg");
+    EXPECT_EQ(D().Precision(), 7);
+    D().SetMode(1);
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(D().Mode(), 5);
+}
+
+TEST_F(DispatchTest, AngleKeysSetTheAngle) {
+    AddModeScreens();
+    std::vector<int> angles;
+    D().Links.SetAngle = [&angles](std::uint8_t a) { angles.push_back(a); };
+    Send({134});
+    EXPECT_EQ(D().Angle(), 1);
+    EXPECT_EQ(Row(16, 3), "Rad");
+    Send({133});
+    EXPECT_EQ(D().Angle(), 0);
+    EXPECT_EQ(Row(16, 3), "Deg");
+    EXPECT_EQ(Beeps(), 0);
+    EXPECT_EQ(angles, (std::vector<int>{1, 0}));
+}
+
+TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
+    AddModeScreens();
+    TFakeScreen* dlg = Add(scModeDlg, "ModeDlg");
+    dlg->CloseCode = 136;
+    dlg->CloseResult = 1;
+    D().SetMode(3);
+    D().SetPrecision(4);
+    TCalcSettings shown;
+    D().Links.FillModeDialog = [&](TCalcObject* d, const TCalcSettings& s) {
+        EXPECT_EQ(d, dlg);
+        shown = s;
+    };
+    D().Links.ReadModeDialog = [&](TCalcObject*, TCalcSettings& s) {
+        s.Mode = 5;
+        s.Base = 2;
+        s.Angle = 0;
+        s.Precision = 9;
+        s.StayOnTop = true;
+    };
+    Send({69});
+    EXPECT_EQ(D().CurrentScreen(), dlg);
+    EXPECT_EQ(D().PrevScreen(), alg);
+    EXPECT_EQ(dlg->Calls, (std::vector<AnsiString>{"Open", "Activate"}));
+    EXPECT_EQ(shown.Mode, 3);
+    EXPECT_EQ(shown.Precision, 4);
+
+    Send({136});
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(Row(12, 3), "Std");
+    EXPECT_EQ(Row(1, 10), "Base=[OCT]");
+    EXPECT_EQ(Row(16, 3), "Deg");
+    EXPECT_EQ(D().Precision(), 9);
+    EXPECT_TRUE(host.OnTop);
+
+    // Cancelled: back where it was opened, nothing applied.
+    dlg->CloseCode = 31;
+    dlg->CloseResult = 0;
+    Send({69, 31});
+    EXPECT_EQ(D().CurrentScreen(), standard);
+    EXPECT_EQ(D().Precision(), 9);
+    EXPECT_EQ(standard->Calls.back(), "Activate");
+}
+
+// A dialog that became its own previous screen could never be left.
+TEST_F(DispatchTest, NoDialogOrPlotBecomesItsOwnPreviousScreen) {
+    AddModeScreens();
+    TFakeScreen* mode = Add(scModeDlg, "ModeDlg");
+    TFakeScreen* plotDlg = Add(scPlotDlg, "CalcPlotDlg");
+    TFakeScreen* plot = Add(scPlot, "CalcPlot");
+    D().SetMode(3);
+    struct Case {
+        TFakeScreen* Current;
+        int Code;
+    };
+    const Case cases[] = {
+        {mode, 69}, {mode, 151}, {plotDlg, 69}, {plotDlg, 151}, {plot, 69}, {plot, 151},
+    };
+    for (const Case& c : cases) {
+        D().SetMode(3);
+        if (c.Current == mode) Send({69});
+        if (c.Current != mode) Send({151});
+        if (c.Current == plot) {
+            plotDlg->CloseCode = 151;
+            plotDlg->CloseResult = 2;
+            Send({151});
+        }
+        ASSERT_EQ(D().CurrentScreen(), c.Current) << c.Current->GetName();
+        ASSERT_EQ(D().PrevScreen(), alg);
+        recorder.Clear();
+        Send({c.Code});
+        EXPECT_EQ(Beeps(), 1) << c.Current->GetName() << " " << c.Code;
+        EXPECT_EQ(D().CurrentScreen(), c.Current);
+        EXPECT_EQ(D().PrevScreen(), alg);
+        plotDlg->CloseCode = -1;
+        // Leave it (the previous screen comes back).
+        c.Current->CloseCode = 31;
+        c.Current->CloseResult = 0;
+        Send({31});
+        c.Current->CloseCode = -1;
+        EXPECT_EQ(D().CurrentScreen(), alg) << c.Current->GetName();
+    }
+}
+
+TEST_F(DispatchTest, PlotRoadReturnsToWhereThePlotDialogWasCalled) {
+    AddModeScreens();
+    TFakeScreen* dlg = Add(scPlotDlg, "CalcPlotDlg");
+    TFakeScreen* plot = Add(scPlot, "CalcPlot");
+    int passed = 0;
+    D().Links.PassPlotFunction = [&](TCalcObject* from, TCalcObject* to) {
+        EXPECT_EQ(from, dlg);
+        EXPECT_EQ(to, plot);
+        ++passed;
+    };
+    D().SetMode(1);
+    Send({151});
+    EXPECT_EQ(D().CurrentScreen(), dlg);
+    EXPECT_EQ(D().PrevScreen(), rpn);
+    // PLOT (2): the plot takes the function and opens.
+    dlg->CloseCode = 151;
+    dlg->CloseResult = 2;
+    Send({151});
+    EXPECT_EQ(D().CurrentScreen(), plot);
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(plot->Calls, (std::vector<AnsiString>{"Open", "Activate"}));
+    // EDIT (2): back to the dialog.
+    plot->CloseCode = 138;
+    plot->CloseResult = 2;
+    Send({138});
+    EXPECT_EQ(D().CurrentScreen(), dlg);
+    EXPECT_EQ(dlg->Calls.back(), "Activate");
+    // PLOT again, then leave the plot: the screen before the dialog.
+    Send({151});
+    EXPECT_EQ(D().CurrentScreen(), plot);
+    plot->CloseCode = 31;
+    plot->CloseResult = 0;
+    Send({31});
+    EXPECT_EQ(D().CurrentScreen(), rpn);
+    // The dialog cancelled: the previous screen.
+    dlg->CloseCode = 31;
+    dlg->CloseResult = 0;
+    Send({151, 31});
+    EXPECT_EQ(D().CurrentScreen(), rpn);
+}
+
+TEST_F(DispatchTest, ActivationRedrawsButNotOverAMessageOrMenu) {
+    AddModeScreens();
+    D().SetMode(3);
+    int redraws = alg->Redraws;
+    D().Activated();
+    EXPECT_EQ(alg->Redraws, ++redraws);
+    host.ShowMsg("Error");
+    D().Activated();
+    EXPECT_EQ(alg->Redraws, redraws);
+    EXPECT_EQ(host.LCD.LCDMode(), lcdMessage);
+    Send({31, 135});
+    D().Activated();
+    EXPECT_EQ(alg->Redraws, redraws);
+    EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
+}
+
+// --------------------------------------------------- keys and shift states
+
+TEST_F(DispatchTest, KeyMapping) {
+    struct Case {
+        int Key, Mapped;
+    };
+    const Case cases[] = {
+        {VK_NUMPAD0, '0'},
+        {VK_NUMPAD0 + 7, '7'},
+        {VK_NUMPAD0 + 9, '9'},
+        {VK_OEM_COMMA, VK_DECIMAL},
+        {VK_OEM_PERIOD, VK_DECIMAL},
+        {VK_OEM_2, VK_DIVIDE},
+        {VK_OEM_MINUS, VK_SUBTRACT},
+        {'7', '7'},
+        {VK_DECIMAL, VK_DECIMAL},
+        {VK_ADD, VK_ADD},
+        {VK_OEM_PLUS, VK_OEM_PLUS},
+        {VK_SHIFT, VK_SHIFT},
+        {'A', 'A'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TActionDispatcher::MapKey(c.Key), c.Mapped) << c.Key;
+}
+
+TEST_F(DispatchTest, KeysFindTheirButtonsThroughTheMapping) {
+    AddModeScreens();
+    std::vector<std::unique_ptr<TImgButton>> owned;
+    owned.push_back(Button('7', 7));
+    owned.push_back(Button(VK_DECIMAL, 10));
+    owned.push_back(Button(VK_DIVIDE, 16));
+    owned.push_back(Button(VK_SUBTRACT, 14));
+    owned.push_back(Button('7', 99)); // a second button on the same key never takes it
+    std::vector<TImgButton*> buttons;
+    for (auto& b : owned)
+        buttons.push_back(b.get());
+    D().SetButtons(&buttons);
+    alg->Consumes = {7, 10, 16, 14};
+    const int keys[] = {VK_NUMPAD0 + 7, '7', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, VK_OEM_MINUS};
+    for (int key : keys)
+        D().FormKeyDown(key);
+    EXPECT_EQ(alg->Keys, (std::vector<int>{7, 7, 10, 10, 16, 14}));
+    // Each key waits 50 ms with its button pressed, released afterwards.
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 6);
+    EXPECT_EQ(recorder.Last(TMessageRecorder::rkSleep)->Duration, 50u);
+    for (TImgButton* b : buttons)
+        EXPECT_FALSE(b->Pressed());
+    EXPECT_EQ(Row(44, 4), "    ");
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(DispatchTest, UnboundKeyWaitsAndEndsAShiftState) {
+    AddModeScreens();
+    std::vector<TImgButton*> buttons;
+    D().SetButtons(&buttons);
+    D().SetShiftState(shFirst);
+    D().FormKeyDown(VK_MENU);
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 1);
+    EXPECT_EQ(D().Shift(), shNone);
+    EXPECT_EQ(Beeps(), 0);
+    // In a message window it beeps.
+    host.ShowMsg("Error");
+    D().FormKeyDown(VK_MENU);
+    EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(DispatchTest, ShiftStatesOnTheKeyPath) {
+    AddModeScreens();
+    auto shift1 = Button(VK_CONTROL, acShift1, acShift1);
+    auto shift2 = Button(VK_MENU, acShift2);
+    auto alpha = Button(VK_SHIFT, acAlpha);
+    auto sin = Button('S', 40, 44, 48, 'S');
+    auto enter = Button(VK_RETURN, 26);
+    std::vector<TImgButton*> buttons{shift1.get(), shift2.get(), alpha.get(), sin.get(),
+                                     enter.get()};
+    D().SetButtons(&buttons);
+    alg->Consumes = {40, 44, 48};
+
+    D().FormKeyDown(VK_CONTROL);
+    EXPECT_EQ(D().Shift(), shFirst);
+    EXPECT_EQ(Row(21, 5), "\x0E\x0F   ");
+    // 89 in state 1 (the button's second action) keeps state 1.
+    D().FormKeyDown(VK_CONTROL);
+    EXPECT_EQ(D().Shift(), shFirst);
+    D().FormKeyDown('S');
+    EXPECT_EQ(D().Shift(), shNone);
+    EXPECT_EQ(Row(21, 5), "     ");
+    D().FormKeyDown(VK_MENU);
+    EXPECT_EQ(Row(21, 5), "\x0C\x0D   ");
+    D().FormKeyDown('S');
+    D().FormKeyDown('S');
+    EXPECT_EQ(alg->Keys, (std::vector<int>{44, 48, 40}));
+
+    // ALPHA types the character and ends there; a button without one ends
+    // the state with nothing typed.
+    D().FormKeyDown(VK_SHIFT);
+    EXPECT_EQ(Row(21, 5), "ALPHA");
+    D().FormKeyDown('S');
+    EXPECT_EQ(alg->Typed, (std::vector<int>{'S'}));
+    EXPECT_EQ(D().Shift(), shNone);
+    D().FormKeyDown(VK_SHIFT);
+    D().FormKeyDown(VK_RETURN);
+    EXPECT_EQ(D().Shift(), shNone);
+    EXPECT_EQ(alg->Typed.size(), 1u);
+    // The screen never sees a shift code.
+    for (int k : alg->Keys)
+        EXPECT_FALSE(IsShiftCode(static_cast<std::uint8_t>(k))) << k;
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(DispatchTest, ShiftStatesOnTheClickPath) {
+    AddModeScreens();
+    auto shift1 = Button(VK_CONTROL, acShift1, acShift1, acAlpha);
+    auto sin = Button('S', 40, 44, 48, 'S');
+    auto enter = Button(VK_RETURN, 26);
+    D().ButtonClick(shift1.get());
+    EXPECT_EQ(D().Shift(), shFirst);
+    // A shift code in a shift state sets that state and is never dispatched.
+    D().ButtonClick(shift1.get());
+    EXPECT_EQ(D().Shift(), shFirst);
+    D().ButtonClick(sin.get());
+    EXPECT_EQ(D().Shift(), shNone);
+    D().SetShiftState(shSecond);
+    D().ButtonClick(shift1.get());
+    EXPECT_EQ(D().Shift(), shAlpha);
+    // ALPHA: a click on a button without a character leaves the state on.
+    D().ButtonClick(enter.get());
+    EXPECT_EQ(D().Shift(), shAlpha);
+    D().ButtonClick(sin.get());
+    EXPECT_EQ(D().Shift(), shNone);
+    EXPECT_EQ(alg->Typed, (std::vector<int>{'S'}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{44}));
+    // Clicks do not wait.
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
+}
+
+TEST_F(DispatchTest, InsertChar) {
+    // No screen: refused.
+    D().SetShiftState(shAlpha);
+    D().InsertChar('a');
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(D().Shift(), shNone);
+    // 0 does nothing at all.
+    D().SetShiftState(shAlpha);
+    D().InsertChar(0);
+    EXPECT_EQ(D().Shift(), shAlpha);
+    EXPECT_EQ(Beeps(), 1);
+
+    AddModeScreens();
+    D().InsertChar('b');
+    EXPECT_EQ(alg->Typed, (std::vector<int>{'b'}));
+    // A message window or menu takes no typing.
+    host.ShowMsg("Error");
+    D().InsertChar('c');
+    Send({31, 135});
+    D().InsertChar('d');
+    EXPECT_EQ(alg->Typed, (std::vector<int>{'b'}));
+}
+
+// ------------------------------------------------------------- soft keys
+
+TEST_F(DispatchTest, OwnSoftKeysWhileNoScreenIsCurrent) {
+    D().SetSoftKey(2, "sin", 40);
+    D().SetSoftKey(7, "X", 1);
+    D().SetSoftKey(0, "X", 1);
+    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "SIN");
+    EXPECT_EQ(D().SoftKeyCode(83), 40);
+    EXPECT_EQ(D().SoftKeyCode(88), 155);
+    EXPECT_EQ(D().GetSoftKeyCode(7), 155);
+    D().RestoreSoftKeys(); // without a save: nothing
+    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    D().SaveSoftKeys();
+    EXPECT_EQ(D().GetSoftKeyCode(2), 155);
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "");
+    D().RestoreSoftKeys();
+    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "SIN");
+    D().ClearSoftKey(2);
+    EXPECT_TRUE(D().GetSoftKey(2).IsEmpty());
+    EXPECT_EQ(host.LCD.GetFuncKey(2), "");
+}
+
+TEST_F(DispatchTest, StatusRowColumns) {
+    D().SetBase(3);
+    D().SetMode(0);
+    D().SetAngle(1);
+    D().ShowBusy(true);
+    // 240 pixels of a 5-pixel font: 48 columns, BUSY from column 44.
+    EXPECT_EQ(Row(1, 10), "Base=[HEX]");
+    EXPECT_EQ(Row(12, 3), "Clr");
+    EXPECT_EQ(Row(16, 3), "Rad");
+    EXPECT_EQ(Row(44, 4), "BUSY");
+    D().ShowBusy(false);
+    EXPECT_EQ(Row(44, 4), "    ");
+    D().SetBase(4);
+    D().SetAngle(2);
+    EXPECT_EQ(D().Base(), 3);
+    EXPECT_EQ(D().Angle(), 1);
+}

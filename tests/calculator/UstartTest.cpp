@@ -1,0 +1,230 @@
+// The start before the window: the single-instance lock, the installation
+// check and the skin the command line names, against a stand-in machine.
+
+#include "calculator/Ustart.h"
+
+#include "platform/Dialogs.h"
+#include "platform/IniFiles.h"
+#include "platform/Registry.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const AnsiString kTail = "\nProgram doesn't installed correctly and will stop!";
+
+// A machine of a lock, two registry roots and a set of files.
+class TFakeMachine : public TStartEnvironment {
+public:
+    TLockResult LockInstance() override {
+        ++LockCalls;
+        return Lock;
+    }
+    bool KeyExists(HKEY root, const AnsiString& key) override {
+        return Keys.count({root, key}) > 0;
+    }
+    AnsiString ReadValue(HKEY root, const AnsiString& key, const AnsiString& name) override {
+        ReadRoots.push_back(root);
+        EXPECT_EQ(name, "MainPath");
+        auto it = Keys.find({root, key});
+        return it == Keys.end() ? "" : it->second;
+    }
+    bool FileExists(const AnsiString& path) override { return Files.count(path) > 0; }
+
+    TLockResult Lock = lrAcquired;
+    int LockCalls = 0;
+    std::map<std::pair<HKEY, AnsiString>, AnsiString> Keys; // MainPath by root and key
+    std::set<AnsiString> Files;
+    std::vector<HKEY> ReadRoots;
+};
+
+class StartTest : public ::testing::Test {
+protected:
+    void Install(HKEY root, const AnsiString& path) {
+        machine.Keys[{root, "\\SOFTWARE\\VQ Calculator"}] = path;
+    }
+    TScopedMessageRecorder recorder;
+    TFakeMachine machine;
+    AnsiString mainPath;
+};
+
+} // namespace
+
+TEST_F(StartTest, InstalledForTheUser) {
+    Install(HKEY_CURRENT_USER, "/opt/vq");
+    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
+    EXPECT_TRUE(CheckInstallation(machine, mainPath));
+    EXPECT_EQ(mainPath, "/opt/vq");
+    EXPECT_EQ(machine.LockCalls, 1);
+    EXPECT_TRUE(recorder.Entries.empty());
+}
+
+TEST_F(StartTest, TheMachineWideKeyComesFirst) {
+    Install(HKEY_LOCAL_MACHINE, "/usr/lib/vq");
+    Install(HKEY_CURRENT_USER, "/home/u/vq");
+    machine.Files.insert("/usr/lib/vq\\Skins\\Default\\Skin.csk");
+    EXPECT_TRUE(CheckInstallation(machine, mainPath));
+    EXPECT_EQ(mainPath, "/usr/lib/vq");
+    EXPECT_EQ(machine.ReadRoots, (std::vector<HKEY>{HKEY_LOCAL_MACHINE}));
+}
+
+TEST_F(StartTest, SecondInstanceShowsItsMessageAndLooksNoFurther) {
+    machine.Lock = lrTaken;
+    Install(HKEY_CURRENT_USER, "/opt/vq");
+    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
+    EXPECT_FALSE(CheckInstallation(machine, mainPath));
+    ASSERT_EQ(recorder.Entries.size(), 1u);
+    EXPECT_EQ(recorder.Entries[0].Text, "Program already runned!");
+    EXPECT_EQ(recorder.Entries[0].Caption, "Error!");
+    EXPECT_EQ(recorder.Entries[0].Flags, static_cast<unsigned>(MB_ICONERROR));
+    EXPECT_TRUE(machine.ReadRoots.empty());
+}
+
+// Without a place for the lock file the program still starts.
+TEST_F(StartTest, ALockThatCannotBeMadeDoesNotStopTheStart) {
+    machine.Lock = lrFailed;
+    Install(HKEY_CURRENT_USER, "/opt/vq");
+    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
+    EXPECT_TRUE(CheckInstallation(machine, mainPath));
+}
+
+TEST_F(StartTest, MissingOrEmptyKeyIsNotInstalled) {
+    // No key at all, then keys whose MainPath is empty: an empty path would
+    // point the default-skin check at the root folder.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            Install(HKEY_LOCAL_MACHINE, "");
+            Install(HKEY_CURRENT_USER, "");
+        }
+        recorder.Clear();
+        EXPECT_FALSE(CheckInstallation(machine, mainPath));
+        ASSERT_EQ(recorder.Entries.size(), 1u) << round;
+        EXPECT_EQ(recorder.Entries[0].Text,
+                  "Registry key not found: \\SOFTWARE\\VQ Calculator" + kTail);
+        EXPECT_EQ(recorder.Entries[0].Caption, "VQ Calculator Error!");
+        EXPECT_EQ(recorder.Entries[0].Flags, static_cast<unsigned>(MB_ICONERROR));
+    }
+    // An empty machine-wide value leaves the user's installation to count.
+    Install(HKEY_CURRENT_USER, "/home/u/vq");
+    machine.Files.insert("/home/u/vq\\Skins\\Default\\Skin.csk");
+    EXPECT_TRUE(CheckInstallation(machine, mainPath));
+    EXPECT_EQ(mainPath, "/home/u/vq");
+}
+
+TEST_F(StartTest, MissingDefaultSkin) {
+    Install(HKEY_CURRENT_USER, "/opt/vq");
+    EXPECT_FALSE(CheckInstallation(machine, mainPath));
+    ASSERT_EQ(recorder.Entries.size(), 1u);
+    EXPECT_EQ(recorder.Entries[0].Text,
+              "Default skin file not found: /opt/vq\\Skins\\Default\\Skin.csk" + kTail);
+    EXPECT_EQ(recorder.Entries[0].Caption, "VQ Calculator Error!");
+}
+
+TEST_F(StartTest, BasePathIsTheWorkingDirectoryOnlyWhenItHoldsTheDefaultSkin) {
+    EXPECT_EQ(ChooseBasePath(machine, "/work", "/opt/vq"), "/opt/vq");
+    machine.Files.insert("/work\\Skins\\Default\\Skin.csk");
+    EXPECT_EQ(ChooseBasePath(machine, "/work", "/opt/vq"), "/work");
+    EXPECT_EQ(ChooseBasePath(machine, "", "/opt/vq"), "/opt/vq");
+}
+
+TEST(StartCommandLine, DevelopSwitchIsRemovedOnlyAsAWord) {
+    struct Case {
+        const char* Line;
+        const char* Left;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"-develop", ""},
+        {"  -develop  ", ""},
+        {"-develop Blue", "Blue"},
+        {"Blue -develop", "Blue"},
+        {"-developer", "-developer"},
+        {"my-develop", "my-develop"},
+        {"x-develop -develop", "x-develop"},
+        {"-develop -develop", "-develop"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StripDevelopSwitch(c.Line), c.Left) << c.Line;
+}
+
+TEST_F(StartTest, CommandLineForms) {
+    const AnsiString base = "/opt/vq";
+    machine.Files = {
+        "/opt/vq\\Skins\\Default\\Skin.csk",
+        "/opt/vq\\Skins\\Blue\\Skin.csk",
+        "/home/u/skins/Red/Red.csk",
+        "/home/u/work\\rel/Green.csk",
+    };
+    const AnsiString fallback = "/opt/vq\\Skins\\Default";
+    struct Case {
+        const char* Line;
+        AnsiString Folder;
+        AnsiString File;
+        bool Message;
+    };
+    const Case cases[] = {
+        {"", fallback, fallback + "\\Skin.csk", false},
+        {"-develop", fallback, fallback + "\\Skin.csk", false},
+        {"Blue", "/opt/vq\\Skins\\Blue", "/opt/vq\\Skins\\Blue\\Skin.csk", false},
+        {"-develop Blue", "/opt/vq\\Skins\\Blue", "/opt/vq\\Skins\\Blue\\Skin.csk", false},
+        // The skin editor's Test command: the skin file's full path.
+        {"/home/u/skins/Red/Red.csk", "/home/u/skins/Red", "/home/u/skins/Red/Red.csk", false},
+        {"rel/Green.csk", "/home/u/work\\rel", "/home/u/work\\rel/Green.csk", false},
+        // A folder without its skin file, names that would leave Skins, a
+        // skin file that does not exist.
+        {"Missing", fallback, fallback + "\\Skin.csk", true},
+        {"../Skins/Blue", fallback, fallback + "\\Skin.csk", true},
+        {"..", fallback, fallback + "\\Skin.csk", true},
+        {"Blue/../Blue", fallback, fallback + "\\Skin.csk", true},
+        {"Blue\\..\\Blue", fallback, fallback + "\\Skin.csk", true},
+        {"/etc", fallback, fallback + "\\Skin.csk", true},
+        {"/home/u/skins/Red/Gone.csk", fallback, fallback + "\\Skin.csk", true},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        const TSkinChoice choice = ChooseSkin(machine, base, "/home/u/work", c.Line);
+        EXPECT_EQ(choice.Folder, c.Folder) << c.Line;
+        EXPECT_EQ(choice.File, c.File) << c.Line;
+        if (c.Message) {
+            ASSERT_EQ(recorder.Entries.size(), 1u) << c.Line;
+            EXPECT_EQ(recorder.Entries[0].Text,
+                      "Skin file not found!\nDefault skin will loaded...");
+            EXPECT_EQ(recorder.Entries[0].Caption, "Error");
+            EXPECT_EQ(recorder.Entries[0].Flags, static_cast<unsigned>(MB_ICONERROR));
+        } else {
+            EXPECT_TRUE(recorder.Entries.empty()) << c.Line;
+        }
+    }
+}
+
+TEST(StartCommandLine, ArgumentsJoinedByBlanks) {
+    char program[] = "vqcalc";
+    char a[] = "-develop";
+    char b[] = "Blue";
+    char* argv[] = {program, a, b, nullptr};
+    EXPECT_EQ(CommandLineOf(3, argv), "-develop Blue");
+    EXPECT_EQ(CommandLineOf(1, argv), "");
+}
+
+// The installer's step writes what the start reads back.
+TEST(StartRegistry, RegisteredInstallationIsFoundByTheRealMachine) {
+    const std::string dir = ScratchDir("start-registry");
+    SetRegistryFileName(HKEY_CURRENT_USER, dir + "/user.ini");
+    SetRegistryFileName(HKEY_LOCAL_MACHINE, dir + "/machine.ini");
+    RegisterInstallation("/opt/vq");
+    TSystemStartEnvironment machine;
+    EXPECT_TRUE(machine.KeyExists(HKEY_CURRENT_USER, "\\SOFTWARE\\VQ Calculator"));
+    EXPECT_FALSE(machine.KeyExists(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\VQ Calculator"));
+    EXPECT_EQ(machine.ReadValue(HKEY_CURRENT_USER, "\\SOFTWARE\\VQ Calculator", "MainPath"),
+              "/opt/vq");
+    TIniFile file(dir + "/user.ini");
+    EXPECT_EQ(file.ReadString("SOFTWARE\\VQ Calculator", "MainPath", ""), "/opt/vq");
+    SetRegistryFileName(HKEY_CURRENT_USER, "");
+    SetRegistryFileName(HKEY_LOCAL_MACHINE, "");
+}
