@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGapCase{"Huge", [](long double) { return Number(1e300); }}),
     [](const ::testing::TestParamInfo<TGapCase>& info) { return info.param.Name; });
 
-TEST(MathPlotCurve, OperatorFormulasPlotWithTheirGaps) {
+TEST(MathPlotCurve, BuiltInFormulasPlotWithTheirGaps) {
     TPlotFixture f;
     f.plot.SetFunction("-X");
     f.plot.Plot();
@@ -298,6 +298,15 @@ TEST(MathPlotCurve, OperatorFormulasPlotWithTheirGaps) {
     // 16 pixels a unit, y = 0 on row 48: 0! = 1! = 1 on row 32.
     for (const TPixel& p : Row(32, 32, 62))
         EXPECT_TRUE(ink.count(p)) << p.first;
+
+    // No real root below 0.
+    f.plot.SetFunction("Sqrt(X)");
+    f.plot.Plot();
+    EXPECT_TRUE(f.plot.GetPlotted());
+    ASSERT_FALSE(f.Pixels(Ink).empty());
+    for (const TPixel& p : f.Pixels(Ink))
+        EXPECT_GE(p.first, f.plot.GetXOrigin()) << p.first << "," << p.second;
+    EXPECT_TRUE(f.Pixels(Ink).count({48, 32})) << "Sqrt(1)";
 
     // Division by zero at 0 leaves a gap between the two branches.
     f.plot.SetFunction("1/X");
@@ -603,7 +612,7 @@ TEST(MathPlotState, SetPenCopiesColourStyleAndWidth) {
 // ----------------------------------------------------------------- picture
 
 TEST(MathPlotPicture, SineOverMinusPiToPiAsPng) {
-    TPlotFixture f([](long double x) { return Number(std::sin(x)); });
+    TPlotFixture f;
     f.plot.SetBounds(0, 0, 322, 202);
     f.plot.SetBorder(1);
     f.plot.SetXStart(-3.141592653589793L);
@@ -611,7 +620,7 @@ TEST(MathPlotPicture, SineOverMinusPiToPiAsPng) {
     f.plot.SetYStart(-1.2L);
     f.plot.SetYFinish(1.2L);
     f.plot.GetPen()->SetWidth(2);
-    f.plot.SetFunction("PROBE(X)");
+    f.plot.SetFunction("Sin(x)");
     f.plot.DrawToBuffer();
     ASSERT_TRUE(f.plot.GetPlotted());
     const TBitmap& view = f.plot.GetViewBuffer();
