@@ -163,7 +163,7 @@ TEST(IniFile, NewKeysAndSectionsGoAtTheEnd) {
     EXPECT_TRUE(ini.SectionExists("Button 1"));
 }
 
-// Part 4.103: a new skin file holds its sections in the order written.
+// A new skin file holds its sections in the order they are written.
 TEST(IniFile, NewFilesUseCrLfInWritingOrder) {
     const std::string path = ScratchDir("ini-new") + "/a.csk";
     TIniFile ini(path);
