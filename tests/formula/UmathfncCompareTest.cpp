@@ -80,11 +80,18 @@ TEST(Comparisons, ByTypeAndValue) {
                        {"a<=c", R, "True"},
                        {"a>=c", R, "True"},
                        {"d<c", R, "True"},
+                       {"[3,4]==[4,3]", R, "False"},
+                       {"[3,4]==[3,4]", R, "True"},
+                       {"[3,4]==[5]", R, "False"},
+                       {"[1,2]<[3]", R, "True"},
                        {"a>d", R, "True"},
                        // Matrices: equal cell by cell, never ordered.
                        {"m==k", R, "True"},
                        {"m<>k", R, "False"},
                        {"m<=k", R, "False"},
+                       {"[[1,2]]==[[1,2]]", R, "True"},
+                       {"[[1,2]]<>[[1,2]]", R, "False"},
+                       {"[[1,2]]==[[1,3]]", R, "False"},
                        // Texts, truth values, results and formulas by value, never ordered.
                        {"\"abc\"==\"abc\"", R, "True"},
                        {"\"abc\"==\"abd\"", R, "False"},
@@ -102,6 +109,8 @@ TEST(Comparisons, ByTypeAndValue) {
                        {"1==\"1\"", R, "False"},
                        {"1<>\"1\"", R, "True"},
                        {"1==c", R, "False"},
+                       {"1==[1]", R, "False"},
+                       {"1<>[1]", R, "True"},
                        {"5<>c", R, "True"},
                        {"5>=c", R, "False"},
                    });
@@ -128,6 +137,7 @@ TEST(Conversions, LengthBasesAndAngles) {
                        {"Oct(inf)", R, "#1 Oct:ERROR!"},
                        {"Hex(nan)", R, "#1 Hex:ERROR!"},
                        {"Hex(a)", R, "#1 Hex:ERROR!"},
+                       {"Hex([1,2])", R, "#1 Hex:ERROR!"},
                        {"Dec(\"1\")", R, "#1 Dec:ERROR!"},
                        // Angle conversions ignore the angle measure and convert both parts.
                        {"Deg2Rad(180)", D, "3.141593"},

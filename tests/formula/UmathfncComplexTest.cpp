@@ -45,6 +45,9 @@ TEST(ComplexPartFunctions, ValuesAndFailures) {
             {"Inv(4)", R, "0.25"},
             {"Inv({0;2i})", R, "{0;-0.5i}"},
             {"Inv(m)", R, "[[-2,1],[1.5,-0.5]]"},
+            {"Inv([[1,2],[3,4]])", R, "[[-2,1],[1.5,-0.5]]"},
+            {"Inv([[1,2],[2,4]])", R, "#1 Inv:Determinant is equal zero!"},
+            {"Inv([1,2])", R, "#1 Inv:ERROR!"},
             // The reciprocal of 0 is reported, not raised.
             {"Inv(0)", R,
              "#1 Inv:Evaluating Can't Complete Because Descriminant of {0;0i} Equal Zero!"},
@@ -65,6 +68,7 @@ TEST(ComplexPartFunctions, ValuesAndFailures) {
             {"Polar(2,0)", R, "2"},
             {"Polar({2;5i},0)", R, "2"},
             {"Polar(2,Pi*0.5)", D, "{0;2i}"},
+            {"Polar(1,Pi)", R, "-1"},
             {"Complex(1,2)", R, "{1;2i}"},
             {"{3;4i}", R, "{3;4i}"},
             {"Complex(5)", R, "5"},
