@@ -25,15 +25,14 @@
 //   Umathfnc_vector.cpp  Len __Vect __Matrix Dot Cross Det Trans
 
 #include "platform/SysUtils.h"
+#include "values/Umakegrph.h"
 #include "values/Umathobj.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <vector>
 
 class TMathParser;
-class TMathNode;
-class TQBitmap;
-class TStrings;
 class TMathFunc;
 class TMathImageNode;
 
@@ -55,10 +54,6 @@ extern const TMathFuncRow MathFuncTable[MathFuncCount];
 // when there is none. The caller owns it.
 std::unique_ptr<TMathFunc> CreateMathFunc(TMathParser* owner, const AnsiString& name);
 
-// The sub-nodes of a drawing as the typesetting routines take them: count
-// entries, null where nodes is null or holds null.
-std::vector<TMathImageNode*> ImageNodes(TMathNode** nodes, int count);
-
 class TMathFunc {
 public:
     TMathFunc(TMathParser* owner, const TMathFuncRow& row);
@@ -71,8 +66,8 @@ public:
     // (a variable name) is set; count arguments; size is a font size in
     // points. A new picture owned by the caller, or null. The base draws the
     // function-call notation: the name, then the bracketed arguments.
-    virtual std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes,
-                                           TStrings* names, int count, int size);
+    virtual std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                           TMathArgNames names, int count, int size);
     // Slot 1. The value of one application to copies of the argument values,
     // in argument order (from 0 up to the node's capacity of them: each class
     // checks the number and the types itself). A new object owned by the
@@ -123,7 +118,7 @@ private:
 class TResultFunc : public TMathFunc {
 public:
     TResultFunc(TMathParser* owner, const TMathFuncRow& row);
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes, TMathArgNames names,
                                    int count, int size) override;
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 };
@@ -134,8 +129,8 @@ public:
     using TMathFunc::TMathFunc;                                                                    \
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 #define VQ_MATH_FUNC_DRAW                                                                          \
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,      \
-                                   int count, int size) override;
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,                    \
+                                   TMathArgNames names, int count, int size) override;
 
 // ---- Arithmetic operators.
 class TSilFunc : public TMathFunc { // "!"

@@ -28,8 +28,8 @@ std::unique_ptr<TMathObject> TGreatFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TGreatFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                           TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TGreatFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                           TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 

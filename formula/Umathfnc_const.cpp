@@ -7,8 +7,8 @@ std::unique_ptr<TMathObject> TPIFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                        int count, int size) {
+std::unique_ptr<TQBitmap> TPIFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                        TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -16,8 +16,8 @@ std::unique_ptr<TMathObject> T_I_Func::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> T_I_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -25,8 +25,8 @@ std::unique_ptr<TMathObject> T_E_Func::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> T_E_Func::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -34,8 +34,8 @@ std::unique_ptr<TMathObject> TSetFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TSetFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TSetFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -47,8 +47,8 @@ std::unique_ptr<TMathObject> TDefAssignVarFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TDefAssignVarFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                                  TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TDefAssignVarFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                                  TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 

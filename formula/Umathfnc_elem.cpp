@@ -8,8 +8,8 @@ std::unique_ptr<TMathObject> TSqrtFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
+std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
