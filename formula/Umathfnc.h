@@ -33,6 +33,7 @@
 #include <vector>
 
 class TMathParser;
+class TMathNode;
 class TMathFunc;
 class TMathImageNode;
 
@@ -95,6 +96,9 @@ public:
     bool GetErrorFlag() const { return FError; }
     const AnsiString& GetErrorMsg() const { return FErrorMsg; }
     void ClearError();
+    // The node whose calculation runs, set by the node around Calc (null
+    // otherwise), for a function that must know how an argument was written.
+    void SetCaller(const TMathNode* node) { FCaller = node; }
 
 protected:
     // Sets the error flag and the message that GetError reports.
@@ -108,6 +112,7 @@ protected:
     bool FLogFlag = true;
     bool FError = false;
     AnsiString FErrorMsg;
+    const TMathNode* FCaller = nullptr;
 
 private:
     bool FOwnPicture;

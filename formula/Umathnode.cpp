@@ -327,7 +327,15 @@ void TMathNode::Evaluate() {
         return;
     }
     FFunc->ClearError();
-    std::unique_ptr<TMathObject> result = FFunc->Calc(args);
+    std::unique_ptr<TMathObject> result;
+    FFunc->SetCaller(this);
+    try {
+        result = FFunc->Calc(args);
+    } catch (...) {
+        FFunc->SetCaller(nullptr);
+        throw;
+    }
+    FFunc->SetCaller(nullptr);
     if (!result) {
         Fail(FFunc->GetError());
         Trace(true, FNodeId + ": FuncErr " + FErrorText);
