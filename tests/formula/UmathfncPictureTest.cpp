@@ -147,7 +147,7 @@ TEST(RootPicture, WithoutOneArgumentAPlaceholder) {
 }
 
 // "=", ":=" and ">" are infix; the other comparisons are calls.
-TEST(OperatorPictures, AssignmentsAndGreaterAreInfix) {
+TEST(AssignmentPictures, AssignmentsAndGreaterAreInfix) {
     TLookParser p;
     const int a = p.TextPiece("a");
     const int b = p.TextPiece("b");
