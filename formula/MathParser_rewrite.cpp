@@ -433,15 +433,16 @@ AnsiString PreparseI(const AnsiString& text, const TRewriteLog& log) {
 namespace {
 
 // End of the argument that starts at from: the first "," or ")" outside
-// quotes and outside round brackets opened within it, or the end of the text.
+// quotes and outside brackets of any kind opened within it, or the end of
+// the text.
 std::size_t ArgumentEnd(const AnsiString& call, const std::vector<bool>& mask, std::size_t from) {
     int depth = 0;
     for (std::size_t p = from; p < call.size(); ++p) {
         if (mask[p]) continue;
         const char c = call[p];
-        if (c == '(') {
+        if (c == '(' || c == '[' || c == '{') {
             ++depth;
-        } else if (c == ')') {
+        } else if (c == ')' || c == ']' || c == '}') {
             if (depth == 0) return p;
             --depth;
         } else if (c == ',' && depth == 0) {
@@ -449,6 +450,15 @@ std::size_t ArgumentEnd(const AnsiString& call, const std::vector<bool>& mask, s
         }
     }
     return call.size();
+}
+
+// An argument that is one single-quoted part already.
+bool IsSingleQuoted(const AnsiString& argument) {
+    return argument.size() >= 2 && argument.front() == '\'' && argument.back() == '\'';
+}
+
+AnsiString SingleQuoted(const AnsiString& argument) {
+    return IsSingleQuoted(argument) ? argument : "'" + argument + "'";
 }
 
 } // namespace
@@ -459,17 +469,13 @@ AnsiString PrepIntSimp(const AnsiString& call) {
     const std::size_t first = 5;
     const std::size_t firstEnd = ArgumentEnd(call, mask, first);
     const AnsiString expression = call.substr(first, firstEnd - first);
-    // An expression with a single quote of its own is quoted already (or
-    // cannot be quoted); an empty argument list has nothing to quote.
-    if (expression.find('\'') != AnsiString::npos) return call;
+    // An empty argument list has nothing to quote.
     if (expression.empty() && (firstEnd >= call.size() || call[firstEnd] == ')')) return call;
-    AnsiString out = call.substr(0, first) + "'" + expression + "'";
+    AnsiString out = call.substr(0, first) + SingleQuoted(expression);
     if (firstEnd >= call.size() || call[firstEnd] != ',') return out + call.substr(firstEnd);
     const std::size_t second = firstEnd + 1;
     const std::size_t secondEnd = ArgumentEnd(call, mask, second);
-    const AnsiString variable = call.substr(second, secondEnd - second);
-    out += ",";
-    out += variable.find('\'') != AnsiString::npos ? variable : "'" + variable + "'";
+    out += "," + SingleQuoted(call.substr(second, secondEnd - second));
     return out + call.substr(secondEnd);
 }
 

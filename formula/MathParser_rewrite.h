@@ -60,8 +60,8 @@ AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& 
 AnsiString PreparseE(const AnsiString& text, const TRewriteLog& log = {});
 AnsiString PreparseI(const AnsiString& text, const TRewriteLog& log = {});
 AnsiString PreparseIntS(const AnsiString& text, const TRewriteLog& log = {});
-// One call "IntS(...)": its first two arguments single-quoted, unless the
-// first is quoted already.
+// One call "IntS(...)": each of its first two arguments (split at the commas
+// outside brackets and quotes) single-quoted unless it is quoted already.
 AnsiString PrepIntSimp(const AnsiString& call);
 
 // All passes in the compiler's order.

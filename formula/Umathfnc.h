@@ -467,6 +467,12 @@ class TIntSimpFunc : public TMathFunc { // "IntS"
 public:
     VQ_MATH_FUNC_CALC
     VQ_MATH_FUNC_DRAW
+
+private:
+    // The calculation between the first and the last log line; failure
+    // receives the message of a failure that has one.
+    std::unique_ptr<TMathObject> Integrate(const TMathObjectList& args, bool logging, bool testing,
+                                           AnsiString& failure);
 };
 
 // ---- Vectors and matrices.

@@ -1,13 +1,222 @@
-// Definite integrals by Simpson's rule: IntS.
-// Not computed yet: every Calc gives no result, every picture is the
-// function-call notation.
+// Definite integrals by Simpson's rule: IntS(f, v, x1, x2[, h]).
 #include "formula/Umathfnc.h"
 
-std::unique_ptr<TMathObject> TIntSimpFunc::Calc(const TMathObjectList&) {
-    return nullptr;
+#include "formula/MathParser.h"
+#include "formula/Umathfnc_pieces.h"
+#include "platform/Locale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Most panels an integral may ask for: beyond it the window would freeze.
+constexpr long double MaxPanels = 10000000;
+
+// The engine's number text (always a decimal point).
+AnsiString NumberText(long double v) {
+    return TQComplex(double(v), 0).GetString();
+}
+
+// The class library's float text: 15 significant digits, the user's
+// decimal separator.
+AnsiString FloatText(long double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
+    AnsiString text = buffer;
+    const std::size_t point = text.find('.');
+    if (point != AnsiString::npos) text.replace(point, 1, UserDecimalSeparator());
+    return text;
+}
+
+// Whatever way the calculation ends, the owner shows a real result.
+struct TRealFormatOnExit {
+    TMathParser* Owner;
+    ~TRealFormatOnExit() {
+        if (Owner != nullptr) Owner->SetResultFormat(mfReal);
+    }
+};
+
+} // namespace
+
+// The steps of the calculation are numbered as in the description of IntS.
+std::unique_ptr<TMathObject> TIntSimpFunc::Calc(const TMathObjectList& args) {
+    const TRealFormatOnExit realFormat{FOwner};
+    const bool logging = FOwner != nullptr && FOwner->GetLog() != nullptr && FOwner->GetShowCalc();
+    const bool testing = logging && FOwner->GetTestMode();
+    auto log = [&](bool wanted, const AnsiString& line) {
+        if (wanted) FOwner->WriteLog(line);
+    };
+    log(logging, "----------------Starting integration----------------");
+    AnsiString failure;
+    std::unique_ptr<TMathObject> result = Integrate(args, logging, testing, failure);
+    if (!failure.empty()) {
+        SetError(failure);
+        log(logging, failure);
+    }
+    log(logging, "----------------Finishing integration----------------");
+    return result;
+}
+
+std::unique_ptr<TMathObject> TIntSimpFunc::Integrate(const TMathObjectList& args, bool logging,
+                                                     bool testing, AnsiString& failure) {
+    auto log = [&](bool wanted, const AnsiString& line) {
+        if (wanted) FOwner->WriteLog(line);
+    };
+    // 2-3. Arguments.
+    if (args.FCount < 4) {
+        failure = "IntS(): Invalid argument count!";
+        return nullptr;
+    }
+    if (args.Get(0)->FType != moExpression || args.Get(1)->FType != moExpression ||
+        args.Get(2)->FType != moSingle || args.Get(3)->FType != moSingle)
+        return nullptr;
+    // 4. The integrand in a parser of its own.
+    const AnsiString f = static_cast<const TMathExpression*>(args.Get(0))->GetValue();
+    const AnsiString v = static_cast<const TMathExpression*>(args.Get(1))->GetValue();
+    const long double x1 = static_cast<const TMathSingle*>(args.Get(2))->GetValue().GetRe();
+    const long double x2 = static_cast<const TMathSingle*>(args.Get(3))->GetValue().GetRe();
+    FCalcText = "IntS( " + f + ")d" + v + " [" + NumberText(x1) + "->" + NumberText(x2) + "]";
+    log(logging, "Integrate function = ( " + f + " )d" + v);
+    log(logging, v + "=[ " + NumberText(x1) + "; " + NumberText(x2) + " ]");
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(double(x2) - double(x1))) {
+        failure = "IntS(): Invalid bounds!";
+        return nullptr;
+    }
+    // 5.
+    if (x2 <= x1) {
+        failure = "IntS(): X2 is less than X1!";
+        return nullptr;
+    }
+    // 6.
+    const std::unique_ptr<TMathParser> parser = MakePrivateParser(FOwner);
+    MakeScalarVariable(*parser, v);
+    parser->SetFormula(f);
+    parser->Compile();
+    if (parser->GetError() != 0) {
+        failure = "IntS(): Error in expression under integral!";
+        return nullptr;
+    }
+    ClearError();
+    // 7-8. Step and panels; the step is then fitted so that the panels
+    // cover exactly x1 .. x2.
+    long double h = (x2 - x1) * 0.0002L;
+    if (args.FCount >= 5 && args.Get(4)->FType == moSingle)
+        h = static_cast<const TMathSingle*>(args.Get(4))->GetValue().GetRe();
+    log(logging, "Integral h = [" + NumberText(h) + "]");
+    if (!std::isfinite(h) || h <= 0) {
+        failure = "IntS(): Invalid step!";
+        return nullptr;
+    }
+    const long double panels = std::round((x2 - x1) / (2 * h));
+    if (!(panels <= MaxPanels)) {
+        failure = "IntS(): Too many steps!";
+        return nullptr;
+    }
+    const int64_t n = std::max<int64_t>(1, int64_t(panels));
+    h = (x2 - x1) / (2 * n);
+    log(logging, "Steps from 0 to " + IntToStr(int(n)));
+    // 9. Three samples a panel; a sample that is no number keeps the value
+    // the point had last (0 at first).
+    long double fk[3] = {0, 0, 0};
+    long double sum = 0;
+    bool failed = false;
+    for (int64_t j = 0; j < n && !failed; ++j) {
+        AnsiString trace;
+        for (int k = 0; k < 3 && !failed; ++k) {
+            const long double p = k == 2 && j + 1 == n ? x2 : x1 + (2 * j + k) * h;
+            parser->SetObject(v, TQComplex(double(p), 0));
+            parser->Execute();
+            if (parser->GetError() != 0) {
+                failed = true;
+                break;
+            }
+            const TMathObject* value = parser->GetResultObject();
+            if (value != nullptr && value->FType == moSingle)
+                fk[k] = static_cast<const TMathSingle*>(value)->GetValue().GetRe();
+            if (testing)
+                trace +=
+                    "f( x[" + IntToStr(k) + "]=" + FloatText(p) + " )=" + FloatText(fk[k]) + ";";
+        }
+        log(testing, "For j=" + IntToStr(int(j)) + ":" + trace);
+        if (failed) {
+            log(logging, "EXE Error");
+            break;
+        }
+        if (testing) {
+            trace = NumberText(fk[0]) + "+4*" + NumberText(fk[1]) + "+" + NumberText(fk[2]) + ";";
+            log(testing, "Res(Before)=" + FloatText(sum) + "+(" + trace + ")");
+        }
+        sum = sum + 4 * fk[1] + fk[0] + fk[2];
+        log(testing, "Res(After)=" + FloatText(sum));
+    }
+    // 10-11.
+    if (failed) {
+        failure = "IntS(): Execution error!";
+        return nullptr;
+    }
+    log(testing, "Finish Res(Before)=( " + FloatText(sum) + " * " + FloatText(h) + " ) / 3 )");
+    const long double integral = sum * h * (1.0L / 3.0L);
+    auto value = std::make_unique<TMathSingle>(TQComplex(double(integral), 0));
+    value->SetFormat(mfReal);
+    log(testing, "Finish Res(After)=" + NumberText(integral));
+    return value;
 }
 
 std::unique_ptr<TQBitmap> TIntSimpFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
                                              TMathArgNames names, int count, int size) {
-    return TMathFunc::Draw(objects, nodes, names, count, size);
+    if (FOwner == nullptr) return nullptr;
+    const TMathParser& parser = *FOwner;
+    const TColor ink = parser.GetFonts().Color();
+    const TColor paper = parser.GetBackColor();
+    // 1.
+    if (count < 4) return MakeTextImage("IntS(?)", size, ink, paper);
+    // 2. The step is never drawn.
+    const auto f = ArgPicture(objects, nodes, names, parser, 0, size);
+    const auto v = ArgPicture(objects, nodes, names, parser, 1, size);
+    const auto x1 = ArgPicture(objects, nodes, names, parser, 2, size - 2);
+    const auto x2 = ArgPicture(objects, nodes, names, parser, 3, size - 2);
+    // 3. The paper.
+    const int height = f->GetHeight() + x1->GetHeight() + x2->GetHeight();
+    auto piece = std::make_unique<TQBitmap>(paper);
+    TCanvas* canvas = piece->Canvas();
+    canvas->Font.SetName("Symbol");
+    canvas->Font.SetColor(parser.GetFonts().SymbolFont().Color());
+    canvas->Font.SetHeight(height / 2 + 2);
+    canvas->Brush.SetColor(paper);
+    const int s = canvas->TextWidth("\xF3");
+    piece->SetWidth(f->GetWidth() + s + v->GetWidth() + x1->GetWidth() + x2->GetWidth() + 100);
+    piece->SetHeight(height);
+    canvas->FillRect(TRect(0, 0, piece->GetWidth(), height));
+    const int axis = x2->GetHeight() + f->Y();
+    // 4. The sign from its two hooks and the extension between them, each
+    // clipped to its part of the column.
+    canvas->Brush.SetStyle(bsClear);
+    canvas->TextRect(TRect(0, height / 2, s, height), 0, height / 2, "\xF5");
+    canvas->TextRect(TRect(0, 0, s, height / 2), 0, 0, "\xF3");
+    canvas->TextRect(TRect(0, height / 3, s, 2 * height / 3), 0, height / 4, "\xF4");
+    // 5. The limits.
+    int x = s;
+    canvas->Draw(x, height - x1->GetHeight(), x1->Bitmap());
+    canvas->Draw(x, 0, x2->Bitmap());
+    x += std::max(x1->GetWidth(), x2->GetWidth()) / 2;
+    // 6. The integrand.
+    canvas->Draw(x, axis - f->Y(), f->Bitmap());
+    x += f->GetWidth() + 3;
+    // 7. "d".
+    canvas->Font.SetName("Arial");
+    canvas->Font.SetStyle(TFontStyles{fsBold});
+    canvas->Font.SetSize(size);
+    canvas->Font.SetColor(ink);
+    canvas->TextOut(x, axis - canvas->TextHeight("d") / 2, "d");
+    x += canvas->TextWidth("d") + 1;
+    // 8. The variable, centred by its height.
+    canvas->Draw(x, axis - v->GetHeight() / 2, v->Bitmap());
+    x += v->GetWidth();
+    // 9.
+    piece->SetWidth(x + 1);
+    piece->SetPoint(piece->GetWidth() / 2, axis);
+    return piece;
 }

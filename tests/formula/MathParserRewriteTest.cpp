@@ -156,7 +156,8 @@ TEST(FormulaRewrite, EachPassRewritesItsNotation) {
             {Ints, "IntS(x,x,0,IntS(t,t,0,1))", "IntS('x','x',0,IntS('t','t',0,1))"},
             {Ints, "IntS(x)", "IntS('x')"},
             // an already quoted expression stops the rewriting
-            {Ints, "IntS('x^2',x,0,1)", "IntS('x^2',x,0,1)"},
+            {Ints, "IntS('x^2',x,0,1)", "IntS('x^2','x',0,1)"},
+            {Ints, "IntS(Max(x,[1,2]),x,0,1)", "IntS('Max(x,[1,2])','x',0,1)"},
             {Ints, "IntS()", "IntS()"},
             {Ints, "Points(1)", "Points(1)"},
             {Ints, "IntSx", "IntSx"},

@@ -274,8 +274,8 @@ TEST_F(Operators, ComputeOverEveryPairOfOperandKinds) {
 TEST_F(Operators, BuildVectorAndMatrixLiterals) {
     const TCase cases[] = {
         {"[1,2,3]", "[1,2,3]", ""},
-        // A vector keeps real parts only, a matrix the whole cells.
-        {"[zA,3]", "[1,3]", ""},
+        // Vectors and matrices keep complex elements whole.
+        {"[zA,3]", "[{1;2i},3]", ""},
         {"[[zA,3]]", "[[{1;2i},3]]", ""},
         {"[[1,2],[3]]", "[[1,2],[3,0]]", ""},
         {"[vA,[3,4,5]]", "[[1,2,0],[3,4,5]]", ""},
