@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
     for (size_t c = 0; c < Cases.size(); ++c) {
         ours.push_back(PrepareOurs(Cases[c]));
         std::printf("  %-18s %-36s %s%s%s\n", Cases[c].Name, Cases[c].Ours,
-                    ours.back()->Result.c_str(), ours.back()->Works ? "" : "  (n/a)");
+                    ours.back()->Result.c_str(), ours.back()->Works ? "" : "  (n/a)",
+                    ours.back()->Works && !ours.back()->HasPicture ? "  (no picture)" : "");
         if (ours.back()->Works) RegisterOurs(c, ours.back().get());
         if (Cases[c].Mu) RegisterMu(c);
         RegisterQalc(c);
