@@ -208,8 +208,9 @@ std::string Ratio(double ours, double peer) {
 }
 
 struct TTotals {
-    double Rows[RowCount] = {};
-    double NoPicture = 0;
+    // A row no formula has stays negative: "n/a".
+    double Rows[RowCount] = {-1, -1, -1, -1, -1, -1};
+    double NoPicture = -1;
     // Sums over the formulas both sides have, for the ratios.
     double FullVsMu = 0, MuParse = 0, ExecVsMu = 0, MuEval = 0, FullVsQalc = 0, Qalc = 0;
 };
@@ -235,11 +236,11 @@ void PrintTable(const TCollectingReporter& rep, double qalcInit) {
         double t[RowCount];
         for (int r = 0; r < RowCount; ++r) {
             t[r] = rep.Micros(BenchName(c, TRow(r)));
-            if (t[r] >= 0) sum.Rows[r] += t[r];
+            if (t[r] >= 0) sum.Rows[r] = std::max(0.0, sum.Rows[r]) + t[r];
         }
         const double noPicture =
             t[rFull] >= 0 && t[rPicture] >= 0 ? std::max(0.0, t[rFull] - t[rPicture]) : -1;
-        if (noPicture >= 0) sum.NoPicture += noPicture;
+        if (noPicture >= 0) sum.NoPicture = std::max(0.0, sum.NoPicture) + noPicture;
         if (t[rFull] >= 0 && t[rMuParse] >= 0) {
             sum.FullVsMu += t[rFull];
             sum.MuParse += t[rMuParse];
