@@ -66,7 +66,7 @@ std::unique_ptr<TMathObject> CopyResult(const TMathObject* v) {
 
 } // namespace
 
-TMathParser::TMathParser() {
+TMathParser::TMathParser() : FFonts(std::make_unique<TMathParserFonts>(this)) {
     for (const TMathFuncRow& row : MathFuncTable)
         FFuncs.push_back(row.Create(this, row));
     IndexFuncs();
@@ -201,6 +201,26 @@ void TMathParser::Reset() {
     AddObject("x", moSingle);
     ClearNodes();
     FCompiled = false;
+}
+
+std::unique_ptr<TQBitmap> TMathParser::GetObjectImage(int index, int) const {
+    const TMathObject* variable = GetObjectA(index);
+    if (!variable) return nullptr;
+    auto picture = std::make_unique<TQBitmap>(FBackColor);
+    TCanvas* canvas = picture->Canvas();
+    canvas->Font.Assign(FFonts->IdentFont());
+    canvas->Brush.SetColor(FBackColor);
+    const AnsiString& name = variable->FName;
+    picture->SetHeight(canvas->TextHeight(name));
+    picture->SetWidth(canvas->TextWidth(name) + 1);
+    canvas->FillRect(TRect(0, 0, picture->GetWidth(), picture->GetHeight()));
+    canvas->TextOut(0, 0, name);
+    return picture;
+}
+
+std::unique_ptr<TQBitmap> TMathParser::GetObjectImage(const AnsiString& name, int size) const {
+    const int i = VariableIndex(name);
+    return i < 0 ? nullptr : GetObjectImage(i, size);
 }
 
 // ---- The function table

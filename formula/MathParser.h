@@ -27,6 +27,7 @@
 #include "values/Umathobj.h"
 #include "values/Umathtypes.h"
 #include "values/uMathParserFonts.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <unordered_map>
@@ -40,7 +41,7 @@ public:
 
     // Creates the 82 function objects in table order and the variable "x".
     TMathParser();
-    ~TMathParser();
+    ~TMathParser() override;
     TMathParser(const TMathParser&) = delete;
     TMathParser& operator=(const TMathParser&) = delete;
 
@@ -92,10 +93,12 @@ public:
     // Font size of the formula picture: 6 to 36, others ignored.
     int GetBaseSize() const override { return FBaseSize; }
     void SetBaseSize(int size);
-    // The fonts and the ink colour of the pictures.
-    const TMathParserFonts& GetFonts() const override { return FFonts; }
-    TMathParserFonts& GetFonts() { return FFonts; }
-    // The paper of the pictures.
+    // The four fonts and the ink colour of the pictures.
+    const TMathParserFonts& GetFonts() const override { return *FFonts; }
+    TMathParserFonts& GetFonts() { return *FFonts; }
+    // Takes the fonts and the colour of fonts; null changes nothing.
+    void SetFonts(const TMathParserFonts* fonts) { FFonts->Assign(fonts); }
+    // The paper of the pictures; clWhite at first.
     TColor GetBackColor() const override { return FBackColor; }
     void SetBackColor(TColor color) { FBackColor = color; }
 
@@ -128,6 +131,10 @@ public:
     int LoadVars(TByteStream* stream);
     // Clears the variables, adds "x" again and forgets the compiled tree.
     void Reset();
+    // The variable's name in the identifier font on BackColor (text width +
+    // 1 by text height); null for no such variable. size is not used.
+    std::unique_ptr<TQBitmap> GetObjectImage(int index, int size) const;
+    std::unique_ptr<TQBitmap> GetObjectImage(const AnsiString& name, int size) const;
 
     // ---- The function table
     void AddFunc(std::unique_ptr<TMathFunc> func);
@@ -202,6 +209,7 @@ private:
     bool HasLeftOperand(int position) const;
     void FailCompile(int error, const AnsiString& message);
     void FinishCompile();
+    std::unique_ptr<TQBitmap> DrawFormula();
     void TraceNodes() const;
     void IndexFuncs();
     int VariableIndex(const AnsiString& name) const;
@@ -225,7 +233,7 @@ private:
     TStringList FVarStrings;
     std::unique_ptr<TQBitmap> FImage;
     int FBaseSize = 10;
-    TMathParserFonts FFonts{this};
+    std::unique_ptr<TMathParserFonts> FFonts;
     TColor FBackColor = clWhite;
 
     std::vector<std::unique_ptr<TMathFunc>> FFuncs;

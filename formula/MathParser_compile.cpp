@@ -161,14 +161,15 @@ void TMathParser::FinishCompile() {
         if (FNodes.empty()) {
             FError = 4;
             FErrorMsg = "No Main node!";
-        } else if (FTokens.Count() != 0 || FNodes.back()->GetFunc() != GetFunc(0)) {
+        } else if (FTokens.Count() != 0 ||
+                   !dynamic_cast<const TResultFunc*>(FNodes.back()->GetFunc())) {
             // Something was typed that no function took: Sin(1,2), (1,2)+3.
             FError = 577;
             FErrorMsg = "Syntax error!";
             WriteLog("#ERROR:" + FErrorMsg);
         } else {
             FMainNode = FNodes.back().get();
-            FImage = FMainNode->GetImage(FBaseSize);
+            FImage = DrawFormula();
             FCompiled = true;
         }
         if (FError != 577) TraceNodes();
@@ -176,6 +177,17 @@ void TMathParser::FinishCompile() {
         WriteLog("#ERROR:" + FErrorMsg);
     }
     if (!FCompiled) FailCompile(FError, FErrorMsg);
+}
+
+// The picture is the formula's look, not its meaning: a formula whose
+// picture cannot be drawn (too large a bitmap, no text without the
+// application object) still compiles, without a picture.
+std::unique_ptr<TQBitmap> TMathParser::DrawFormula() {
+    try {
+        return FMainNode->GetImage(FBaseSize);
+    } catch (const Exception&) {
+        return nullptr;
+    }
 }
 
 void TMathParser::TraceNodes() const {

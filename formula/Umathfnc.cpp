@@ -1,8 +1,6 @@
 #include "formula/Umathfnc.h"
 
 #include "formula/MathParser.h"
-#include "formula/Umathnode.h"
-#include "values/Umakegrph.h"
 
 namespace {
 
@@ -112,18 +110,10 @@ TMathFunc::TMathFunc(TMathParser* owner, const TMathFuncRow& row)
     : FOwner(owner), FLeftCount(row.LeftCount), FRightCount(row.RightCount), FName(row.Name),
       FOwnPicture(row.OwnPicture) {}
 
-std::vector<TMathImageNode*> ImageNodes(TMathNode** nodes, int count) {
-    std::vector<TMathImageNode*> list(size_t(count > 0 ? count : 0), nullptr);
-    if (nodes != nullptr)
-        for (int i = 0; i < count; ++i)
-            list[size_t(i)] = nodes[i];
-    return list;
-}
-
-std::unique_ptr<TQBitmap> TMathFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
-    const std::vector<TMathImageNode*> list = ImageNodes(nodes, count);
-    return MakeFunctionCallImage(FName, objects, list.data(), names, FOwner, count, size);
+std::unique_ptr<TQBitmap> TMathFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
+    if (!FOwner) return nullptr;
+    return MakeFunctionCallImage(FName, objects, nodes, names, FOwner, count, size);
 }
 
 std::unique_ptr<TMathObject> TMathFunc::Calc(const TMathObjectList&) {

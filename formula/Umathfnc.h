@@ -25,15 +25,15 @@
 //   Umathfnc_vector.cpp  Len __Vect __Matrix Dot Cross Det Trans
 
 #include "platform/SysUtils.h"
+#include "values/Umakegrph.h"
 #include "values/Umathobj.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <vector>
 
 class TMathParser;
 class TMathNode;
-class TQBitmap;
-class TStrings;
 class TMathFunc;
 class TMathImageNode;
 
@@ -55,10 +55,6 @@ extern const TMathFuncRow MathFuncTable[MathFuncCount];
 // when there is none. The caller owns it.
 std::unique_ptr<TMathFunc> CreateMathFunc(TMathParser* owner, const AnsiString& name);
 
-// The sub-nodes of a drawing as the typesetting routines take them: count
-// entries, null where nodes is null or holds null.
-std::vector<TMathImageNode*> ImageNodes(TMathNode** nodes, int count);
-
 class TMathFunc {
 public:
     TMathFunc(TMathParser* owner, const TMathFuncRow& row);
@@ -71,8 +67,8 @@ public:
     // (a variable name) is set; count arguments; size is a font size in
     // points. A new picture owned by the caller, or null. The base draws the
     // function-call notation: the name, then the bracketed arguments.
-    virtual std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes,
-                                           TStrings* names, int count, int size);
+    virtual std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                           TMathArgNames names, int count, int size);
     // Slot 1. The value of one application to copies of the argument values,
     // in argument order (from 0 up to the node's capacity of them: each class
     // checks the number and the types itself). A new object owned by the
@@ -100,6 +96,9 @@ public:
     bool GetErrorFlag() const { return FError; }
     const AnsiString& GetErrorMsg() const { return FErrorMsg; }
     void ClearError();
+    // The node whose calculation runs, set by the node around Calc (null
+    // otherwise), for a function that must know how an argument was written.
+    void SetCaller(const TMathNode* node) { FCaller = node; }
 
 protected:
     // Sets the error flag and the message that GetError reports.
@@ -113,6 +112,7 @@ protected:
     bool FLogFlag = true;
     bool FError = false;
     AnsiString FErrorMsg;
+    const TMathNode* FCaller = nullptr;
 
 private:
     bool FOwnPicture;
@@ -123,7 +123,7 @@ private:
 class TResultFunc : public TMathFunc {
 public:
     TResultFunc(TMathParser* owner, const TMathFuncRow& row);
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes, TMathArgNames names,
                                    int count, int size) override;
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 };
@@ -134,8 +134,8 @@ public:
     using TMathFunc::TMathFunc;                                                                    \
     std::unique_ptr<TMathObject> Calc(const TMathObjectList& args) override;
 #define VQ_MATH_FUNC_DRAW                                                                          \
-    std::unique_ptr<TQBitmap> Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,      \
-                                   int count, int size) override;
+    std::unique_ptr<TQBitmap> Draw(TMathArgValues objects, TMathArgNodes nodes,                    \
+                                   TMathArgNames names, int count, int size) override;
 
 // ---- Arithmetic operators.
 class TSilFunc : public TMathFunc { // "!"

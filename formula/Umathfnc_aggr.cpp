@@ -7,8 +7,8 @@ std::unique_ptr<TMathObject> TAbsFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TAbsFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TAbsFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
@@ -28,8 +28,8 @@ std::unique_ptr<TMathObject> TSumFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TSumFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TSumFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 

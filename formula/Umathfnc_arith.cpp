@@ -85,10 +85,9 @@ const TMathImageSource* Look(const TMathFunc& func) {
 }
 
 std::unique_ptr<TQBitmap> InfixPicture(const TMathFunc& func, const AnsiString& op,
-                                       TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                       int count, int size) {
-    const std::vector<TMathImageNode*> list = ImageNodes(nodes, count);
-    return MakeInfixOperatorImage(op, objects, list.data(), names, Look(func), count, size);
+                                       TMathArgValues objects, TMathArgNodes nodes,
+                                       TMathArgNames names, int count, int size) {
+    return MakeInfixOperatorImage(op, objects, nodes, names, Look(func), count, size);
 }
 
 // The white "?" on red that stands for an argument without a picture.
@@ -98,8 +97,9 @@ std::unique_ptr<TQBitmap> Missing(const AnsiString& text, int size) {
 
 // Argument i of a fraction or a power: the constant's picture, the sub-node's
 // picture, the variable's name, or else the "?" placeholder. Never null.
-std::unique_ptr<TQBitmap> OperandPicture(const TMathImageSource* look, TMathObject** objects,
-                                         TMathNode** nodes, TStrings* names, int i, int size) {
+std::unique_ptr<TQBitmap> OperandPicture(const TMathImageSource* look, TMathArgValues objects,
+                                         TMathArgNodes nodes, TMathArgNames names, int i,
+                                         int size) {
     std::unique_ptr<TQBitmap> picture;
     if (objects != nullptr && objects[i] != nullptr) {
         picture = objects[i]->GetImage(look, size);
@@ -113,13 +113,14 @@ std::unique_ptr<TQBitmap> OperandPicture(const TMathImageSource* look, TMathObje
 }
 
 // The function of argument i when it is a sub-node.
-const TMathFunc* NodeFunc(TMathObject** objects, TMathNode** nodes, int i) {
+const TMathFunc* NodeFunc(TMathArgValues objects, TMathArgNodes nodes, int i) {
     if (objects != nullptr && objects[i] != nullptr) return nullptr;
     if (nodes == nullptr || nodes[i] == nullptr) return nullptr;
-    return nodes[i]->GetFunc();
+    const TMathNode* node = dynamic_cast<const TMathNode*>(nodes[i]);
+    return node ? node->GetFunc() : nullptr;
 }
 
-bool IsSumNode(TMathObject** objects, TMathNode** nodes, int i) {
+bool IsSumNode(TMathArgValues objects, TMathArgNodes nodes, int i) {
     const TMathFunc* f = NodeFunc(objects, nodes, i);
     return f != nullptr && (f->GetName() == "+" || f->GetName() == "-");
 }
@@ -128,7 +129,7 @@ bool IsSumNode(TMathObject** objects, TMathNode** nodes, int i) {
 // whose picture would run into an exponent: (-2)^2, (a*b)^2, (a/b)^2. The
 // operators drawn as function calls ("!", "%", the comparisons) close
 // themselves with their brackets.
-bool IsOperatorNode(TMathObject** objects, TMathNode** nodes, int i) {
+bool IsOperatorNode(TMathArgValues objects, TMathArgNodes nodes, int i) {
     const TMathFunc* f = NodeFunc(objects, nodes, i);
     if (f == nullptr || !f->HasOwnPicture()) return false;
     const AnsiString& name = f->GetName();
@@ -327,10 +328,9 @@ std::unique_ptr<TMathObject> TSignFunc::Calc(const TMathObjectList& args) {
     return NewSingle(TQComplex() - ScalarOf(a));
 }
 
-std::unique_ptr<TQBitmap> TSignFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
-    const std::vector<TMathImageNode*> list = ImageNodes(nodes, count);
-    return MakePrefixOperatorImage("-", objects, list.data(), names, Look(*this), count, size);
+std::unique_ptr<TQBitmap> TSignFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
+    return MakePrefixOperatorImage("-", objects, nodes, names, Look(*this), count, size);
 }
 
 // ---- "+" and "-"
@@ -383,8 +383,8 @@ std::unique_ptr<TMathObject> TAddFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TAddFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TAddFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return InfixPicture(*this, FName, objects, nodes, names, count, size);
 }
 
@@ -395,8 +395,8 @@ std::unique_ptr<TMathObject> TSubFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TSubFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TSubFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return InfixPicture(*this, FName, objects, nodes, names, count, size);
 }
 
@@ -410,8 +410,8 @@ std::unique_ptr<TMathObject> TMulFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TMulFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TMulFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return InfixPicture(*this, "\xD7", objects, nodes, names, count, size);
 }
 
@@ -445,8 +445,8 @@ std::unique_ptr<TMathObject> TDivFunc::Calc(const TMathObjectList& args) {
 
 // The fraction: the numerator centred over the denominator, 4 columns wider
 // than the wider of the two, with the bar on the axis between them.
-std::unique_ptr<TQBitmap> TDivFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TDivFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     const TMathImageSource* look = Look(*this);
     // 1. Anything but two arguments.
     if (count != 2) return Missing("?/?", size);
@@ -508,8 +508,8 @@ std::unique_ptr<TMathObject> TPowFunc::Calc(const TMathObjectList& args) {
 // The power: the base at the bottom, the exponent 2 points smaller at its
 // top right, on the axis of the base. A base that is an operator is
 // bracketed, so the picture reads as the value is computed.
-std::unique_ptr<TQBitmap> TPowFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TPowFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     const TMathImageSource* look = Look(*this);
     // 1. Anything but two arguments.
     if (count != 2)
@@ -572,8 +572,8 @@ std::unique_ptr<TMathObject> TIDivFunc::Calc(const TMathObjectList& args) {
     return NewSingle(TQComplex(double(a / b), 0));
 }
 
-std::unique_ptr<TQBitmap> TIDivFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                          int count, int size) {
+std::unique_ptr<TQBitmap> TIDivFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                          TMathArgNames names, int count, int size) {
     return InfixPicture(*this, FName, objects, nodes, names, count, size);
 }
 
@@ -585,8 +585,8 @@ std::unique_ptr<TMathObject> TModFunc::Calc(const TMathObjectList& args) {
     return NewSingle(TQComplex(double(a % b), 0));
 }
 
-std::unique_ptr<TQBitmap> TModFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TModFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return InfixPicture(*this, FName, objects, nodes, names, count, size);
 }
 
@@ -596,8 +596,8 @@ std::unique_ptr<TMathObject> TAndFunc::Calc(const TMathObjectList& args) {
     return Logic(args, true, FCalcText);
 }
 
-std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                         int count, int size) {
+std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                         TMathArgNames names, int count, int size) {
     return InfixPicture(*this, " AND ", objects, nodes, names, count, size);
 }
 
@@ -605,7 +605,7 @@ std::unique_ptr<TMathObject> TOrFunc::Calc(const TMathObjectList& args) {
     return Logic(args, false, FCalcText);
 }
 
-std::unique_ptr<TQBitmap> TOrFunc::Draw(TMathObject** objects, TMathNode** nodes, TStrings* names,
-                                        int count, int size) {
+std::unique_ptr<TQBitmap> TOrFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                        TMathArgNames names, int count, int size) {
     return InfixPicture(*this, " OR ", objects, nodes, names, count, size);
 }

@@ -7,7 +7,7 @@ std::unique_ptr<TMathObject> TIntSimpFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TIntSimpFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                             TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TIntSimpFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                             TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }

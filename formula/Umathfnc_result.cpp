@@ -4,6 +4,8 @@
 // stays hexadecimal) and never appears in the evaluation log.
 #include "formula/Umathfnc.h"
 
+#include "formula/MathParser.h"
+
 TResultFunc::TResultFunc(TMathParser* owner, const TMathFuncRow& row) : TMathFunc(owner, row) {
     FLogFlag = false;
 }
@@ -22,7 +24,14 @@ std::unique_ptr<TMathObject> TResultFunc::Calc(const TMathObjectList& args) {
     return result;
 }
 
-std::unique_ptr<TQBitmap> TResultFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                            TStrings* names, int count, int size) {
-    return nullptr;
+// The wrapper leaves no mark: the picture of a formula is the picture of
+// its top-level call.
+std::unique_ptr<TQBitmap> TResultFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                            TMathArgNames names, int count, int size) {
+    if (count != 1 || !FOwner) return nullptr;
+    if (objects && objects[0]) return objects[0]->GetImage(FOwner, size);
+    if (nodes && nodes[0]) return nodes[0]->GetImage(size);
+    const AnsiString name = names && names->Count() > 0 ? names->Get(0) : AnsiString();
+    return MakeTextImage(name.empty() ? AnsiString("???") : name, size, FOwner->GetFonts().Color(),
+                         FOwner->GetBackColor());
 }

@@ -11,13 +11,13 @@ std::unique_ptr<TMathObject> TLengthFunc::Calc(const TMathObjectList&) {
     return nullptr;
 }
 
-std::unique_ptr<TQBitmap> TVectorFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                            TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TVectorFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                            TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 
-std::unique_ptr<TQBitmap> TMatrixFunc::Draw(TMathObject** objects, TMathNode** nodes,
-                                            TStrings* names, int count, int size) {
+std::unique_ptr<TQBitmap> TMatrixFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
+                                            TMathArgNames names, int count, int size) {
     return TMathFunc::Draw(objects, nodes, names, count, size);
 }
 

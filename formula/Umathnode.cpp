@@ -327,7 +327,15 @@ void TMathNode::Evaluate() {
         return;
     }
     FFunc->ClearError();
-    std::unique_ptr<TMathObject> result = FFunc->Calc(args);
+    std::unique_ptr<TMathObject> result;
+    FFunc->SetCaller(this);
+    try {
+        result = FFunc->Calc(args);
+    } catch (...) {
+        FFunc->SetCaller(nullptr);
+        throw;
+    }
+    FFunc->SetCaller(nullptr);
     if (!result) {
         Fail(FFunc->GetError());
         Trace(true, FNodeId + ": FuncErr " + FErrorText);
@@ -386,10 +394,22 @@ std::unique_ptr<TQBitmap> TMathNode::GetImage(int size) {
     Trace(FOwner->GetTestMode(),
           "Graph Evaluate node:Name=[" + FNodeId + "];Value=[" + FNodeText + "]...");
     FError = false;
-    std::vector<TMathObject*> values;
-    for (auto& value : FArgValues)
-        values.push_back(value.get());
-    return FFunc->Draw(values.data(), FArgNodes.data(), &FArgNames, FArgCount, size);
+    std::vector<const TMathObject*> values;
+    std::vector<TMathImageNode*> nodes;
+    for (int i = 0; i < FArgCount; ++i) {
+        values.push_back(FArgValues[size_t(i)].get());
+        nodes.push_back(FArgNodes[size_t(i)]);
+    }
+    std::unique_ptr<TQBitmap> picture =
+        FFunc->Draw(values.data(), nodes.data(), &FArgNames, FArgCount, size);
+    if (!FOwner->GetTestMode()) return picture;
+    if (picture)
+        Trace(true, "QBitmap:Y=[" + IntToStr(picture->Y()) + "];X=[" + IntToStr(picture->X()) +
+                        "];Size=[" + IntToStr(picture->GetWidth()) + "x" +
+                        IntToStr(picture->GetHeight()) + "]...");
+    else
+        Trace(true, "NULL QBitmap!");
+    return picture;
 }
 
 AnsiString TMathNode::GetFuncName() const {

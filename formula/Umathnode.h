@@ -14,18 +14,18 @@
 #include "platform/SysUtils.h"
 #include "values/Umathgraph.h"
 #include "values/Umathobj.h"
+#include "values/uQBitmap.h"
 
 #include <memory>
 #include <vector>
 
 class TMathParser;
 class TMathFunc;
-class TQBitmap;
 
 class TMathNode : public TMathImageNode {
 public:
     TMathNode(TMathParser* owner, TMathFunc* func);
-    ~TMathNode();
+    ~TMathNode() override;
     TMathNode(const TMathNode&) = delete;
     TMathNode& operator=(const TMathNode&) = delete;
 

@@ -413,6 +413,9 @@ TEST(MathParser, HelpersOfTheComponent) {
     parser.InsertFunc(CreateMathFunc(&parser, "+"), 0);
     EXPECT_EQ(parser.GetFunctionCount(), 83);
     EXPECT_EQ(parser.GetFunc(0)->GetName(), "+");
+    // "+" now binds before everything, also before "*".
+    parser.SetCaseSensitive(false);
+    EXPECT_EQ(Evaluated(parser, "2*3+4"), "14");
 }
 
 // Evaluation recurses through the tree, so its depth is bounded: a deeper
@@ -429,4 +432,22 @@ TEST(MathParser, RefusesTreesDeeperThanItsLimit) {
         nested += "-(";
     nested += "1" + AnsiString(20000, ')');
     EXPECT_EQ(Evaluated(parser, nested), "#1 Expression too complex!");
+}
+
+TEST(MathParser, TracesDecodingAndEvaluation) {
+    TMathParser parser;
+    parser.SetObject("x", TQComplex(5, 0));
+    TStringList log;
+    parser.SetLog(&log);
+    parser.SetShowParsing(true);
+    parser.SetTestMode(true);
+    parser.SetFormula("x*2+\"s\"");
+    parser.Execute();
+    for (const char* line :
+         {"Now decoding:\"x\"", "Text to add as single value: x", "Adding variable by name: x",
+          "Variable [x] was added by name...", "Adding single value: 2",
+          "Adding string variable:[s]", "Adding single node: (@N0)",
+          "Evaluate node:Name=[@N1];Value=[@N0 + \"s\"]...", "x = 5", "@N0: x * 2 = 5 * 2 = 10",
+          "@N1: FuncErr +:ERROR!", "Graph Evaluate node:Name=[@N2];Value=[ R_s_l_t @N1]..."})
+        EXPECT_TRUE(HasLine(log, line)) << line;
 }

@@ -492,7 +492,7 @@ TEST_F(OperatorPictures, ArgumentsWithoutPictureAreQuestionMarks) {
     TMathFunc* pow = Func("^");
     TBlindValue blind;
     TMathObject* objects[2] = {&blind, nullptr};
-    TMathNode* nodes[2] = {nullptr, nullptr};
+    TMathImageNode* nodes[2] = {nullptr, nullptr};
     TStringList names;
     names.Add("");
     names.Add("");
@@ -558,7 +558,7 @@ TEST_F(OperatorPictures, SheetForALook) {
     }
     TBlindValue blind;
     TMathObject* objects[2] = {&blind, nullptr};
-    TMathNode* nodes[2] = {nullptr, nullptr};
+    TMathImageNode* nodes[2] = {nullptr, nullptr};
     TStringList names;
     names.Add("");
     names.Add("b");

@@ -1,14 +1,17 @@
-// Compiles and executes arbitrary formula text: compilation must end with a
-// status, a compiled formula must have its tree, execution may fail only by
-// status or by the value classes' exceptions, and the variables stay
-// parallel to their names.
+// Compiles, draws and executes arbitrary formula text: compilation must end
+// with a status, a compiled formula must have its tree and a failed one none,
+// execution may fail only by status or by the value classes' exceptions, and
+// the variables stay parallel to their names.
 
 #include "formula/MathParser.h"
+#include "platform/Application.h"
 #include "platform/Classes.h"
 #include "platform/Dialogs.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -28,6 +31,16 @@ void ExecuteChecked(TMathParser& parser) {
 }
 
 } // namespace
+
+// Compilation draws the formula, and text needs the application object.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "fuzz_compile_execute";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<TApplication> application = std::make_unique<TApplication>(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -54,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.Compile();
     Check(parser.GetCompiled() == (parser.GetError() == 0));
     Check(!parser.GetCompiled() || parser.GetMainNode() != nullptr);
-    Check(parser.GetCompiled() || parser.GetMainNode() == nullptr);
+    Check(parser.GetCompiled() || (parser.GetMainNode() == nullptr && !parser.GetImage()));
     ExecuteChecked(parser);
     // Again with another value, as the plot does.
     parser.SetObject("x", TQComplex(-2.5, 1));
