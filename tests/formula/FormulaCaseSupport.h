@@ -52,3 +52,14 @@ inline void ExpectOutcomes(TMathParser& parser, const std::vector<TFormulaCase>&
             << c.Formula << " (angle " << int(c.Angle) << ")";
     }
 }
+
+// Runs the cases in order on one parser: each formula gives a result, and
+// its top function wrote the calc text Expected.
+inline void ExpectCalcTexts(TMathParser& parser, const std::vector<TFormulaCase>& cases) {
+    for (const TFormulaCase& c : cases) {
+        parser.SetAngleMeasure(c.Angle);
+        EXPECT_NE(Outcome(parser, c.Formula).substr(0, 1), "#") << c.Formula;
+        ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
+        EXPECT_EQ(TopFunc(parser)->GetCalcText(), AnsiString(c.Expected)) << c.Formula;
+    }
+}

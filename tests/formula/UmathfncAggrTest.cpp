@@ -70,21 +70,13 @@ TEST(AggregateFunctions, SeriesIndexOfAnotherTypeIsAScalarInTheSeries) {
 
 TEST(AggregateFunctions, CalcTexts) {
     TMathParser parser;
-    struct TCase {
-        const char* Formula;
-        const char* Text;
-    };
-    for (const TCase& c : std::vector<TCase>{
-             {"Abs(-3)", "| -3 |"},
-             {"Abs([3, 4])", "| [3,4] |"},
-             {"Sum('n', 1, 4, 'n^2')", "Sum of 'n^2', n=1 ... 4"},
-             {"Sum([1, 2])", "Sum of [1,2]"},
-             {"Sum(1, 2.5)", "Sum of 1, 2.5"},
-         }) {
-        EXPECT_NE(Outcome(parser, c.Formula).substr(0, 1), "#") << c.Formula;
-        ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
-        EXPECT_EQ(TopFunc(parser)->GetCalcText(), c.Text) << c.Formula;
-    }
+    ExpectCalcTexts(parser, {
+                                {"Abs(-3)", R, "| -3 |"},
+                                {"Abs([3, 4])", R, "| [3,4] |"},
+                                {"Sum('n', 1, 4, 'n^2')", R, "Sum of 'n^2', n=1 ... 4"},
+                                {"Sum([1, 2])", R, "Sum of [1,2]"},
+                                {"Sum(1, 2.5)", R, "Sum of 1, 2.5"},
+                            });
 }
 
 // A term that raises leaves the function and the formula; the private

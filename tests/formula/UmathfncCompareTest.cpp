@@ -164,17 +164,11 @@ TEST(Conversions, BaseFormsAreCopiesWithTheirName) {
 
 TEST(Comparisons, CalcTexts) {
     TMathParser parser;
-    const TFormulaCase cases[] = {
-        {"1<2", R, ""},
-        {"Deg2Rad(180)", R, "DEG2RAD( 180 )"},
-        {"Rad2Deg({1;1i})", D, "RAD2DEG( {1;1i} )"},
-    };
-    for (const TFormulaCase& c : cases) {
-        parser.SetAngleMeasure(c.Angle);
-        Outcome(parser, c.Formula);
-        ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
-        EXPECT_EQ(TopFunc(parser)->GetCalcText(), c.Expected) << c.Formula;
-    }
+    ExpectCalcTexts(parser, {
+                                {"1<2", R, ""},
+                                {"Deg2Rad(180)", R, "DEG2RAD( 180 )"},
+                                {"Rad2Deg({1;1i})", D, "RAD2DEG( {1;1i} )"},
+                            });
 }
 
 } // namespace

@@ -97,22 +97,17 @@ TEST(ComplexPartFunctions, PolarResultsAreExact) {
 
 TEST(ComplexPartFunctions, CalcTexts) {
     TComplexParser p;
-    const TFormulaCase cases[] = {
-        {"Inv(4)", R, "1/( 4 )"},
-        {"Inv(m)", R, "INV( [[1,2],[3,4]] )"},
-        {"Conj({1;2i})", R, "CONJ( {1;2i} )"},
-        {"Arg(1)", R, "ARG( 1 )"},
-        {"Norm(1)", R, "NORM( 1 )"},
-        {"Polar(2,{1;3i})", R, "POLAR( 2, {1;3i} )"},
-        {"Re(1)", R, "RE( 1 )"},
-        {"Im(1)", R, "IM( 1 )"},
-        {"Complex(1,2)", R, ""},
-    };
-    for (const TFormulaCase& c : cases) {
-        Outcome(p.parser, c.Formula);
-        ASSERT_NE(TopFunc(p.parser), nullptr) << c.Formula;
-        EXPECT_EQ(TopFunc(p.parser)->GetCalcText(), c.Expected) << c.Formula;
-    }
+    ExpectCalcTexts(p.parser, {
+                                  {"Inv(4)", R, "1/( 4 )"},
+                                  {"Inv(m)", R, "INV( [[1,2],[3,4]] )"},
+                                  {"Conj({1;2i})", R, "CONJ( {1;2i} )"},
+                                  {"Arg(1)", R, "ARG( 1 )"},
+                                  {"Norm(1)", R, "NORM( 1 )"},
+                                  {"Polar(2,{1;3i})", R, "POLAR( 2, {1;3i} )"},
+                                  {"Re(1)", R, "RE( 1 )"},
+                                  {"Im(1)", R, "IM( 1 )"},
+                                  {"Complex(1,2)", R, ""},
+                              });
 }
 
 } // namespace

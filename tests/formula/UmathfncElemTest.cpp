@@ -114,25 +114,19 @@ TEST(ElementaryFunctions, EIsExpOfOneToFullPrecision) {
 // for a circular function, unconverted for an inverse.
 TEST(ElementaryFunctions, CalcTexts) {
     TMathParser parser;
-    const TFormulaCase cases[] = {
-        {"Sin(90)", D, "SIN( 1.5707963267949 )"},
-        {"Sin(90)", R, "SIN( 90 )"},
-        {"ASin(1)", D, "ASIN( 1 )"},
-        {"SinH(2)", D, "SINH( 2 )"},
-        {"ArgCTH(2)", D, "ARGCOTANH( 2 )"},
-        {"Ln(2)", R, "LN( 2 )"},
-        {"ALog(2)", R, "10^( 2 )"},
-        {"XRoot(27,3)", R, "XROOT( 27, 3 )"},
-        {"CTan(1)", R, "COTAN( 1 )"},
-        {"CSec(1)", R, "COSEC( 1 )"},
-        {"Sqrt({0;1i})", R, "SQRT( {0;1i} )"},
-    };
-    for (const TFormulaCase& c : cases) {
-        parser.SetAngleMeasure(c.Angle);
-        Outcome(parser, c.Formula);
-        ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
-        EXPECT_EQ(TopFunc(parser)->GetCalcText(), c.Expected) << c.Formula;
-    }
+    ExpectCalcTexts(parser, {
+                                {"Sin(90)", D, "SIN( 1.5707963267949 )"},
+                                {"Sin(90)", R, "SIN( 90 )"},
+                                {"ASin(1)", D, "ASIN( 1 )"},
+                                {"SinH(2)", D, "SINH( 2 )"},
+                                {"ArgCTH(2)", D, "ARGCOTANH( 2 )"},
+                                {"Ln(2)", R, "LN( 2 )"},
+                                {"ALog(2)", R, "10^( 2 )"},
+                                {"XRoot(27,3)", R, "XROOT( 27, 3 )"},
+                                {"CTan(1)", R, "COTAN( 1 )"},
+                                {"CSec(1)", R, "COSEC( 1 )"},
+                                {"Sqrt({0;1i})", R, "SQRT( {0;1i} )"},
+                            });
 }
 
 // The log line of a calculation: calc text, " = ", the result in full.

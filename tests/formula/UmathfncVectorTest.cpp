@@ -76,21 +76,13 @@ TEST(VectorFunctions, TransOfAnEmptyMatrix) {
 
 TEST(VectorFunctions, CalcTexts) {
     TMathParser parser;
-    struct TCase {
-        const char* Formula;
-        const char* Text;
-    };
-    for (const TCase& c : std::vector<TCase>{
-             {"[1, 2]", "[1,2]"},
-             {"Dot([1, 2], [3, 4])", "[1,2] \xB7 [3,4]"},
-             {"Cross([1, 2], [3, 4])", "[1,2] \xD7 [3,4]"},
-             {"Det([[1, 2], [3, 4]])", "DET( [[1,2],[3,4]] )"},
-             {"Trans([[1, 2]])", "TRANS( [[1,2]] )"},
-         }) {
-        EXPECT_NE(Outcome(parser, c.Formula).substr(0, 1), "#") << c.Formula;
-        ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
-        EXPECT_EQ(TopFunc(parser)->GetCalcText(), c.Text) << c.Formula;
-    }
+    ExpectCalcTexts(parser, {
+                                {"[1, 2]", R, "[1,2]"},
+                                {"Dot([1, 2], [3, 4])", R, "[1,2] \xB7 [3,4]"},
+                                {"Cross([1, 2], [3, 4])", R, "[1,2] \xD7 [3,4]"},
+                                {"Det([[1, 2], [3, 4]])", R, "DET( [[1,2],[3,4]] )"},
+                                {"Trans([[1, 2]])", R, "TRANS( [[1,2]] )"},
+                            });
 }
 
 std::unique_ptr<TQBitmap> LiteralPicture(TMathParser& parser, const AnsiString& formula, int size) {
