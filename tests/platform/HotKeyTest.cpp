@@ -15,18 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 TEST(GlobalHotKey, FailsWithoutX11) {
     TGlobalHotKey key; // the tests run on the offscreen platform
