@@ -335,6 +335,7 @@ private:
     explicit TCanvas(TBitmap* owner);
     void DrawText(const TRect& clip, int x, int y, const AnsiString& text);
     void DrawShape(int x1, int y1, int x2, int y2, int w, int h);
+    void CopySameSize(const TRect& dest, const TBitmap& src, const TRect& source);
 
     TBitmap* FBitmap;
     TPoint FPenPos;

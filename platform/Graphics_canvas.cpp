@@ -354,6 +354,11 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& so
         src = &snapshot;
     }
 
+    if (CopyMode == cmSrcCopy && dw == sw && dh == sh && dw > 0 && dh > 0) {
+        CopySameSize(dest, *src, source);
+        return;
+    }
+
     // Each side may run backwards (a negative extent), which mirrors.
     const int adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw), ash = std::abs(sh);
     const int dx0 = dw > 0 ? dest.Left : dest.Right;
@@ -382,5 +387,21 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& so
             if (tx < 0 || tx >= FBitmap->Width() || sx < 0 || sx >= src->Width()) continue;
             out[tx] = CopyMode == cmSrcCopy ? in[sx] : Rop3(CopyMode, in[sx], out[tx], brush);
         }
+    }
+}
+
+// The pictures' common case, a plain copy at the same size: whole clipped
+// rows at once instead of pixel by pixel.
+void TCanvas::CopySameSize(const TRect& dest, const TBitmap& src, const TRect& source) {
+    const int i0 = std::max({0, -dest.Left, -source.Left});
+    const int i1 =
+        std::min({dest.Width(), FBitmap->Width() - dest.Left, src.Width() - source.Left});
+    const int j0 = std::max({0, -dest.Top, -source.Top});
+    const int j1 =
+        std::min({dest.Height(), FBitmap->Height() - dest.Top, src.Height() - source.Top});
+    if (i0 >= i1) return;
+    for (int j = j0; j < j1; ++j) {
+        const TColor* in = src.ScanLine(source.Top + j) + source.Left;
+        std::copy(in + i0, in + i1, FBitmap->ScanLine(dest.Top + j) + dest.Left + i0);
     }
 }

@@ -303,6 +303,14 @@ TEST(Canvas, CopyRectClipsAtTheTargetsEdges) {
     EXPECT_EQ(dst.Pixels(1, 0), RGB(30, 30, 7));
     EXPECT_EQ(dst.Pixels(2, 0), clBlack);
     EXPECT_EQ(dst.Pixels(0, 1), clBlack);
+    // Parts of the source rectangle outside the source leave the target alone.
+    Fill(dst, clBlack);
+    dst.Canvas()->CopyRect(TRect(0, 0, 4, 4), src.Canvas(), TRect(-2, 1, 2, 5));
+    EXPECT_EQ(dst.Pixels(2, 0), RGB(0, 10, 7));
+    EXPECT_EQ(dst.Pixels(3, 2), RGB(10, 30, 7));
+    EXPECT_EQ(dst.Pixels(1, 0), clBlack);
+    EXPECT_EQ(dst.Pixels(2, 3), clBlack);
+    EXPECT_EQ(Count(dst, clBlack), 25 - 2 * 3);
 }
 
 TEST(Canvas, CopyRectWithinOneBitmapAndStretching) {
