@@ -4,6 +4,9 @@
 #include "formula/MathParser.h"
 #include "formula/Umathfnc.h"
 #include "formula/Umathnode.h"
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
 
 // The shape of a compiled tree, independent of what the functions compute:
 // a binary operator as (a op b), "!" as (a!), any other function as
@@ -49,4 +52,21 @@ inline AnsiString Evaluated(TMathParser& parser, const AnsiString& formula) {
     if (parser.GetError() != 0)
         return "#" + IntToStr(parser.GetError()) + " " + parser.GetErrorMsg();
     return parser.GetResultString();
+}
+
+// The picture of formula compiled by parser (owned by the parser), or null;
+// a formula that does not compile fails the test.
+inline TQBitmap* CompiledImage(TMathParser& parser, const AnsiString& formula) {
+    parser.SetFormula(formula);
+    parser.Compile();
+    EXPECT_TRUE(parser.GetCompiled()) << formula;
+    return parser.GetImage();
+}
+
+// The width of text in the parser's symbol font at its base size.
+inline int SymbolTextWidth(const TMathParser& parser, const AnsiString& text) {
+    TBitmap scratch(1, 1);
+    scratch.Canvas()->Font.Assign(parser.GetFonts().SymbolFont());
+    scratch.Canvas()->Font.SetSize(parser.GetBaseSize());
+    return scratch.Canvas()->TextWidth(text);
 }

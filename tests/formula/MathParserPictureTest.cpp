@@ -16,18 +16,8 @@ struct TPictureParser {
     int TextPiece(const AnsiString& text) const {
         return MakeTextImage(text, parser.GetBaseSize(), clBlack, clWhite)->GetWidth();
     }
-    int SymbolWidth(const AnsiString& text) const {
-        TBitmap scratch(1, 1);
-        scratch.Canvas()->Font.Assign(parser.GetFonts().SymbolFont());
-        scratch.Canvas()->Font.SetSize(parser.GetBaseSize());
-        return scratch.Canvas()->TextWidth(text);
-    }
-    TQBitmap* Compiled(const AnsiString& formula) {
-        parser.SetFormula(formula);
-        parser.Compile();
-        EXPECT_TRUE(parser.GetCompiled()) << formula;
-        return parser.GetImage();
-    }
+    int SymbolWidth(const AnsiString& text) const { return SymbolTextWidth(parser, text); }
+    TQBitmap* Compiled(const AnsiString& formula) { return CompiledImage(parser, formula); }
     TMathParser parser;
 };
 

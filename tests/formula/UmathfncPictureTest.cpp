@@ -2,6 +2,7 @@
 // variable functions and ">", and of a formula value drawn through a
 // private parser: geometry against the canvas's own text measures.
 
+#include "FormulaTestSupport.h"
 #include "formula/MathParser.h"
 #include "platform/PngFile.h"
 #include "tests/TestSupport.h"
@@ -55,21 +56,11 @@ struct TLookParser {
         parser.AddObject("a", moSingle);
         parser.AddObject("b", moSingle);
     }
-    TQBitmap* Compiled(const AnsiString& formula) {
-        parser.SetFormula(formula);
-        parser.Compile();
-        EXPECT_TRUE(parser.GetCompiled()) << formula;
-        return parser.GetImage();
-    }
+    TQBitmap* Compiled(const AnsiString& formula) { return CompiledImage(parser, formula); }
     int TextPiece(const AnsiString& text) const {
         return MakeTextImage(text, parser.GetBaseSize(), clBlue, clYellow)->GetWidth();
     }
-    int SymbolWidth(const AnsiString& text) const {
-        TBitmap scratch(1, 1);
-        scratch.Canvas()->Font.Assign(parser.GetFonts().SymbolFont());
-        scratch.Canvas()->Font.SetSize(parser.GetBaseSize());
-        return scratch.Canvas()->TextWidth(text);
-    }
+    int SymbolWidth(const AnsiString& text) const { return SymbolTextWidth(parser, text); }
     TMathParser parser;
 };
 
