@@ -33,6 +33,12 @@
 class TByteStream;
 class TCalcWindow;
 class TLCDDisplay;
+class TComputeLink;
+class TVariablesLink;
+class TNameInsertLink;
+class TGraphicsLink;
+class TSettingsLink;
+class TPlotFunctionLink;
 
 class TCalcObject {
 public:
@@ -61,6 +67,16 @@ public:
     // writes and reads nothing. The result is a status code (0 is success).
     virtual int Save(TByteStream* f);
     virtual int Load(TByteStream* f);
+
+    // ------------------------------------------------------ typed links
+    // What only some screens have (Ucalclinks.h); a screen that has it
+    // answers with itself, every other screen with nullptr.
+    virtual TComputeLink* GetComputeLink() { return nullptr; }
+    virtual TVariablesLink* GetVariablesLink() { return nullptr; }
+    virtual TNameInsertLink* GetNameInsertLink() { return nullptr; }
+    virtual TGraphicsLink* GetGraphicsLink() { return nullptr; }
+    virtual TSettingsLink* GetSettingsLink() { return nullptr; }
+    virtual TPlotFunctionLink* GetPlotFunctionLink() { return nullptr; }
 
     // ------------------------------------------------------------- state
     bool IsDone() const { return FClosed; }
