@@ -90,16 +90,14 @@ void MulTerm(TQComplex& product, const TQComplex& z) {
     product = product * z;
 }
 
-// The running extreme: a later number replaces it when better (strictly).
-template <class Better>
-std::unique_ptr<TMathObject> Extreme(const TMathObjectList& args, Better better) {
+// The largest (or smallest) number in one order for all of them
+// (ExtremeIndex); the first of equal keys wins.
+std::unique_ptr<TMathObject> Extreme(const TMathObjectList& args, bool largest) {
     if (!AllScalars(args)) return nullptr;
-    TQComplex extreme = ScalarOf(args, 0);
-    for (int i = 1; i < args.FCount; ++i) {
-        const TQComplex z = ScalarOf(args, i);
-        if (better(z, extreme)) extreme = z;
-    }
-    return std::make_unique<TMathSingle>(extreme);
+    std::vector<TQComplex> values;
+    for (int i = 0; i < args.FCount; ++i)
+        values.push_back(ScalarOf(args, i));
+    return std::make_unique<TMathSingle>(values[ExtremeIndex(values, largest)]);
 }
 
 // Sum or product of the elements of a vector, from element 0; null when empty.
@@ -151,14 +149,13 @@ std::unique_ptr<TMathObject> TAbsFunc::Calc(const TMathObjectList& args) {
     return nullptr;
 }
 
-// Two real numbers compare as reals, any other pair by modulus (the order
-// of the complex numbers).
+// As reals when every argument is real, otherwise all by modulus.
 std::unique_ptr<TMathObject> TMaxFunc::Calc(const TMathObjectList& args) {
-    return Extreme(args, [](const TQComplex& z, const TQComplex& m) { return z > m; });
+    return Extreme(args, true);
 }
 
 std::unique_ptr<TMathObject> TMinFunc::Calc(const TMathObjectList& args) {
-    return Extreme(args, [](const TQComplex& z, const TQComplex& m) { return z < m; });
+    return Extreme(args, false);
 }
 
 std::unique_ptr<TMathObject> TAvgFunc::Calc(const TMathObjectList& args) {

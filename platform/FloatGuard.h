@@ -12,6 +12,8 @@ public:
 class EZeroDivide : public EMathError {
 public:
     EZeroDivide() : EMathError("Floating point division by zero") {}
+    // A zero divisor found before dividing, with the finder's own text.
+    explicit EZeroDivide(AnsiString message) : EMathError(std::move(message)) {}
 };
 class EOverflow : public EMathError {
 public:

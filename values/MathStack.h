@@ -136,6 +136,9 @@ public:
     // Computes op on args (args[0] the former top) into the result field;
     // returns mscDone, mscInvalidArgs or mscCaught. The caller keeps args.
     int Calculate(TMathStackOp op, TMathObjectList* args);
+    // What the last Calculate's computation raised, other than a zero
+    // divisor (whose text is the code's own); empty when nothing was.
+    const AnsiString& CaughtText() const { return FCaughtText; }
     // The value the last Calculate made, until Eval pushes or drops it.
     const TMathObject* Result() const { return FResult.get(); }
 
@@ -178,5 +181,6 @@ private:
     bool FEvaluating = false;
     TAngleMeasure FAngleMeasure = amRadian;
     AnsiString FErrorMsg;
+    AnsiString FCaughtText;
     TStringList FLines;
 };

@@ -34,17 +34,11 @@ TQComplex Average(const A& a) {
     return Sum(a) / Real(a.Values.size());
 }
 
-// The largest (or smallest) value in the complex numbers' order: real values
-// as reals (MAX of -5 and 3 is 3), others by squared modulus; ties keep the
-// item nearer the top.
+// The largest (or smallest) item in one order for all of them (ExtremeIndex):
+// MAX of -5 and 3 is 3; ties keep the item nearer the top.
 template <bool Largest>
 TQComplex Extreme(const A& a) {
-    TQComplex best = a.X();
-    for (size_t i = 1; i < a.Values.size(); ++i) {
-        const TQComplex& v = a.Values[i];
-        if (Largest ? v > best : v < best) best = v;
-    }
-    return best;
+    return a.Values[ExtremeIndex(a.Values, Largest)];
 }
 
 } // namespace
@@ -167,11 +161,15 @@ void TMathStack::RunCommand(const TMathStackCommand& row) {
         Push(CloneMathObject(args.Get(i)));
     FResult.reset();
     if (code == mscDone) code = mscNoResult;
-    SetError("(" + name + "): " + CodeText(code));
+    // A failure the computation raised says what it was, as the formula
+    // engine's functions do; only a zero divisor keeps the code's text.
+    const bool raised = code == mscCaught && !FCaughtText.empty();
+    SetError("(" + name + "): " + (raised ? FCaughtText : CodeText(code)));
 }
 
 int TMathStack::Calculate(TMathStackOp op, TMathObjectList* args) {
     FResult.reset();
+    FCaughtText.clear();
     const TMathStackCommand* row = FindCommand(op);
     if (!row) return mscDone;
     // 1. Every argument the command takes must be a number.
@@ -192,7 +190,10 @@ int TMathStack::Calculate(TMathStackOp op, TMathObjectList* args) {
     try {
         const TMathStackArgs a{values, FAngleMeasure};
         single->SetValue(FloatChecked([&] { return row->Handler(a); }));
-    } catch (const std::exception&) {
+    } catch (const EZeroDivide&) {
+        return mscCaught;
+    } catch (const std::exception& e) {
+        FCaughtText = e.what();
         return mscCaught;
     }
     return mscDone;

@@ -34,8 +34,8 @@ bool RoundsToZero(LD n) {
 }
 
 [[noreturn]] void QuotientError(const TQComplex& divisor) {
-    throw Exception("Evaluating Can't Complete Because Descriminant of " + divisor.GetFullString() +
-                    " Equal Zero!");
+    throw EZeroDivide("Evaluating Can't Complete Because Descriminant of " +
+                      divisor.GetFullString() + " Equal Zero!");
 }
 
 [[noreturn]] void DividingError() {
@@ -453,4 +453,16 @@ int32_t TruncInt32(long double v) {
     LD low = std::fmod(std::trunc(v), kTwoPow32); // exact
     if (low < 0) low += kTwoPow32;
     return static_cast<int32_t>(static_cast<uint32_t>(low));
+}
+
+std::size_t ExtremeIndex(const std::vector<TQComplex>& values, bool largest) {
+    const bool allReal = std::all_of(values.begin(), values.end(),
+                                     [](const TQComplex& z) { return z.GetIm() == 0; });
+    const auto key = [allReal](const TQComplex& z) { return allReal ? z.GetRe() : z.Norm(); };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const long double k = key(values[i]), b = key(values[best]);
+        if (largest ? k > b : k < b) best = i;
+    }
+    return best;
 }

@@ -5,15 +5,18 @@
 // -1e-10 and 1e-10 as exactly 0, so that rounding residues of the elementary
 // functions vanish. Intermediate arithmetic runs in long double.
 //
-// Failures raise Exception with the system's message texts (a zero divisor,
-// an invalid tangent argument, unreadable text); floating-point division by
-// zero, overflow and invalid operations raise the math errors of
-// platform/FloatGuard.h (EZeroDivide, EOverflow, EInvalidOp).
+// Failures raise Exception with the system's message texts (an invalid
+// tangent argument, unreadable text); a divisor of modulus 0 and
+// floating-point division by zero raise EZeroDivide, overflow and invalid
+// operations the other math errors of platform/FloatGuard.h (EOverflow,
+// EInvalidOp).
 
 #include "platform/SysUtils.h"
 #include "values/Umathtypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TQComplex {
 public:
@@ -122,3 +125,11 @@ long double RoundPart(long double v, int digits);
 // The integer value of the integer operations and forms: v truncated toward
 // zero, the low 32 bits as a signed integer; 0 for NaN and infinities.
 int32_t TruncInt32(long double v);
+
+// The position of the largest (largest true) or smallest of values in one
+// order for the whole list: as reals when every value is real, otherwise by
+// squared modulus for all of them; the first of equal keys wins. The pairwise
+// comparisons mix the two orders and are not transitive on mixed lists, so
+// a running extreme with them would depend on the order of the values.
+// 0 for an empty list.
+std::size_t ExtremeIndex(const std::vector<TQComplex>& values, bool largest);

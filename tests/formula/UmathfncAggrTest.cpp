@@ -6,10 +6,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr TAngleMeasure D = amDegree;
 constexpr TAngleMeasure R = amRadian;
+
+// Max and Min once took pairs in mixed orders (reals as reals, others by
+// modulus), so their answer depended on the order of the arguments.
+TEST(AggregateFunctions, MaxAndMinIgnoreTheOrderOfArguments) {
+    struct TRow {
+        std::vector<std::string> args;
+        const char* max;
+        const char* min;
+    };
+    const std::vector<TRow> rows = {
+        {{"-4", "2", "3"}, "3", "-4"},
+        {{"-4", "2", "{0;3i}"}, "-4", "2"},
+        {{"-4", "2", "{0;3i}", "2"}, "-4", "2"},
+    };
+    TMathParser parser;
+    for (const TRow& row : rows) {
+        std::vector<std::string> args = row.args;
+        std::sort(args.begin(), args.end());
+        do {
+            std::string list;
+            for (const std::string& a : args)
+                list += (list.empty() ? "" : ", ") + a;
+            const std::string max = "Max(" + list + ")", min = "Min(" + list + ")";
+            ExpectOutcomes(parser, {{max.c_str(), R, row.max}, {min.c_str(), R, row.min}});
+        } while (std::next_permutation(args.begin(), args.end()));
+    }
+}
 
 TEST(AggregateFunctions, ValuesAndRefusals) {
     TMathParser parser;

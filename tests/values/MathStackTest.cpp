@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -119,9 +121,14 @@ struct TStackCase {
     const char* priorError = nullptr; // set before the operation
 };
 
-// The text of a computation that raised (two blanks after the colon).
+// The text of a computation that met a zero divisor (two blanks after the colon).
 AnsiString Caught(const AnsiString& name) {
     return "(" + name + "):  Arguments decriminant is equal zero!";
+}
+
+// The text of a computation that raised anything else: what it raised.
+AnsiString Raised(const AnsiString& name, const AnsiString& text) {
+    return "(" + name + "): " + text;
 }
 
 const TQComplex kI(0, 1);
@@ -274,12 +281,17 @@ TEST(MathStack, Commands) {
         {"COSEC 30 degrees", {30}, Cmd("COSEC"), {"2"}, false, ok, Done(1), amDegree},
         {"SEC 0 radians", {0}, Cmd("SEC"), {"1"}, false, ok, Done(1)},
         // Whatever a command raises costs no stack level.
-        {"TAN 90 degrees", {90}, Cmd("TAN"), {"90"}, true, Caught("TAN"), GaveBack(1), amDegree},
-        {"ARGTANH 1", {1}, Cmd("ARGTANH"), {"1"}, true, Caught("ARGTANH"), GaveBack(1)},
+        // Each says what it raised; every exception once read "decriminant".
+        {"TAN 90 degrees", {90}, Cmd("TAN"), {"90"}, true,
+         Raised("TAN", "Invalid tangent argument: 1.5707963267949 rad"), GaveBack(1), amDegree},
+        {"ARGTANH 1", {1}, Cmd("ARGTANH"), {"1"}, true,
+         Raised("ARGTANH", "Evaluating Can't Complete Because Dividing By Zero"), GaveBack(1)},
+        {"EXP 1000", {1000}, Cmd("EXP"), {"1000"}, true, Raised("EXP", "Floating point overflow"), GaveBack(1)},
         {"0 to a negative power", {0, -1}, Cmd("^"), {"0", "-1"}, true, Caught("^"), GaveBack(2)},
         {"LN 0", {0}, Cmd("LN"), {"0"}, true, Caught("LN"), GaveBack(1)},
         {"INV 0", {0}, Cmd("INV"), {"0"}, true, Caught("INV"), GaveBack(1)},
-        {"* overflows", {1e300, 1e300}, Cmd("*"), {"1E300", "1E300"}, true, Caught("*"), GaveBack(2)},
+        {"* overflows", {1e300, 1e300}, Cmd("*"), {"1E300", "1E300"}, true,
+         Raised("*", "Floating point overflow"), GaveBack(2)},
         // The aggregates take every item.
         {"SUM", {1, 2, TQComplex(0, 1)}, Cmd("SUM"), {"{3;1i}"}, false, ok, Done(3)},
         {"AVG", {1, 2, 6}, Cmd("AVG"), {"3"}, false, ok, Done(3)},
@@ -296,6 +308,37 @@ TEST(MathStack, Commands) {
     });
 }
 // clang-format on
+
+// MAX and MIN once took pairs in mixed orders (reals as reals, others by
+// modulus), so MAX of {0;3i} -4 2 was {0;3i} but of -4 {0;3i} 2 was -4.
+TEST(MathStack, MaxAndMinIgnoreTheOrderOfItems) {
+    struct TRow {
+        const char* what;
+        std::vector<TQComplex> items;
+        const char* max;
+        const char* min;
+    };
+    const std::vector<TRow> rows = {
+        {"reals", {Re(-4), Re(2), Re(3)}, "3", "-4"},
+        {"reals and a complex value: all by modulus", {Re(-4), Re(2), TQComplex(0, 3)}, "-4", "2"},
+        {"a tie of equal values", {Re(-4), Re(2), TQComplex(0, 3), Re(2)}, "-4", "2"},
+    };
+    for (const TRow& row : rows) {
+        std::vector<int> order(row.items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        do {
+            for (const bool largest : {true, false}) {
+                TMathStack s;
+                for (const int i : order)
+                    s.Push(std::make_unique<TMathSingle>(row.items[i]));
+                s.Eval(OpNamed(largest ? "MAX" : "MIN"));
+                ASSERT_EQ(s.Count(), 1) << row.what;
+                EXPECT_EQ(s.GetString(0), largest ? row.max : row.min) << row.what;
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
 
 TEST(MathStack, EvaluatingOnlyInsideEval) {
     for (const TMathStackOp op : {OpNamed("+"), OpNamed("TAN"), TMathStackOp(45)}) {
