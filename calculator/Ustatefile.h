@@ -1,0 +1,95 @@
+#pragma once
+// The state file, "vqcalc.dat" in the skin folder: what a user set and
+// computed, kept from one run to the next.
+//
+// Layout: seven int32 values (base, mode, angle, precision, stay on top,
+// window left, window top), then the "Algebra" block of the algebraic
+// screen, the "Stack" block of the RPN screen and the "History" block of the
+// algebraic screen's history, each written and read by its owner. Numbers
+// are little-endian.
+//
+// The file is built in memory and replaces the old one in one rename, so a
+// failed save leaves the previous file as it was. It is read whole (with a
+// cap) before parsing, so every block reader checks its lengths against the
+// bytes left. The three blocks are always written: an absent owner writes
+// its tag with an empty body, so the blocks after it still read. A load that
+// met any error keeps the file beside it as "vqcalc.dat.bad", so that the
+// next save never costs the user the blocks that were intact.
+
+#include "platform/SysUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TByteStream;
+
+// The seven settings of the header, as the file holds them.
+struct TStateHeader {
+    std::int32_t Base = 0;      // 0 DEC, 1 BIN, 2 OCT, 3 HEX
+    std::int32_t Mode = 0;      // 0 clear, 1 RPN, 3 algebraic, 5 standard
+    std::int32_t Angle = 1;     // 0 degrees, 1 radians
+    std::int32_t Precision = 5; // 0..9
+    std::int32_t StayOnTop = 0; // 0 or 1
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+};
+constexpr int kStateHeaderSize = 28;
+
+// read with every value outside its table replaced by fallback's.
+TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallback);
+
+// One block's owner: Save writes the whole block (its tag included), Load
+// reads it back from the stream's position; both return 0 on success. An
+// owner left unset is absent.
+struct TStateBlock {
+    std::function<int(TByteStream*)> Save;
+    std::function<int(TByteStream*)> Load;
+};
+
+// The blocks after the header, in file order.
+struct TStateParts {
+    TStateBlock Algebra;
+    TStateBlock Stack;
+    TStateBlock History;
+};
+
+// The whole file's bytes.
+std::string BuildState(const TStateHeader& header, const TStateParts& parts);
+
+// What a read found.
+struct TStateRead {
+    bool Found = false;   // a file was there and could be read
+    bool Damaged = false; // the header was short or a block failed
+};
+
+// Reads bytes: with all 28 header bytes, applyHeader gets the header before
+// the blocks are read (so their texts see its precision), then each block
+// reads in turn; a block that fails ends only itself (its owner shows its
+// message), and the next block reads on from where it stopped. An absent
+// owner ends the reading: what follows its block cannot be found.
+TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
+                     const std::function<void(const TStateHeader&)>& applyHeader);
+
+// Writes the file at path (system text) through write; a failure shows
+// "Error saving state!" (caption "Error!") and returns false.
+using TWholeFileWriter =
+    std::function<bool(const std::string& nativePath, const std::string& bytes)>;
+bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TStateParts& parts,
+                   const TWholeFileWriter& write);
+bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TStateParts& parts);
+
+// Reads the file at path (system text): no file, or one that can't be read,
+// changes nothing. A damaged file is copied to path + ".bad".
+TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
+                         const std::function<void(const TStateHeader&)>& applyHeader);
+
+// The window's top-left corner moved, when needed, so that at least 32 x 32
+// pixels of a window of the given size (all of a smaller one) show on one of
+// the screens; unchanged when no screen is known.
+struct TScreenArea {
+    int X, Y, Width, Height;
+};
+void PlaceOnScreens(int& left, int& top, int width, int height,
+                    const std::vector<TScreenArea>& screens);

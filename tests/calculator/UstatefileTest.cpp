@@ -1,0 +1,206 @@
+// The state file's frame: header, block order, empty blocks of absent
+// owners, damaged files kept aside, failed saves, and the window's place.
+
+#include "calculator/Ustatefile.h"
+
+#include "platform/ByteStream.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIO.h"
+#include "tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Int32(std::int32_t v) {
+    std::vector<std::uint8_t> out;
+    PutInt32LE(out, v);
+    return std::string(out.begin(), out.end());
+}
+
+// A block owner that writes its tag and one int32, and reads them back,
+// failing on a wrong tag or a short read; it records what it read.
+struct TFakeBlock {
+    std::string Tag;
+    std::int32_t Value = 0;
+    std::int32_t ReadValue = -1;
+    int Loads = 0;
+
+    TStateBlock Block() {
+        TStateBlock b;
+        b.Save = [this](TByteStream* f) {
+            f->Write(Tag.data(), Tag.size());
+            return WriteInt32(*f, Value) ? 0 : 1;
+        };
+        b.Load = [this](TByteStream* f) {
+            ++Loads;
+            std::string tag(Tag.size(), '\0');
+            if (f->Read(&tag[0], tag.size()) != tag.size() || tag != Tag) return 1;
+            return ReadInt32(*f, ReadValue) ? 0 : 1;
+        };
+        return b;
+    }
+};
+
+struct TFakeParts {
+    TFakeBlock Algebra{"Algebra", 11};
+    TFakeBlock Stack{"Stack", 22};
+    TFakeBlock History{"History", 33};
+    TStateParts Parts() { return {Algebra.Block(), Stack.Block(), History.Block()}; }
+};
+
+const TStateHeader kHeader{3, 1, 0, 7, 1, -20, 640};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(StateFile, HeaderBytesAndEmptyBlocksOfAbsentOwners) {
+    const std::string bytes = BuildState(kHeader, TStateParts{});
+    const std::string want = Int32(3) + Int32(1) + Int32(0) + Int32(7) + Int32(1) + Int32(-20) +
+                             Int32(640) + "Algebra" + Int32(0) + Int32(0) + "Stack" + Int32(0) +
+                             "History" + Int32(0);
+    EXPECT_EQ(bytes, want);
+}
+
+TEST(StateFile, BlocksWriteAndReadInOrderAfterTheHeader) {
+    TFakeParts parts;
+    const std::string bytes = BuildState(kHeader, parts.Parts());
+    EXPECT_EQ(bytes.substr(kStateHeaderSize, 7), "Algebra");
+
+    TFakeParts again;
+    std::vector<int> loadsWhenHeaderCame;
+    TStateHeader got;
+    const TStateRead read = ReadState(bytes, again.Parts(), [&](const TStateHeader& h) {
+        got = h;
+        loadsWhenHeaderCame.push_back(again.Algebra.Loads);
+    });
+    EXPECT_TRUE(read.Found);
+    EXPECT_FALSE(read.Damaged);
+    EXPECT_EQ(got.Precision, 7);
+    EXPECT_EQ(got.Left, -20);
+    EXPECT_EQ(got.Top, 640);
+    // The header comes before any block, so their texts see its precision.
+    EXPECT_EQ(loadsWhenHeaderCame, std::vector<int>{0});
+    EXPECT_EQ(again.Algebra.ReadValue, 11);
+    EXPECT_EQ(again.Stack.ReadValue, 22);
+    EXPECT_EQ(again.History.ReadValue, 33);
+}
+
+TEST(StateFile, ADamagedBlockEndsOnlyItself) {
+    TFakeParts parts;
+    std::string bytes = BuildState(kHeader, parts.Parts());
+    bytes[kStateHeaderSize] = 'X'; // "Xlgebra"
+    TFakeParts again;
+    const TStateRead read = ReadState(bytes, again.Parts(), nullptr);
+    EXPECT_TRUE(read.Damaged);
+    // Each block still had its turn, from where the one before stopped.
+    EXPECT_EQ(again.Algebra.Loads, 1);
+    EXPECT_EQ(again.Stack.Loads, 1);
+    EXPECT_EQ(again.History.Loads, 1);
+}
+
+TEST(StateFile, EveryPrefixOfAFileReads) {
+    TFakeParts parts;
+    const std::string bytes = BuildState(kHeader, parts.Parts());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        TFakeParts again;
+        bool headerSeen = false;
+        const TStateRead read = ReadState(bytes.substr(0, n), again.Parts(),
+                                          [&](const TStateHeader&) { headerSeen = true; });
+        EXPECT_TRUE(read.Damaged) << n;
+        // A short header is ignored whole: the skin's start values stay.
+        EXPECT_EQ(headerSeen, n >= std::size_t(kStateHeaderSize)) << n;
+    }
+}
+
+TEST(StateFile, ValuesOutsideTheirTablesKeepTheFallback) {
+    const TStateHeader fallback{0, 3, 1, 5, 0, 0, 0};
+    struct TRow {
+        TStateHeader Read;
+        TStateHeader Want;
+    } rows[] = {
+        {{2, 5, 0, 9, 1, 1, 2}, {2, 5, 0, 9, 1, 1, 2}},
+        {{4, 2, 2, 10, 7, 1, 2}, {0, 3, 1, 5, 1, 1, 2}},
+        {{-1, 6, -1, -1, 0, 1, 2}, {0, 3, 1, 5, 0, 1, 2}},
+    };
+    for (const TRow& r : rows) {
+        const TStateHeader h = SanitizedHeader(r.Read, fallback);
+        EXPECT_EQ(h.Base, r.Want.Base);
+        EXPECT_EQ(h.Mode, r.Want.Mode);
+        EXPECT_EQ(h.Angle, r.Want.Angle);
+        EXPECT_EQ(h.Precision, r.Want.Precision);
+        EXPECT_EQ(h.StayOnTop, r.Want.StayOnTop);
+    }
+}
+
+TEST(StateFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::string dir = ScratchDir("statefile1");
+    const std::string path = dir + "/vqcalc.dat";
+    ASSERT_TRUE(WriteWholeFile(path, "old"));
+    TScopedMessageRecorder messages;
+    TFakeParts parts;
+    EXPECT_FALSE(SaveStateFile(path, kHeader, parts.Parts(),
+                               [](const std::string&, const std::string&) { return false; }));
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(messages.Messages(), std::vector<AnsiString>{"Error saving state!"});
+    ASSERT_NE(messages.Last(TMessageRecorder::rkMessageBox), nullptr);
+    EXPECT_EQ(messages.Last(TMessageRecorder::rkMessageBox)->Caption, "Error!");
+
+    EXPECT_TRUE(SaveStateFile(path, kHeader, parts.Parts()));
+    EXPECT_EQ(ReadFile(path), BuildState(kHeader, parts.Parts()));
+}
+
+TEST(StateFile, ADamagedFileIsKeptAsBad) {
+    const std::string dir = ScratchDir("statefile2");
+    const std::string path = dir + "/vqcalc.dat";
+    TFakeParts parts;
+    std::string bytes = BuildState(kHeader, parts.Parts());
+    bytes[kStateHeaderSize + 7 + 4] = 'X'; // "Xtack"
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    TFakeParts again;
+    const TStateRead read = LoadStateFile(path, again.Parts(), nullptr);
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_EQ(again.Algebra.ReadValue, 11); // read before the damage, kept
+    EXPECT_EQ(ReadFile(path + ".bad"), bytes);
+}
+
+TEST(StateFile, NoFileChangesNothing) {
+    const std::string dir = ScratchDir("statefile3");
+    TFakeParts parts;
+    bool headerSeen = false;
+    const TStateRead read = LoadStateFile(dir + "/vqcalc.dat", parts.Parts(),
+                                          [&](const TStateHeader&) { headerSeen = true; });
+    EXPECT_FALSE(read.Found);
+    EXPECT_FALSE(headerSeen);
+    EXPECT_EQ(parts.Algebra.Loads, 0);
+}
+
+TEST(StateFile, TheWindowIsPlacedWhereItShows) {
+    const std::vector<TScreenArea> screens = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    struct TRow {
+        int Left, Top, WantLeft, WantTop;
+    } rows[] = {
+        {100, 100, 100, 100},     // on the first screen
+        {2000, 500, 2000, 500},   // on the second
+        {-5000, 100, 0, 100},     // far left of every screen
+        {1000, 3000, 860, 624},   // below them: into the first screen
+        {-388, -368, -388, -368}, // a 32 x 32 corner still shows
+        {-399, 10, 0, 10},        // less than 32 pixels wide shows
+    };
+    for (const TRow& r : rows) {
+        int left = r.Left, top = r.Top;
+        PlaceOnScreens(left, top, 420, 400, screens);
+        EXPECT_EQ(left, r.WantLeft) << r.Left << "," << r.Top;
+        EXPECT_EQ(top, r.WantTop) << r.Left << "," << r.Top;
+    }
+}
+
+} // namespace
