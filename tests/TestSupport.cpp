@@ -1,5 +1,17 @@
 #include "tests/TestSupport.h"
 
+#include "platform/Graphics.h"
+#include "platform/QtBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+
 #include <filesystem>
 
 std::string FixturePath(const std::string& name) {
@@ -17,4 +29,51 @@ std::string ScratchDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// wmf2svg writes an SVG of the frame with the bitmap as a PNG beside it.
+// (Its PNG renderer, wmf2gd, smooths the bitmap when it scales, so it
+// cannot show exact pixels.)
+bool ReadMetafileBack(const std::string& wmfPath, TMetafileReadBack& frame, TBitmap& picture,
+                      std::string& why) {
+    const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
+    if (wmf2svg.isEmpty()) {
+        why = "no wmf2svg";
+        return false;
+    }
+    const QString svgPath = QString::fromStdString(wmfPath + ".svg");
+    QProcess convert;
+    convert.start(wmf2svg, {"-o", svgPath, QString::fromStdString(wmfPath)});
+    if (!convert.waitForFinished(10000) || convert.exitCode() != 0) {
+        why = "wmf2svg failed: " + convert.readAllStandardError().toStdString();
+        return false;
+    }
+    QFile svgFile(svgPath);
+    if (!svgFile.open(QIODevice::ReadOnly)) {
+        why = "no SVG written";
+        return false;
+    }
+    const QString svg = QString::fromUtf8(svgFile.readAll());
+    const auto size = QRegularExpression(R"re(<svg\s+width="(\d+)"\s+height="(\d+)")re").match(svg);
+    const auto image =
+        QRegularExpression(R"re(<image\s+x="([-\d.]+)"\s+y="([-\d.]+)"\s+width="([\d.]+)"\s+)re"
+                           R"re(height="([\d.]+)"[^>]*xlink:href="([^"]+)")re")
+            .match(svg);
+    if (!size.hasMatch() || !image.hasMatch()) {
+        why = "unexpected SVG: " + svg.toStdString();
+        return false;
+    }
+    frame.Width = size.captured(1).toInt();
+    frame.Height = size.captured(2).toInt();
+    frame.X = image.captured(1).toDouble();
+    frame.Y = image.captured(2).toDouble();
+    frame.ImageWidth = image.captured(3).toDouble();
+    frame.ImageHeight = image.captured(4).toDouble();
+    const QImage png(QFileInfo(svgFile).dir().filePath(image.captured(5)));
+    if (png.isNull()) {
+        why = "unreadable PNG " + image.captured(5).toStdString();
+        return false;
+    }
+    FromQImage(png, picture);
+    return true;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class TBitmap;
+
 // Path of a file under tests/fixtures.
 std::string FixturePath(const std::string& name);
 // Path of a file a test writes for a person to look at (PNG pictures,
@@ -10,3 +12,14 @@ std::string FixturePath(const std::string& name);
 std::string ArtifactPath(const std::string& name);
 // A fresh, empty folder under the build folder for one test's files.
 std::string ScratchDir(const std::string& name);
+
+// A metafile read back by an independent reader, libwmf's wmf2svg: the
+// frame's size, and the one bitmap it holds with its place and size.
+struct TMetafileReadBack {
+    int Width = 0, Height = 0;
+    double X = -1, Y = -1, ImageWidth = 0, ImageHeight = 0;
+};
+// False with why set when the converter fails or its output lacks a part;
+// skipped (false, why "no wmf2svg") when libwmf-bin is not installed.
+bool ReadMetafileBack(const std::string& wmfPath, TMetafileReadBack& frame, TBitmap& picture,
+                      std::string& why);

@@ -5,13 +5,7 @@
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -165,44 +159,25 @@ TEST(Bmp2wmf, BitmapFileBecomesAPlaceableMetafileOfItsSize) {
     EXPECT_TRUE(records[3].Params.empty());
 }
 
-// An independent reader: libwmf's converter writes an SVG of the frame
-// with the bitmap as a PNG beside it. (Its PNG renderer, wmf2gd, smooths
-// the bitmap when it scales, so it cannot show exact pixels.)
+// An independent reader: libwmf's converter.
 TEST(Bmp2wmf, LibwmfReadsTheBitmapBack) {
-    const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
-    if (wmf2svg.isEmpty()) GTEST_SKIP() << "no wmf2svg (libwmf-bin)";
     const std::string dir = ScratchDir("Bmp2wmfLibwmf");
     auto bmp = PatternBitmap(10, 20);
     BMPCanvasToWmf(bmp.get(), dir + "/pic.wmf");
 
-    QProcess convert;
-    convert.start(wmf2svg, {"-o", QString::fromStdString(dir + "/pic.svg"),
-                            QString::fromStdString(dir + "/pic.wmf")});
-    ASSERT_TRUE(convert.waitForFinished(10000));
-    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    QFile svgFile(QString::fromStdString(dir + "/pic.svg"));
-    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
-    const QString svg = QString::fromUtf8(svgFile.readAll());
-
-    const auto frame =
-        QRegularExpression(R"re(<svg\s+width="(\d+)"\s+height="(\d+)")re").match(svg);
-    ASSERT_TRUE(frame.hasMatch()) << svg.toStdString();
-    EXPECT_EQ(frame.captured(1), "10");
-    EXPECT_EQ(frame.captured(2), "20");
-    const auto image =
-        QRegularExpression(R"re(<image\s+x="([-\d.]+)"\s+y="([-\d.]+)"\s+width="([\d.]+)"\s+)re"
-                           R"re(height="([\d.]+)"[^>]*xlink:href="([^"]+)")re")
-            .match(svg);
-    ASSERT_TRUE(image.hasMatch()) << svg.toStdString();
-    EXPECT_EQ(image.captured(1).toDouble(), 0.0);
-    EXPECT_EQ(image.captured(2).toDouble(), 0.0);
-    EXPECT_EQ(image.captured(3).toDouble(), 10.0);
-    EXPECT_EQ(image.captured(4).toDouble(), 20.0);
-
-    const QImage png(QFileInfo(svgFile).dir().filePath(image.captured(5)));
-    ASSERT_FALSE(png.isNull()) << image.captured(5).toStdString();
+    TMetafileReadBack frame;
     TBitmap read;
-    FromQImage(png, read);
+    std::string why;
+    if (!ReadMetafileBack(dir + "/pic.wmf", frame, read, why)) {
+        if (why == "no wmf2svg") GTEST_SKIP() << "no wmf2svg (libwmf-bin)";
+        FAIL() << why;
+    }
+    EXPECT_EQ(frame.Width, 10);
+    EXPECT_EQ(frame.Height, 20);
+    EXPECT_EQ(frame.X, 0.0);
+    EXPECT_EQ(frame.Y, 0.0);
+    EXPECT_EQ(frame.ImageWidth, 10.0);
+    EXPECT_EQ(frame.ImageHeight, 20.0);
     ExpectSamePixels(read, *bmp);
 }
 
