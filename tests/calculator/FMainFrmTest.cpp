@@ -226,8 +226,8 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
         QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, c.Text);
         QCoreApplication::sendEvent(calc.get(), &press);
         if (c.Code == none) {
-            // The unbound key's code 155 reaches the screen, as the Part's
-            // key path has it; a refused character reaches nothing.
+            // An unbound key dispatches 155, which the screen may see;
+            // a refused character reaches nothing.
             for (int code : screen->Codes)
                 EXPECT_EQ(code, acNone);
         } else {
