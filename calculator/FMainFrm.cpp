@@ -284,10 +284,16 @@ bool TCalc::TimerEnabled() const {
 
 // ------------------------------------------------------------ key, mouse
 
-void TCalc::FormKeyDown(int key, TShiftState) {
+void TCalc::FormKeyDown(const TKeyStroke& stroke, TShiftState) {
     if (!FStarted) return;
     FAutoHide.Reset();
-    FDispatcher->FormKeyDown(key);
+    FDispatcher->FormKeyDown(stroke);
+}
+
+void TCalc::FormKeyDown(int key, TShiftState shift) {
+    TKeyStroke stroke;
+    stroke.Key = key;
+    FormKeyDown(stroke, shift);
 }
 
 void TCalc::ButtonClick(TImgButton* sender) {
@@ -402,17 +408,10 @@ void TCalc::Savetape1Click() {
 
 // ------------------------------------------------------------- Qt events
 
-// Virtual keys name physical keys, so the main keyboard's "+" and "*" (Shift
-// with "=" and "8") would reach "=" and 8: a typed sign goes to the numeric
-// pad's key of that sign, as the main keyboard's "/" and "-" do.
-static int KeyOf(const QKeyEvent* event) {
-    if (event->key() == Qt::Key_Plus) return VK_ADD;
-    if (event->key() == Qt::Key_Asterisk) return VK_MULTIPLY;
-    return VirtualKeyFromQtKey(event->key(), event->modifiers().testFlag(Qt::KeypadModifier));
-}
-
 void TCalc::keyPressEvent(QKeyEvent* event) {
-    FormKeyDown(KeyOf(event), ShiftOf(event->modifiers(), Qt::NoButton));
+    FormKeyDown(
+        KeyStrokeFromQtKey(event->key(), event->modifiers().toInt(), FromQString(event->text())),
+        ShiftOf(event->modifiers(), Qt::NoButton));
 }
 
 void TCalc::mousePressEvent(QMouseEvent* event) {

@@ -19,6 +19,7 @@
 #include "platform/MouseEvents.h"
 #include "platform/SysUtils.h"
 #include "platform/TrayIcon.h"
+#include "platform/VirtualKeys.h"
 
 #include <QWidget>
 
@@ -82,7 +83,9 @@ public:
     void FormCreate();
     void FormActivate();
     void FormDestroy();
-    // A key as a virtual-key code.
+    // A key press as the key map gives it (platform/VirtualKeys.h) ...
+    void FormKeyDown(const TKeyStroke& stroke, TShiftState shift);
+    // ... or as a virtual-key code.
     void FormKeyDown(int key, TShiftState shift);
     void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void FormMouseMove(TShiftState shift, int x, int y);

@@ -95,51 +95,88 @@ bool TActionDispatcher::IsDialogOrPlot(const TCalcObject* screen) const {
 // --------------------------------------------------------------- the keys
 
 int TActionDispatcher::MapKey(int key) {
-    if (key == VK_OEM_COMMA || key == VK_OEM_PERIOD) return VK_DECIMAL;
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return key - VK_NUMPAD0 + VK_0;
-    if (key == VK_OEM_2) return VK_DIVIDE;
-    if (key == VK_OEM_MINUS) return VK_SUBTRACT;
-    return key;
+    return ButtonKey(key);
 }
 
 void TActionDispatcher::FormKeyDown(int key) {
-    // 1. BUSY (the window has set the idle ticks to 0).
-    ShowBusy(true);
-    // 2. The key as the skins bind it.
-    key = MapKey(key);
-    // 3. The first button bound to it, pressed; its code by shift state.
-    TImgButton* button = nullptr;
+    TKeyStroke stroke;
+    stroke.Key = key;
+    FormKeyDown(stroke);
+}
+
+TImgButton* TActionDispatcher::ButtonOfKey(int key) const {
     if (FButtons)
         for (TImgButton* b : *FButtons)
-            if (b && b->KeyAssigned() == key) {
-                button = b;
-                break;
+            if (b && b->KeyAssigned() == key) return b;
+    return nullptr;
+}
+
+TImgButton* TActionDispatcher::ButtonOfAction(std::uint8_t code, std::uint8_t& state) const {
+    if (!FButtons || code == acNone) return nullptr;
+    // The unshifted action first: "+" is the button with btnAdd before one
+    // that has it as a shifted action.
+    for (std::uint8_t s : {shNone, shFirst, shSecond})
+        for (TImgButton* b : *FButtons) {
+            if (!b) continue;
+            const int action = s == shNone    ? b->Action_1()
+                               : s == shFirst ? b->Action_2()
+                                              : b->Action_3();
+            if (action == code) {
+                state = s;
+                return b;
             }
+        }
+    return nullptr;
+}
+
+std::uint8_t TActionDispatcher::KeyCodeOf(TImgButton& button, bool& typed) {
+    switch (FShift) {
+    case shNone:
+        return static_cast<std::uint8_t>(button.Action_1());
+    case shFirst:
+        return static_cast<std::uint8_t>(button.Action_2());
+    case shSecond:
+        return static_cast<std::uint8_t>(button.Action_3());
+    default:
+        typed = button.Char() != 0;
+        InsertChar(button.Char());
+        return acNone;
+    }
+}
+
+void TActionDispatcher::FormKeyDown(const TKeyStroke& stroke) {
+    // 1. BUSY (the window has set the idle ticks to 0).
+    ShowBusy(true);
+    // 2.-3. A typed character goes to the button whose action enters it, in
+    //    the shift state that action needs, as a click of it would; a key to
+    //    the first button bound to it as the skins bind it, its code by the
+    //    shift state. The button shows pressed.
+    const bool byChar = stroke.Key == 0 && stroke.Char != 0;
+    TImgButton* button = nullptr;
     std::uint8_t code = acNone;
     bool typed = false;
-    if (button) {
-        button->SetPressed(true);
-        switch (FShift) {
-        case shNone:
-            code = static_cast<std::uint8_t>(button->Action_1());
-            break;
-        case shFirst:
-            code = static_cast<std::uint8_t>(button->Action_2());
-            break;
-        case shSecond:
-            code = static_cast<std::uint8_t>(button->Action_3());
-            break;
-        default:
-            typed = button->Char() != 0;
-            InsertChar(button->Char());
-            break;
+    if (byChar) {
+        const std::uint8_t action = TypedCharAction(stroke.Char);
+        std::uint8_t state = shNone;
+        button = ButtonOfAction(action, state);
+        if (button) {
+            button->SetPressed(true);
+            SetShiftState(state);
+            code = action;
         }
+    } else if ((button = ButtonOfKey(MapKey(stroke.Key)))) {
+        button->SetPressed(true);
+        code = KeyCodeOf(*button, typed);
     }
     // 4. The pressed look stays for a moment.
     Sleep(50);
-    // 5. Shift codes set the state; a typed character has done the key's
-    //    work; anything else is dispatched by the present state.
-    if (IsShiftCode(code))
+    // 5. A character that reaches no button is refused. Shift codes set the
+    //    state; a typed character has done the key's work; anything else is
+    //    dispatched by the present state.
+    if (byChar && !button) {
+        RefuseBeep();
+        SetShiftState(shNone);
+    } else if (IsShiftCode(code))
         SetShiftState(code == acShift1 ? shFirst : code == acShift2 ? shSecond : shAlpha);
     else if (!typed) {
         if (FShift == shNone)

@@ -28,6 +28,7 @@
 
 class TCalcObject;
 class TImgButton;
+struct TKeyStroke;
 class TLCDDisplay;
 
 // The screens' slots, in their order of creation.
@@ -108,8 +109,12 @@ public:
     // The skin's buttons in creation order (borrowed); the first whose key
     // matches a key press takes it.
     void SetButtons(const std::vector<TImgButton*>* buttons) { FButtons = buttons; }
-    // A key press as a virtual-key code (platform/VirtualKeys.h): the
-    // button bound to it shows pressed for 50 ms and its code is dispatched.
+    // A key press (platform/VirtualKeys.h): the button bound to its key, or
+    // for a typed character the one whose action enters it, shows pressed
+    // for 50 ms and its code is dispatched; a typed character that reaches
+    // no button beeps.
+    void FormKeyDown(const TKeyStroke& stroke);
+    // A key press as a virtual-key code.
     void FormKeyDown(int key);
     // The click of a skin button.
     void ButtonClick(TImgButton* sender);
@@ -129,7 +134,7 @@ public:
     void CloseProgram();
     // The key code as the dispatcher sees it: the numeric pad's digits as
     // the digit keys, comma and period as the pad's decimal key, slash and
-    // minus as the pad's divide and subtract.
+    // minus as the pad's divide and subtract (ButtonKey).
     static int MapKey(int key);
 
     // ---------------------------------------------------------- soft keys
@@ -193,6 +198,14 @@ public:
 
 private:
     TLCDDisplay* LCD() const;
+    TImgButton* ButtonOfKey(int key) const;
+    // A key's code on its button by the shift state; in ALPHA the button's
+    // character is typed (typed tells whether there was one) and the code
+    // is 155.
+    std::uint8_t KeyCodeOf(TImgButton& button, bool& typed);
+    // The first button with the action, unshifted before first shift before
+    // second shift; state is the shift state it needs.
+    TImgButton* ButtonOfAction(std::uint8_t code, std::uint8_t& state) const;
     void HandleCode(std::uint8_t code);
     bool TrySetMode(std::uint8_t mode);
     void ScreenDone();

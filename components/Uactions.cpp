@@ -263,3 +263,19 @@ int FunctionCatalogueCount() {
         ++n;
     return n;
 }
+
+std::uint8_t TypedCharAction(int ch) {
+    // "=" ends a calculation as Enter does; "," is the decimal key as on the
+    // numeric pad.
+    static const struct {
+        char Char;
+        const char* Action;
+    } kTypedChars[] = {
+        {'+', "btnAdd"},       {'-', "btnSub"},   {'*', "btnMul"},      {'/', "btnDiv"},
+        {'%', "btnPerc"},      {'^', "btnYpowX"}, {'(', "btnRoLBrace"}, {')', "btnRoRBrace"},
+        {'!', "btnFactorial"}, {'=', "btnEnter"}, {'.', "btnDot"},      {',', "btnDot"},
+    };
+    for (const auto& entry : kTypedChars)
+        if (ch == static_cast<unsigned char>(entry.Char)) return ActionCodeOf(entry.Action);
+    return acNone;
+}

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+#include <cstring>
+
 namespace {
 
 // Where a row applies: the numeric pad sends digits, "." and the operators
@@ -28,43 +30,21 @@ constexpr TKeyRow KeyTable[] = {
     {Qt::Key_Plus, Qt::Key_Plus, kpKeypad, VK_ADD},
     {Qt::Key_Enter, Qt::Key_Enter, kpAny, VK_RETURN},
 
-    // Letters and digits; Qt names a shifted digit by its character.
-    {Qt::Key_A, Qt::Key_Z, kpAny, VK_A},
+    // Letters, digits and the punctuation keys of a US layout, unshifted:
+    // the character keys that go by key (see KeyStrokeFromQtKey).
+    {Qt::Key_A, Qt::Key_Z, kpMain, VK_A},
     {Qt::Key_0, Qt::Key_9, kpMain, VK_0},
-    {Qt::Key_ParenRight, Qt::Key_ParenRight, kpMain, VK_0 + 0},
-    {Qt::Key_Exclam, Qt::Key_Exclam, kpMain, VK_0 + 1},
-    {Qt::Key_At, Qt::Key_At, kpMain, VK_0 + 2},
-    {Qt::Key_NumberSign, Qt::Key_NumberSign, kpMain, VK_0 + 3},
-    {Qt::Key_Dollar, Qt::Key_Dollar, kpMain, VK_0 + 4},
-    {Qt::Key_Percent, Qt::Key_Percent, kpMain, VK_0 + 5},
-    {Qt::Key_AsciiCircum, Qt::Key_AsciiCircum, kpMain, VK_0 + 6},
-    {Qt::Key_Ampersand, Qt::Key_Ampersand, kpMain, VK_0 + 7},
-    {Qt::Key_Asterisk, Qt::Key_Asterisk, kpMain, VK_0 + 8},
-    {Qt::Key_ParenLeft, Qt::Key_ParenLeft, kpMain, VK_0 + 9},
-
-    // Punctuation of a US layout, unshifted and shifted.
     {Qt::Key_Comma, Qt::Key_Comma, kpMain, VK_OEM_COMMA},
-    {Qt::Key_Less, Qt::Key_Less, kpAny, VK_OEM_COMMA},
     {Qt::Key_Period, Qt::Key_Period, kpMain, VK_OEM_PERIOD},
-    {Qt::Key_Greater, Qt::Key_Greater, kpAny, VK_OEM_PERIOD},
     {Qt::Key_Minus, Qt::Key_Minus, kpMain, VK_OEM_MINUS},
-    {Qt::Key_Underscore, Qt::Key_Underscore, kpAny, VK_OEM_MINUS},
-    {Qt::Key_Equal, Qt::Key_Equal, kpAny, VK_OEM_PLUS},
-    {Qt::Key_Plus, Qt::Key_Plus, kpMain, VK_OEM_PLUS},
+    {Qt::Key_Equal, Qt::Key_Equal, kpMain, VK_OEM_PLUS},
     {Qt::Key_Slash, Qt::Key_Slash, kpMain, VK_OEM_2},
-    {Qt::Key_Question, Qt::Key_Question, kpAny, VK_OEM_2},
-    {Qt::Key_Semicolon, Qt::Key_Semicolon, kpAny, VK_OEM_1},
-    {Qt::Key_Colon, Qt::Key_Colon, kpAny, VK_OEM_1},
-    {Qt::Key_QuoteLeft, Qt::Key_QuoteLeft, kpAny, VK_OEM_3},
-    {Qt::Key_AsciiTilde, Qt::Key_AsciiTilde, kpAny, VK_OEM_3},
-    {Qt::Key_BracketLeft, Qt::Key_BracketLeft, kpAny, VK_OEM_4},
-    {Qt::Key_BraceLeft, Qt::Key_BraceLeft, kpAny, VK_OEM_4},
-    {Qt::Key_Backslash, Qt::Key_Backslash, kpAny, VK_OEM_5},
-    {Qt::Key_Bar, Qt::Key_Bar, kpAny, VK_OEM_5},
-    {Qt::Key_BracketRight, Qt::Key_BracketRight, kpAny, VK_OEM_6},
-    {Qt::Key_BraceRight, Qt::Key_BraceRight, kpAny, VK_OEM_6},
-    {Qt::Key_Apostrophe, Qt::Key_Apostrophe, kpAny, VK_OEM_7},
-    {Qt::Key_QuoteDbl, Qt::Key_QuoteDbl, kpAny, VK_OEM_7},
+    {Qt::Key_Semicolon, Qt::Key_Semicolon, kpMain, VK_OEM_1},
+    {Qt::Key_QuoteLeft, Qt::Key_QuoteLeft, kpMain, VK_OEM_3},
+    {Qt::Key_BracketLeft, Qt::Key_BracketLeft, kpMain, VK_OEM_4},
+    {Qt::Key_Backslash, Qt::Key_Backslash, kpMain, VK_OEM_5},
+    {Qt::Key_BracketRight, Qt::Key_BracketRight, kpMain, VK_OEM_6},
+    {Qt::Key_Apostrophe, Qt::Key_Apostrophe, kpMain, VK_OEM_7},
     {Qt::Key_Space, Qt::Key_Space, kpAny, VK_SPACE},
 
     // Editing and cursor keys.
@@ -103,13 +83,59 @@ constexpr TKeyRow KeyTable[] = {
     {Qt::Key_Help, Qt::Key_Help, kpAny, VK_HELP},
 };
 
-} // namespace
+// The signs that go to a button by the operation they enter, never by key.
+bool IsSign(int ch) {
+    return ch != 0 && std::strchr("+-*/%^()!=.,", ch) != nullptr;
+}
 
-int VirtualKeyFromQtKey(int qtKey, bool keypad) {
+int VirtualKeyOf(int qtKey, bool keypad) {
     for (const TKeyRow& row : KeyTable) {
         if (qtKey < row.First || qtKey > row.Last) continue;
         if ((row.Pad == kpKeypad && !keypad) || (row.Pad == kpMain && keypad)) continue;
         return row.Vk + (qtKey - row.First);
     }
     return 0;
+}
+
+// Qt names a character key by its Latin-1 code, everything else above it.
+bool IsCharacterKey(int qtKey) {
+    return qtKey >= 0x20 && qtKey <= 0xFF;
+}
+
+// The printable character typed; without one (Ctrl held, or an event made
+// without its text) the ASCII character the key is named by.
+int TypedChar(int qtKey, const AnsiString& text) {
+    if (text.size() == 1) {
+        const auto ch = static_cast<unsigned char>(text[0]);
+        if (ch >= 0x20 && ch != 0x7F) return ch;
+    }
+    return qtKey >= 0x20 && qtKey < 0x7F ? qtKey : 0;
+}
+
+} // namespace
+
+TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text) {
+    const bool keypad = (qtModifiers & Qt::KeypadModifier) != 0;
+    TKeyStroke stroke;
+    if (keypad || !IsCharacterKey(qtKey)) {
+        stroke.Key = ButtonKey(VirtualKeyOf(qtKey, keypad));
+        return stroke;
+    }
+    const int ch = TypedChar(qtKey, text);
+    const bool shift = (qtModifiers & Qt::ShiftModifier) != 0;
+    const bool digit = qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9;
+    // A digit is its key whatever it took to type it (Shift on some
+    // layouts); a shifted letter or sign is no longer the key's own.
+    if (!IsSign(ch) && (digit || !shift)) stroke.Key = ButtonKey(VirtualKeyOf(qtKey, false));
+    if (stroke.Key == 0) stroke.Char = ch;
+    return stroke;
+}
+
+int ButtonKey(int virtualKey) {
+    if (virtualKey == VK_OEM_COMMA || virtualKey == VK_OEM_PERIOD) return VK_DECIMAL;
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9)
+        return virtualKey - VK_NUMPAD0 + VK_0;
+    if (virtualKey == VK_OEM_2) return VK_DIVIDE;
+    if (virtualKey == VK_OEM_MINUS) return VK_SUBTRACT;
+    return virtualKey;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Windows virtual-key codes, as skins store a button's key, and the one
-// translation of Qt's key codes into them that both programs use. Plain ints,
-// so that code without Qt can name the keys too.
+// translation of Qt's key presses into them that both programs use. Plain
+// ints, so that code without Qt can name the keys too.
+
+#include "platform/SysUtils.h"
 
 // The codes of the Windows API.
 enum : int {
@@ -55,8 +57,30 @@ enum : int {
     VK_OEM_7 = 0xDE, // '"
 };
 
-// The virtual key of a Qt key code (QKeyEvent::key()); keypad is true when the
-// event carries Qt::KeypadModifier. Keys are named by their place on a US
-// layout, as Windows does: Shift+1 ("!") is '1', Shift+/ ("?") VK_OEM_2.
-// 0 for a key without a virtual key.
-int VirtualKeyFromQtKey(int qtKey, bool keypad);
+// A key press as a skin's buttons see it: either a virtual key, matched
+// against the buttons' KeyAssigned, or a typed character, which goes to a
+// button by the action that enters it.
+struct TKeyStroke {
+    // The virtual key after the mapping the buttons are bound by (see
+    // ButtonKey); 0 when the press goes by its character or has no key.
+    int Key = 0;
+    // When Key is 0: the character typed (a code-page byte), 0 for none.
+    int Char = 0;
+};
+
+// The one translation of a Qt key press (QKeyEvent's key(), modifiers() as
+// an int and text() as system text) for both programs. Keys are named by
+// their place on a US layout, as Windows does. A character key goes by key
+// only when what it types is that key's own: a digit, a letter without
+// Shift, or unshifted punctuation with a key of its own ("[", ";", ...).
+// The signs + - * / % ^ ( ) ! = . , always go by character, and so does any
+// other character typed with Shift or without a key of its own (Shift+5
+// types "%", never the digit 5). The numeric pad goes by key: its digits
+// as the digit keys, "." and "," as its decimal key, its operators as its
+// own keys.
+TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text);
+
+// A virtual key as buttons are bound to it: the numeric pad's digits as the
+// digit keys, comma and period as the pad's decimal key, slash and minus as
+// the pad's divide and subtract; other keys stay.
+int ButtonKey(int virtualKey);

@@ -4,8 +4,10 @@
 #include "calculator/FMainFrm.h"
 
 #include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcobj.h"
 #include "calculator/Ustart.h"
 #include "components/ImgButton.h"
+#include "components/Uactions.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -143,6 +146,96 @@ TEST_F(CalcWindowTest, KeysGoThroughTheSkinsButtons) {
     Key(*calc, Qt::Key_Escape);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(calc->Dispatcher().CurrentScreen(), nullptr);
+}
+
+namespace {
+
+// A screen that takes every code and keeps it.
+class TRecordingScreen : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    void Redraw() override {}
+    void Activate() override {}
+    void KeyPress(std::uint8_t& code) override {
+        Codes.push_back(code);
+        code = acNone;
+    }
+    std::vector<int> Codes;
+};
+
+} // namespace
+
+// One key press of the keyboard and the action it reaches on the default
+// skin (which button's, in which shift state), or none; a press that
+// reaches nothing it should beeps.
+TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
+    constexpr int none = -1;
+    const auto shift = Qt::ShiftModifier;
+    const auto pad = Qt::KeypadModifier;
+    const auto plain = Qt::NoModifier;
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+        int Code;
+        bool Beeps;
+    } cases[] = {
+        // typed signs: to the button whose action enters them
+        {Qt::Key_Percent, shift, "%", 142, false},    // KeySquare, second shift
+        {Qt::Key_ParenLeft, shift, "(", 94, false},   // KeyOpenBracket
+        {Qt::Key_ParenRight, shift, ")", 95, false},  // KeyCloseBracket
+        {Qt::Key_AsciiCircum, shift, "^", 60, false}, // KeyPower
+        {Qt::Key_Exclam, shift, "!", 143, false},     // KeyFactorial
+        {Qt::Key_Equal, plain, "=", 26, false},       // KeyEnter
+        {Qt::Key_Plus, shift, "+", 13, false},        // KeyAdd
+        {Qt::Key_Asterisk, shift, "*", 15, false},    // KeyMultiply
+        {Qt::Key_Minus, plain, "-", 14, false},
+        {Qt::Key_Slash, plain, "/", 16, false},
+        {Qt::Key_Period, plain, ".", 10, false},
+        {Qt::Key_Comma, plain, ",", 10, false},
+        // digits and letters by key; a shifted letter is not its key
+        {Qt::Key_5, plain, "5", 5, false},
+        {Qt::Key_S, plain, "s", 40, false},
+        {Qt::Key_S, shift, "S", none, true},
+        {Qt::Key_BracketLeft, plain, "[", 94, false},
+        // the numeric pad by its keys
+        {Qt::Key_7, pad, "7", 7, false},
+        {Qt::Key_Plus, pad, "+", 13, false},
+        {Qt::Key_Minus, pad, "-", 14, false},
+        {Qt::Key_Asterisk, pad, "*", 15, false},
+        {Qt::Key_Slash, pad, "/", 16, false},
+        {Qt::Key_Period, pad, ".", 10, false},
+        {Qt::Key_Comma, pad, ",", 10, false},
+        {Qt::Key_Enter, pad, "\r", 26, false},
+        // characters that no button enters, and a key no button binds
+        {Qt::Key_At, shift, "@", none, true},
+        {Qt::Key_NumberSign, shift, "#", none, true},
+        {Qt::Key_F7, plain, "", none, false},
+    };
+    auto calc = Start(MakeBase("calc-keymap"));
+    ASSERT_TRUE(calc->Started());
+    calc->FormActivate();
+    auto owned = std::make_unique<TRecordingScreen>(calc.get());
+    TRecordingScreen* screen = owned.get();
+    calc->Dispatcher().AddScreen(scStd, std::move(owned));
+    calc->Dispatcher().SelectFirstScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        screen->Codes.clear();
+        recorder.Clear();
+        QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers, c.Text);
+        QCoreApplication::sendEvent(calc.get(), &press);
+        if (c.Code == none) {
+            // An unbound key dispatches 155, which the screen may see;
+            // a refused character reaches nothing.
+            for (int code : screen->Codes)
+                EXPECT_EQ(code, acNone);
+        } else {
+            EXPECT_EQ(screen->Codes, std::vector<int>{c.Code});
+        }
+        EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), c.Beeps ? 1 : 0);
+        EXPECT_EQ(calc->Dispatcher().Shift(), shNone);
+    }
 }
 
 TEST_F(CalcWindowTest, ButtonClicksDispatchToo) {

@@ -57,6 +57,27 @@ protected:
     void SetUp() override { SetUserDecimalSeparator(GetParam()); }
     void TearDown() override { SetUserDecimalSeparator(""); }
 
+    // The window on a copy of the default skin, activated.
+    std::unique_ptr<TCalc> Start(const std::string& name) {
+        const std::string base =
+            ScratchDir(name + (GetParam() == std::string(".") ? "-point" : "-comma"));
+        fs::create_directories(base + "/Skins");
+        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        TCalcStartup startup;
+        startup.MainPath = base;
+        startup.WorkingDirectory = "/nonexistent";
+        auto calc = std::make_unique<TCalc>(startup, machine);
+        if (calc->Started()) calc->FormActivate();
+        return calc;
+    }
+    static void Type(TCalc& calc, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&calc, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(&calc, &release);
+    }
+
     TScopedMessageRecorder recorder;
     TSystemStartEnvironment machine;
 };
@@ -131,6 +152,50 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     const auto* screen = static_cast<const TStandardCalc*>(calc.Dispatcher().Screen(scStd));
     EXPECT_EQ(std::vector<std::string>(screen->GetTape().begin(), screen->GetTape().end()), tape);
     EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+}
+
+// Signs typed on the main keyboard enter their operations, whichever shift
+// state their buttons need: "%" is never the digit 5, "=" is Enter, and a
+// sign the screen has no use for ("(") changes nothing but beeps.
+TEST_P(StandardWindow, TypedSignsEnterTheirOperations) {
+    const std::string s = GetParam();
+    auto calc = Start("std-window-signs");
+    ASSERT_TRUE(calc->Started());
+    const TLCDDisplay& lcd = *calc->GetDisplay();
+    const auto shift = Qt::ShiftModifier;
+    const auto plain = Qt::NoModifier;
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+        const char* Number;
+    } keys[] = {
+        {Qt::Key_3, plain, "3", "3."},           {Qt::Key_Percent, shift, "%", "3."},
+        {Qt::Key_2, plain, "2", "2."},           {Qt::Key_Equal, plain, "=", "0.06"},
+        {Qt::Key_2, plain, "2", "2."},           {Qt::Key_0, plain, "0", "20."},
+        {Qt::Key_0, plain, "0", "200."},         {Qt::Key_Plus, shift, "+", "200."},
+        {Qt::Key_1, plain, "1", "1."},           {Qt::Key_0, plain, "0", "10."},
+        {Qt::Key_Percent, shift, "%", "210."},   {Qt::Key_5, plain, "5", "5."},
+        {Qt::Key_Equal, plain, "=", "10.5"},     {Qt::Key_2, plain, "2", "2."},
+        {Qt::Key_AsciiCircum, shift, "^", "2."}, {Qt::Key_ParenLeft, shift, "(", "2."},
+        {Qt::Key_1, plain, "1", "1."},           {Qt::Key_0, plain, "0", "10."},
+        {Qt::Key_Asterisk, shift, "*", "1024."}, {Qt::Key_3, plain, "3", "3."},
+        {Qt::Key_Return, plain, "\r", "3072."},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(std::string("after ") + k.Text);
+        Type(*calc, k.Key, k.Modifiers, k.Text);
+        EXPECT_EQ(Shown(lcd, 0), RightJustified(Localized(k.Number, s), lcd.LineWidth()));
+    }
+    const auto* screen = static_cast<const TStandardCalc*>(calc->Dispatcher().Screen(scStd));
+    const std::vector<std::string> tape = {"1024*3=3072", "2^10=1024", "2.",       "210%5=10.5",
+                                           "200+10=210",  "200.",      "3%2=0.06", "3."};
+    std::vector<std::string> localized;
+    for (const std::string& line : tape)
+        localized.push_back(Localized(line, s));
+    EXPECT_EQ(std::vector<std::string>(screen->GetTape().begin(), screen->GetTape().end()),
+              localized);
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 1); // the "("
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, StandardWindow, ::testing::Values(".", ","),

@@ -4,123 +4,159 @@
 #include <Qt>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+constexpr int kShift = Qt::ShiftModifier;
+constexpr int kPad = Qt::KeypadModifier;
+constexpr int kCtrl = Qt::ControlModifier;
 
 struct TKeyCase {
     int QtKey;
-    bool Keypad;
-    int Vk;
+    int Modifiers;
+    const char* Text;
+    int Key;  // what the buttons are matched against
+    int Char; // the character that goes by its action, when Key is 0
 };
 
 // The codes written as Windows documents them, so that a wrong constant in
 // the header shows up as well as a wrong row.
 const TKeyCase KeyCases[] = {
-    // main block digits and letters, also shifted
-    {Qt::Key_0, false, 0x30},
-    {Qt::Key_7, false, 0x37},
-    {Qt::Key_9, false, 0x39},
-    {Qt::Key_Exclam, false, 0x31},
-    {Qt::Key_At, false, 0x32},
-    {Qt::Key_NumberSign, false, 0x33},
-    {Qt::Key_Dollar, false, 0x34},
-    {Qt::Key_Percent, false, 0x35},
-    {Qt::Key_AsciiCircum, false, 0x36},
-    {Qt::Key_Ampersand, false, 0x37},
-    {Qt::Key_Asterisk, false, 0x38},
-    {Qt::Key_ParenLeft, false, 0x39},
-    {Qt::Key_ParenRight, false, 0x30},
-    {Qt::Key_A, false, 0x41},
-    {Qt::Key_M, false, 0x4D},
-    {Qt::Key_Z, false, 0x5A},
-    // numeric pad with Num Lock
-    {Qt::Key_0, true, 0x60},
-    {Qt::Key_7, true, 0x67},
-    {Qt::Key_9, true, 0x69},
-    {Qt::Key_Period, true, 0x6E},
-    {Qt::Key_Comma, true, 0x6E},
-    {Qt::Key_Slash, true, 0x6F},
-    {Qt::Key_Asterisk, true, 0x6A},
-    {Qt::Key_Minus, true, 0x6D},
-    {Qt::Key_Plus, true, 0x6B},
-    {Qt::Key_Enter, true, 0x0D},
+    // digits and letters of the main block go by key
+    {Qt::Key_0, 0, "0", 0x30, 0},
+    {Qt::Key_7, 0, "7", 0x37, 0},
+    {Qt::Key_9, 0, "9", 0x39, 0},
+    {Qt::Key_1, kShift, "1", 0x31, 0}, // layouts that need Shift for digits
+    {Qt::Key_5, kCtrl, "", 0x35, 0},
+    {Qt::Key_A, 0, "a", 0x41, 0},
+    {Qt::Key_M, 0, "m", 0x4D, 0},
+    {Qt::Key_Z, 0, "z", 0x5A, 0},
+    {Qt::Key_A, kCtrl, "\x01", 0x41, 0},
+    // ... a shifted letter is not its key
+    {Qt::Key_A, kShift, "A", 0, 'A'},
+    // the shifted digits of a US layout are their characters, not digits
+    {Qt::Key_Exclam, kShift, "!", 0, '!'},
+    {Qt::Key_At, kShift, "@", 0, '@'},
+    {Qt::Key_NumberSign, kShift, "#", 0, '#'},
+    {Qt::Key_Dollar, kShift, "$", 0, '$'},
+    {Qt::Key_Percent, kShift, "%", 0, '%'},
+    {Qt::Key_AsciiCircum, kShift, "^", 0, '^'},
+    {Qt::Key_Ampersand, kShift, "&", 0, '&'},
+    {Qt::Key_Asterisk, kShift, "*", 0, '*'},
+    {Qt::Key_ParenLeft, kShift, "(", 0, '('},
+    {Qt::Key_ParenRight, kShift, ")", 0, ')'},
+    // a character with a key of its own elsewhere ("(" unshifted on French
+    // keyboards) is its character too
+    {Qt::Key_ParenLeft, 0, "(", 0, '('},
+    {Qt::Key_Ampersand, 0, "&", 0, '&'},
+    {Qt::Key_Less, 0, "<", 0, '<'},
+    {Qt::Key_Eacute, 0, "\xE9", 0, 0xE9},
+    // the signs go by character, shifted or not; without text by the key's
+    {Qt::Key_Plus, kShift, "+", 0, '+'},
+    {Qt::Key_Plus, 0, "+", 0, '+'},
+    {Qt::Key_Equal, 0, "=", 0, '='},
+    {Qt::Key_Minus, 0, "-", 0, '-'},
+    {Qt::Key_Slash, 0, "/", 0, '/'},
+    {Qt::Key_Period, 0, ".", 0, '.'},
+    {Qt::Key_Comma, 0, ",", 0, ','},
+    {Qt::Key_Percent, kShift, "", 0, '%'},
+    // other US punctuation: unshifted by key, shifted by character
+    {Qt::Key_Semicolon, 0, ";", 0xBA, 0},
+    {Qt::Key_Colon, kShift, ":", 0, ':'},
+    {Qt::Key_QuoteLeft, 0, "`", 0xC0, 0},
+    {Qt::Key_AsciiTilde, kShift, "~", 0, '~'},
+    {Qt::Key_BracketLeft, 0, "[", 0xDB, 0},
+    {Qt::Key_BraceLeft, kShift, "{", 0, '{'},
+    {Qt::Key_Backslash, 0, "\\", 0xDC, 0},
+    {Qt::Key_Bar, kShift, "|", 0, '|'},
+    {Qt::Key_BracketRight, 0, "]", 0xDD, 0},
+    {Qt::Key_BraceRight, kShift, "}", 0, '}'},
+    {Qt::Key_Apostrophe, 0, "'", 0xDE, 0},
+    {Qt::Key_QuoteDbl, kShift, "\"", 0, '"'},
+    {Qt::Key_Question, kShift, "?", 0, '?'},
+    {Qt::Key_Greater, kShift, ">", 0, '>'},
+    {Qt::Key_Underscore, kShift, "_", 0, '_'},
+    {Qt::Key_Space, 0, " ", 0x20, 0},
+    {Qt::Key_Space, kShift, " ", 0, ' '},
+    // numeric pad with Num Lock: digits as the digit keys, "." and "," as
+    // its decimal key, its operators by their own keys
+    {Qt::Key_0, kPad, "0", 0x30, 0},
+    {Qt::Key_7, kPad, "7", 0x37, 0},
+    {Qt::Key_9, kPad, "9", 0x39, 0},
+    {Qt::Key_Period, kPad, ".", 0x6E, 0},
+    {Qt::Key_Comma, kPad, ",", 0x6E, 0},
+    {Qt::Key_Slash, kPad, "/", 0x6F, 0},
+    {Qt::Key_Asterisk, kPad, "*", 0x6A, 0},
+    {Qt::Key_Minus, kPad, "-", 0x6D, 0},
+    {Qt::Key_Plus, kPad, "+", 0x6B, 0},
+    {Qt::Key_Enter, kPad, "\r", 0x0D, 0},
     // numeric pad without Num Lock: the cursor keys
-    {Qt::Key_Home, true, 0x24},
-    {Qt::Key_Up, true, 0x26},
-    {Qt::Key_Insert, true, 0x2D},
-    {Qt::Key_Delete, true, 0x2E},
-    {Qt::Key_Clear, true, 0x0C},
-    // US punctuation, unshifted and shifted
-    {Qt::Key_Comma, false, 0xBC},
-    {Qt::Key_Less, false, 0xBC},
-    {Qt::Key_Period, false, 0xBE},
-    {Qt::Key_Greater, false, 0xBE},
-    {Qt::Key_Minus, false, 0xBD},
-    {Qt::Key_Underscore, false, 0xBD},
-    {Qt::Key_Equal, false, 0xBB},
-    {Qt::Key_Plus, false, 0xBB},
-    {Qt::Key_Slash, false, 0xBF},
-    {Qt::Key_Question, false, 0xBF},
-    {Qt::Key_Semicolon, false, 0xBA},
-    {Qt::Key_Colon, false, 0xBA},
-    {Qt::Key_QuoteLeft, false, 0xC0},
-    {Qt::Key_AsciiTilde, false, 0xC0},
-    {Qt::Key_BracketLeft, false, 0xDB},
-    {Qt::Key_BraceLeft, false, 0xDB},
-    {Qt::Key_Backslash, false, 0xDC},
-    {Qt::Key_Bar, false, 0xDC},
-    {Qt::Key_BracketRight, false, 0xDD},
-    {Qt::Key_BraceRight, false, 0xDD},
-    {Qt::Key_Apostrophe, false, 0xDE},
-    {Qt::Key_QuoteDbl, false, 0xDE},
-    {Qt::Key_Space, false, 0x20},
-    // editing and cursor keys
-    {Qt::Key_Return, false, 0x0D},
-    {Qt::Key_Enter, false, 0x0D},
-    {Qt::Key_Backspace, false, 0x08},
-    {Qt::Key_Tab, false, 0x09},
-    {Qt::Key_Backtab, false, 0x09},
-    {Qt::Key_Escape, false, 0x1B},
-    {Qt::Key_Insert, false, 0x2D},
-    {Qt::Key_Delete, false, 0x2E},
-    {Qt::Key_Home, false, 0x24},
-    {Qt::Key_End, false, 0x23},
-    {Qt::Key_PageUp, false, 0x21},
-    {Qt::Key_PageDown, false, 0x22},
-    {Qt::Key_Left, false, 0x25},
-    {Qt::Key_Up, false, 0x26},
-    {Qt::Key_Right, false, 0x27},
-    {Qt::Key_Down, false, 0x28},
-    {Qt::Key_F1, false, 0x70},
-    {Qt::Key_F6, false, 0x75},
-    {Qt::Key_F12, false, 0x7B},
-    {Qt::Key_F24, false, 0x87},
+    {Qt::Key_Home, kPad, "", 0x24, 0},
+    {Qt::Key_Up, kPad, "", 0x26, 0},
+    {Qt::Key_Insert, kPad, "", 0x2D, 0},
+    {Qt::Key_Delete, kPad, "", 0x2E, 0},
+    {Qt::Key_Clear, kPad, "", 0x0C, 0},
+    // editing and cursor keys, Shift or not
+    {Qt::Key_Return, 0, "\r", 0x0D, 0},
+    {Qt::Key_Return, kShift, "\r", 0x0D, 0},
+    {Qt::Key_Enter, 0, "\r", 0x0D, 0},
+    {Qt::Key_Backspace, 0, "\b", 0x08, 0},
+    {Qt::Key_Tab, 0, "\t", 0x09, 0},
+    {Qt::Key_Backtab, kShift, "", 0x09, 0},
+    {Qt::Key_Escape, 0, "\x1B", 0x1B, 0},
+    {Qt::Key_Insert, 0, "", 0x2D, 0},
+    {Qt::Key_Delete, 0, "\x7F", 0x2E, 0},
+    {Qt::Key_Home, 0, "", 0x24, 0},
+    {Qt::Key_End, 0, "", 0x23, 0},
+    {Qt::Key_PageUp, 0, "", 0x21, 0},
+    {Qt::Key_PageDown, 0, "", 0x22, 0},
+    {Qt::Key_Left, kShift, "", 0x25, 0},
+    {Qt::Key_Up, 0, "", 0x26, 0},
+    {Qt::Key_Right, 0, "", 0x27, 0},
+    {Qt::Key_Down, 0, "", 0x28, 0},
+    {Qt::Key_F1, 0, "", 0x70, 0},
+    {Qt::Key_F6, kShift, "", 0x75, 0},
+    {Qt::Key_F12, 0, "", 0x7B, 0},
+    {Qt::Key_F24, 0, "", 0x87, 0},
     // modifiers, locks, system keys
-    {Qt::Key_Shift, false, 0x10},
-    {Qt::Key_Control, false, 0x11},
-    {Qt::Key_Alt, false, 0x12},
-    {Qt::Key_AltGr, false, 0x12},
-    {Qt::Key_Meta, false, 0x5B},
-    {Qt::Key_Super_L, false, 0x5B},
-    {Qt::Key_Super_R, false, 0x5C},
-    {Qt::Key_Menu, false, 0x5D},
-    {Qt::Key_CapsLock, false, 0x14},
-    {Qt::Key_NumLock, false, 0x90},
-    {Qt::Key_ScrollLock, false, 0x91},
-    {Qt::Key_Pause, false, 0x13},
-    {Qt::Key_Print, false, 0x2C},
-    {Qt::Key_Help, false, 0x2F},
-    // no virtual key
-    {Qt::Key_unknown, false, 0},
-    {Qt::Key_F25, false, 0},
-    {Qt::Key_Eacute, false, 0},
-    {Qt::Key_VolumeUp, false, 0},
-    {0, false, 0},
+    {Qt::Key_Shift, kShift, "", 0x10, 0},
+    {Qt::Key_Control, kCtrl, "", 0x11, 0},
+    {Qt::Key_Alt, 0, "", 0x12, 0},
+    {Qt::Key_AltGr, 0, "", 0x12, 0},
+    {Qt::Key_Meta, 0, "", 0x5B, 0},
+    {Qt::Key_Super_L, 0, "", 0x5B, 0},
+    {Qt::Key_Super_R, 0, "", 0x5C, 0},
+    {Qt::Key_Menu, 0, "", 0x5D, 0},
+    {Qt::Key_CapsLock, 0, "", 0x14, 0},
+    {Qt::Key_NumLock, 0, "", 0x90, 0},
+    {Qt::Key_ScrollLock, 0, "", 0x91, 0},
+    {Qt::Key_Pause, 0, "", 0x13, 0},
+    {Qt::Key_Print, 0, "", 0x2C, 0},
+    {Qt::Key_Help, 0, "", 0x2F, 0},
+    // nothing
+    {Qt::Key_unknown, 0, "", 0, 0},
+    {Qt::Key_F25, 0, "", 0, 0},
+    {Qt::Key_VolumeUp, 0, "", 0, 0},
+    {0, 0, "", 0, 0},
 };
 
 } // namespace
 
-TEST(VirtualKeys, QtKeysMapToTheirWindowsCodes) {
-    for (const TKeyCase& c : KeyCases)
-        EXPECT_EQ(VirtualKeyFromQtKey(c.QtKey, c.Keypad), c.Vk)
-            << QKeySequence(c.QtKey).toString().toStdString() << (c.Keypad ? " (keypad)" : "");
+TEST(VirtualKeys, QtKeyPressesMapToKeysOrCharacters) {
+    for (const TKeyCase& c : KeyCases) {
+        const TKeyStroke stroke = KeyStrokeFromQtKey(c.QtKey, c.Modifiers, c.Text);
+        const std::string name = QKeySequence(c.QtKey | c.Modifiers).toString().toStdString();
+        EXPECT_EQ(stroke.Key, c.Key) << name;
+        EXPECT_EQ(stroke.Char, c.Char) << name;
+    }
+}
+
+TEST(VirtualKeys, ButtonKeys) {
+    const int cases[][2] = {
+        {0x60, 0x30}, {0x67, 0x37}, {0x69, 0x39}, {0xBC, 0x6E}, {0xBE, 0x6E}, {0xBF, 0x6F},
+        {0xBD, 0x6D}, {0x37, 0x37}, {0x6E, 0x6E}, {0x6B, 0x6B}, {0xBB, 0xBB}, {0x10, 0x10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ButtonKey(c[0]), c[1]) << c[0];
 }

@@ -1,4 +1,4 @@
-#include "calculator/Uskin.h"
+#include "components/Uskin.h"
 
 #include "components/Uactions.h"
 #include "platform/CodePage.h"

@@ -1,7 +1,7 @@
 // Reading skin files: values, defaults, button sections, pictures and the
 // messages of a skin that cannot be used; the default skin reads cleanly.
 
-#include "calculator/Uskin.h"
+#include "components/Uskin.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "tests/TestSupport.h"
