@@ -24,9 +24,10 @@ public:
     AnsiString Action1;      // action names of the shift states 0, 1, 2:
     AnsiString Action2;      // a name of the action table, "None" or empty
     AnsiString Action3;
-    AnsiString Char;       // the character of the ALPHA state, or empty
-    std::int32_t Kind = 0; // 0 pushed above, 1 pushed inside,
-                           // 2 highlighted; -1 when none was chosen
+    AnsiString Char; // the character of the ALPHA state, or empty
+    // Kind: 0 pushed above, 1 pushed inside, 2 highlighted; -1 when none
+    // was chosen.
+    std::int32_t Kind = 0;
 };
 
 // Owns its buttons, in the order they were added (the file's order). There
