@@ -344,6 +344,18 @@ private:
 
 // ----------------------------------------------------------------- bitmap
 
+// What a Windows bitmap file declares besides its pixels.
+struct TBitmapFileFormat {
+    int Width = 0;
+    int Height = 0; // the row count, also of a top-down file
+    int BitCount = 0;
+    bool TopDown = false;
+    // The colour table of a 1-, 4- or 8-bit file: its colour count of
+    // entries, or 2^BitCount when the count is 0; the decoder refuses a
+    // count above 2^BitCount. Empty for the other depths.
+    std::vector<TColor> Palette;
+};
+
 class TBitmap {
 public:
     TBitmap();
@@ -388,6 +400,9 @@ public:
     // The same for the bytes of a bitmap file; name says where they came
     // from in the messages.
     void LoadFromBytes(const std::string& bytes, const AnsiString& name);
+    // The same, and what the file declares besides its pixels into format
+    // (when not null; left as it was when the file is refused).
+    void LoadFromBytes(const std::string& bytes, const AnsiString& name, TBitmapFileFormat* format);
     // Writes a 24-bit bottom-up Windows bitmap; raises Exception on failure.
     void SaveToFile(const AnsiString& fileName) const;
 

@@ -273,6 +273,11 @@ void TBitmap::LoadFromFile(const AnsiString& fileName) {
 }
 
 void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name) {
+    LoadFromBytes(data, name, nullptr);
+}
+
+void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name,
+                            TBitmapFileFormat* format) {
     std::vector<TColor> pixels;
     TBmpInfo info;
     try {
@@ -281,6 +286,13 @@ void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name) {
         ReadPixels(bytes, info, pixels);
     } catch (const TBmpError& e) {
         throw Exception("Bitmap file \"" + name + "\" is not valid: " + e.Reason);
+    }
+    if (format) {
+        format->Width = info.Width;
+        format->Height = info.Height;
+        format->BitCount = info.BitCount;
+        format->TopDown = info.TopDown;
+        format->Palette = info.Palette;
     }
     FPixels.swap(pixels);
     FWidth = info.Width;

@@ -209,6 +209,40 @@ TEST(BitmapFile, ReadsEveryDepthBothWaysUp) {
     }
 }
 
+// The format tells what the file declares: its colour table as the file
+// holds it (all 2^bpp entries when the count is 0), the rows of a top-down
+// file as a positive height; nothing is changed for a refused file.
+TEST(BitmapFile, ReportsTheFilesFormat) {
+    struct TCase {
+        const char* name;
+        TBmpSpec spec;
+        const std::vector<std::vector<TColor>>* picture;
+        int bitCount;
+        std::size_t palette;
+    };
+    const TCase cases[] = {
+        {"1-bit", {1, false}, &kTwo, 1, 2},
+        {"4-bit-full-palette", {4, true, false, 40, true}, &kMany, 4, 16},
+        {"8-bit", {8, false}, &kMany, 8, 8},
+        {"24-bit-top-down", {24, true}, &kTrue, 24, 0},
+    };
+    for (const TCase& c : cases) {
+        TBitmap b;
+        TBitmapFileFormat format;
+        b.LoadFromBytes(MakeBmp(*c.picture, c.spec), c.name, &format);
+        EXPECT_EQ(format.Width, 5) << c.name;
+        EXPECT_EQ(format.Height, 3) << c.name;
+        EXPECT_EQ(format.TopDown, c.spec.topDown) << c.name;
+        EXPECT_EQ(format.BitCount, c.bitCount) << c.name;
+        EXPECT_EQ(format.Palette.size(), c.palette) << c.name;
+    }
+    TBitmapFileFormat kept;
+    kept.BitCount = 99;
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromBytes("BM", "short", &kept), Exception);
+    EXPECT_EQ(kept.BitCount, 99);
+}
+
 TEST(BitmapFile, WritesA24BitBottomUpFile) {
     TBitmap b(3, 2);
     b.SetPixels(0, 0, RGB(1, 2, 3));    // top left
