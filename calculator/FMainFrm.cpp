@@ -109,7 +109,7 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
     FShowLogo = description.ShowLogo;
     FDispatcher->FStartMode = description.StartMode;
     FDispatcher->FStartBase = description.StartBase;
-    FDispatcher->FStartAngle = description.StartAngle;
+    FDispatcher->FStartAngle = description.StartAngle == saDegree ? amDegree : amRadian;
 
     // 5. Auto-hide off; the screens; the first mode screen current.
     FAutoHide.SetLimit(TAutoHide::Off);
@@ -131,8 +131,9 @@ TCalc::~TCalc() {
 // The screens, in their order of creation: algebraic, RPN, standard, mode
 // dialog, plot dialog, plot. Each screen that exists is one line here, e.g.
 //     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
-// A screen that needs more of the window (settings, variables, the plot's
-// function) also sets its link in FDispatcher->Links.
+// What a screen offers beyond the screen protocol (angle and precision,
+// variables, the mode dialog's settings, the plot's function) the
+// dispatcher finds through the screen's typed links (Ucalclinks.h).
 void TCalc::CreateScreens() {
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 }
@@ -247,7 +248,7 @@ void TCalc::ShowMsg(const AnsiString& text) {
     FDispatcher->ShowMsg(text);
 }
 
-std::uint8_t TCalc::GetAngle() const {
+TAngleMeasure TCalc::GetAngle() const {
     return FDispatcher->Angle();
 }
 

@@ -56,7 +56,7 @@ public:
     // ------------------------------------------------ TCalcWindow, host
     TLCDDisplay* GetDisplay() override;
     void ShowMsg(const AnsiString& text) override;
-    std::uint8_t GetAngle() const override;
+    TAngleMeasure GetAngle() const override;
     void Close() override;
     void Update() override;
     void MinimizeApplication() override;

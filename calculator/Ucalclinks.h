@@ -14,8 +14,8 @@
 
 // The settings the mode dialog shows and gives back.
 struct TCalcSettings {
-    std::uint8_t Mode = 0; // 1 RPN, 3 algebraic, 5 standard (0 keeps the screen)
-    std::uint8_t Base = 0; // 0 DEC, 1 BIN, 2 OCT, 3 HEX
+    std::uint8_t Mode = 0; // mdRPN, mdAlgebraic, mdStandard; mdClear keeps the screen
+    std::uint8_t Base = 0; // nbDEC, nbBIN, nbOCT, nbHEX (components/Uactions.h)
     TAngleMeasure Angle = amRadian;
     int Precision = 5; // 0..9
     bool StayOnTop = false;

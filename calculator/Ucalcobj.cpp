@@ -8,20 +8,9 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::uint8_t kFirstSoftKeyLetter = 'R'; // 82, "btnF1"
-constexpr std::uint8_t kLastSoftKeyLetter = 'W';  // 87, "btnF6"
-
-bool ValidIndex(int index) {
-    return index >= 1 && index <= 6;
-}
-
-} // namespace
-
 TCalcObject::TCalcObject(TCalcWindow* owner)
-    : FOwner(owner), FLCD(owner ? owner->GetDisplay() : nullptr),
-      FDecimalSeparator(UserDecimalSeparator()) {}
+    : FSoftKeys([this] { return FLCD; }, TSoftKeys::slOwn), FOwner(owner),
+      FLCD(owner ? owner->GetDisplay() : nullptr), FDecimalSeparator(UserDecimalSeparator()) {}
 
 TCalcObject::~TCalcObject() = default;
 
@@ -49,55 +38,6 @@ int TCalcObject::Save(TByteStream*) {
 
 int TCalcObject::Load(TByteStream*) {
     return 0;
-}
-
-// -------------------------------------------------------------- soft keys
-
-void TCalcObject::SetSoftKey(int index, const AnsiString& label, std::uint8_t code) {
-    if (!ValidIndex(index)) return;
-    FSoftKeys[index - 1] = TFunctionKey(label, code);
-    if (FLCD) FLCD->SetFuncKey(index, label);
-}
-
-void TCalcObject::ClearSoftKey(int index) {
-    if (!ValidIndex(index)) return;
-    FSoftKeys[index - 1].Clear();
-    if (FLCD) FLCD->SetFuncKey(index, AnsiString());
-}
-
-void TCalcObject::SaveSoftKeys() {
-    for (int i = 1; i <= 6; ++i) {
-        FSavedSoftKeys[i - 1] = FSoftKeys[i - 1];
-        ClearSoftKey(i);
-    }
-    FSoftKeysSaved = true;
-}
-
-void TCalcObject::RestoreSoftKeys() {
-    if (!FSoftKeysSaved) return;
-    for (int i = 1; i <= 6; ++i) {
-        const TFunctionKey key = FSavedSoftKeys[i - 1];
-        SetSoftKey(i, key.Label, key.Code);
-        FSavedSoftKeys[i - 1].Clear();
-    }
-    FSoftKeysSaved = false;
-}
-
-std::uint8_t TCalcObject::GetSoftKeyCode(int index) const {
-    return ValidIndex(index) ? FSoftKeys[index - 1].Code : acNone;
-}
-
-std::uint8_t TCalcObject::SoftKeyCode(std::uint8_t code) const {
-    if (code < kFirstSoftKeyLetter || code > kLastSoftKeyLetter) return acNone;
-    return GetSoftKeyCode(code - kFirstSoftKeyLetter + 1);
-}
-
-TFunctionKey TCalcObject::GetSoftKey(int index) const {
-    return ValidIndex(index) ? FSoftKeys[index - 1] : TFunctionKey();
-}
-
-TFunctionKey TCalcObject::GetSavedSoftKey(int index) const {
-    return ValidIndex(index) ? FSavedSoftKeys[index - 1] : TFunctionKey();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -133,7 +73,7 @@ void TCalcObject::RestoreArea(const TRect& r) {
 // -------------------------------------------------------------- key rules
 
 std::uint8_t TCalcObject::TranslateSoftKey(std::uint8_t code) const {
-    return code >= kFirstSoftKeyLetter && code <= kLastSoftKeyLetter ? SoftKeyCode(code) : code;
+    return FSoftKeys.Translate(code);
 }
 
 void TCalcObject::ConsumeKey(std::uint8_t& code) {

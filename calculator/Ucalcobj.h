@@ -6,17 +6,17 @@
 // 2. Activate when a mode screen becomes current; Open, then Activate, when
 //    a dialog or the plot is opened;
 // 3. KeyPress for each action code while the LCD shows neither a message
-//    window nor a menu (those the main window serves); afterwards IsDone and
-//    GetName decide a change of screens, and a code left other than 155 goes
-//    on to the main window;
+//    window nor a menu (those the main window serves); afterwards IsDone
+//    and the screen's slot decide a change of screens, and a code left
+//    other than acNone goes on to the main window;
 // 4. InsertChar for a character typed in the ALPHA shift state;
 // 5. Redraw on every activation of the window and after settings change;
 // 6. Save and Load of the algebraic and RPN screens with the state file.
 //
 // Rules every KeyPress follows (the protected helpers below carry them):
-// - the soft-key letters 82 to 87 act with their soft key's code
+// - the soft-key letters acF1 to acF6 act with their soft key's code
 //   (TranslateSoftKey);
-// - a consumed code becomes 155 and the screen redraws (ConsumeKey);
+// - a consumed code becomes acNone and the screen redraws (ConsumeKey);
 // - a code the screen does not handle is left as it arrived, untranslated;
 // - a refused key beeps (1500 Hz, 30 ms) and is consumed all the same
 //   (RefuseKey);
@@ -59,7 +59,7 @@ public:
     virtual void Activate() = 0;
     // A character typed in the ALPHA shift state; the base refuses it.
     virtual void InsertChar(int ch);
-    // Handles an action code; sets it to 155 when it consumed it.
+    // Handles an action code; sets it to acNone when it consumed it.
     virtual void KeyPress(std::uint8_t& code);
     // Reserved for a screen's own menu result; no screen acts on it.
     virtual void MenuCommand(int result);
@@ -89,23 +89,26 @@ public:
     const AnsiString& GetArgSeparator() const { return FArgSeparator; }
 
     // ---------------------------------------------------------- soft keys
-    // Index 1 to 6; other indexes are ignored. The LCD shows the label.
-    void SetSoftKey(int index, const AnsiString& label, std::uint8_t code);
-    // Label "", code 155, the LCD's label cleared.
-    void ClearSoftKey(int index);
+    // Index 1 to 6; other indexes are ignored. The LCD shows the label
+    // (TSoftKeys, Ufunckey.h, carries these rules for every screen).
+    void SetSoftKey(int index, const AnsiString& label, std::uint8_t code) {
+        FSoftKeys.Set(index, label, code);
+    }
+    // Label "", code acNone, the LCD's label cleared.
+    void ClearSoftKey(int index) { FSoftKeys.Clear(index); }
     // Puts the six keys aside and clears them; a second save overwrites.
-    void SaveSoftKeys();
+    void SaveSoftKeys() { FSoftKeys.Save(); }
     // Brings a saved set back onto the LCD; nothing without a save.
-    void RestoreSoftKeys();
-    // The code of soft key 1 to 6; 155 for any other index.
-    std::uint8_t GetSoftKeyCode(int index) const;
-    // The soft-key letters "R" to "W" (82 to 87) as the codes of soft keys
-    // 1 to 6; 155 for any other code.
-    std::uint8_t SoftKeyCode(std::uint8_t code) const;
+    void RestoreSoftKeys() { FSoftKeys.Restore(); }
+    // The code of soft key 1 to 6; acNone for any other index.
+    std::uint8_t GetSoftKeyCode(int index) const { return FSoftKeys.Code(index); }
+    // The soft-key letters "R" to "W" (acF1 to acF6) as the codes of soft keys
+    // 1 to 6; acNone for any other code.
+    std::uint8_t SoftKeyCode(std::uint8_t code) const { return FSoftKeys.CodeOfLetter(code); }
     // Soft key 1 to 6 and its saved copy (an empty key for other indexes).
-    TFunctionKey GetSoftKey(int index) const;
-    TFunctionKey GetSavedSoftKey(int index) const;
-    bool SoftKeysSaved() const { return FSoftKeysSaved; }
+    TFunctionKey GetSoftKey(int index) const { return FSoftKeys.Key(index); }
+    TFunctionKey GetSavedSoftKey(int index) const { return FSoftKeys.SavedKey(index); }
+    bool SoftKeysSaved() const { return FSoftKeys.Saved(); }
 
     // ------------------------------------------------------------ helpers
     // x rounded to digits (0 to 9) decimals, half away from zero.
@@ -122,7 +125,7 @@ protected:
     // The code a key acts with: a soft-key letter's soft-key code, any
     // other code itself.
     std::uint8_t TranslateSoftKey(std::uint8_t code) const;
-    // A consumed key: Redraw, and the code becomes 155.
+    // A consumed key: Redraw, and the code becomes acNone.
     void ConsumeKey(std::uint8_t& code);
     // A refused key: a beep, consumed all the same.
     void RefuseKey(std::uint8_t& code);
@@ -130,9 +133,7 @@ protected:
     void ShowError(const AnsiString& text);
 
     bool FClosed = false;
-    TFunctionKey FSoftKeys[6];
-    TFunctionKey FSavedSoftKeys[6];
-    bool FSoftKeysSaved = false;
+    TSoftKeys FSoftKeys; // with the set put aside
     std::unique_ptr<TBitmap> FSavedArea;
     AnsiString FName = "CalcObject";
     TCalcWindow* FOwner;

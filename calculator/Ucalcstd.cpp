@@ -3,21 +3,38 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
 #include "platform/Dialogs.h"
+#include "values/Uangle.h"
 #include "values/Umathcnv.h"
 
 namespace {
 
 using Z = TQComplex;
+using M = TAngleMeasure;
 
-// Key codes the screen acts on besides the operation keys.
+// The operations as they wait on the stack; 0 is a bare Enter.
 enum : std::uint8_t {
-    kDecimal = 10,
-    kBackSpace = 27,
-    kDel = 28,
-    kClear = 29,
-    kUp = 74,
-    kDown = 75,
-    kPi = 121,
+    soEnter = 0,
+    soAdd = 3,
+    soSub,
+    soMul,
+    soDiv,
+    soPerc,
+    soChangeSign,
+    soOnePerX,
+    soSqrt,
+    soXRoot,
+    soXPow2,
+    soYPowX,
+    soLog,
+    soLn,
+    soExp,
+    soALog,
+    soSin,
+    soCos,
+    soTan,
+    soASin = 22,
+    soACos,
+    soATan,
 };
 
 constexpr double kPiValue = 3.141592653589793;
@@ -41,13 +58,6 @@ const char* NonZeroPower(const Z& a0) {
     return !a0 ? "Square power is equal zero!" : nullptr;
 }
 
-Z Angle(const Z& z, bool degrees) {
-    return degrees ? z.Deg2Rad() : z;
-}
-Z AngleResult(const Z& z, bool degrees) {
-    return degrees ? z.Rad2Deg() : z;
-}
-
 // One operation: the key that starts it, its code on the stack, its arity,
 // the parts of its tape line, when it is refused and what it computes (a1
 // is the left operand). Enter computes nothing of its own.
@@ -59,45 +69,48 @@ struct TStdOperation {
     const char* Operator;
     const char* Suffix;
     const char* (*Refusal)(const Z& a0);
-    Z (*Compute)(const Z& a1, const Z& a0, bool degrees);
+    Z (*Compute)(const Z& a1, const Z& a0, M angle);
 };
 
 // clang-format off
 const TStdOperation kOperations[] = {
-    {26, 0, 2, "", "", "", nullptr, nullptr},
-    {13, 3, 2, "", "+", "", nullptr, [](const Z& a1, const Z& a0, bool) { return a1 + a0; }},
-    {14, 4, 2, "", "-", "", nullptr, [](const Z& a1, const Z& a0, bool) { return a1 - a0; }},
-    {15, 5, 2, "", "*", "", nullptr, [](const Z& a1, const Z& a0, bool) { return a1 * a0; }},
-    {16, 6, 2, "", "/", "", NonZero, [](const Z& a1, const Z& a0, bool) { return a1 / a0; }},
-    {142, 7, 2, "", "%", "", nullptr,
-     [](const Z& a1, const Z& a0, bool) { return (a1 / Z(100, 0)) * a0; }},
-    {11, 8, 1, "", "-", "", nullptr, [](const Z&, const Z& a0, bool) { return Z(-1, 0) * a0; }},
-    {32, 9, 1, "", "1/", "", NonZero, [](const Z&, const Z& a0, bool) { return Z(1, 0) / a0; }},
-    {33, 10, 1, "", "\x83", "", NotNegative,
-     [](const Z&, const Z& a0, bool) { return a0.Sqrt(); }},
-    {34, 11, 2, "XRoot(", ";", ")", NonZeroPower,
-     [](const Z& a1, const Z& a0, bool) { return a1.Pow(Z(1, 0) / a0); }},
-    {91, 12, 1, "", "(", ")\xB2", nullptr,
-     [](const Z&, const Z& a0, bool) { return a0.Pow(Z(2, 0)); }},
-    {60, 13, 2, "", "^", "", nullptr, [](const Z& a1, const Z& a0, bool) { return a1.Pow(a0); }},
-    {35, 14, 1, "", "Log(", ")", Positive, [](const Z&, const Z& a0, bool) { return a0.Log(); }},
-    {36, 15, 1, "", "Ln(", ")", Positive, [](const Z&, const Z& a0, bool) { return a0.Ln(); }},
-    {37, 16, 1, "", "Exp(", ")", nullptr, [](const Z&, const Z& a0, bool) { return a0.Exp(); }},
-    {38, 17, 1, "", "ALog(", ")", nullptr,
-     [](const Z&, const Z& a0, bool) { return Z(10, 0).Pow(a0); }},
-    {40, 18, 1, "", "Sin(", ")", nullptr,
-     [](const Z&, const Z& a0, bool deg) { return Angle(a0, deg).Sin(); }},
-    {41, 19, 1, "", "Cos(", ")", nullptr,
-     [](const Z&, const Z& a0, bool deg) { return Angle(a0, deg).Cos(); }},
-    {42, 20, 1, "", "Tan(", ")", nullptr,
-     [](const Z&, const Z& a0, bool deg) { return Angle(a0, deg).Tan(); }},
-    {44, 22, 1, "", "ASin(", ")", WithinOne,
-     [](const Z&, const Z& a0, bool deg) { return AngleResult(a0.ASin(), deg); }},
-    {45, 23, 1, "", "ACos(", ")", WithinOne,
-     [](const Z&, const Z& a0, bool deg) { return AngleResult(a0.ACos(), deg); }},
+    {acEnter, soEnter, 2, "", "", "", nullptr, nullptr},
+    {acAdd, soAdd, 2, "", "+", "", nullptr, [](const Z& a1, const Z& a0, M) { return a1 + a0; }},
+    {acSub, soSub, 2, "", "-", "", nullptr, [](const Z& a1, const Z& a0, M) { return a1 - a0; }},
+    {acMul, soMul, 2, "", "*", "", nullptr, [](const Z& a1, const Z& a0, M) { return a1 * a0; }},
+    {acDiv, soDiv, 2, "", "/", "", NonZero, [](const Z& a1, const Z& a0, M) { return a1 / a0; }},
+    {acPerc, soPerc, 2, "", "%", "", nullptr,
+     [](const Z& a1, const Z& a0, M) { return (a1 / Z(100, 0)) * a0; }},
+    {acChangeSign, soChangeSign, 1, "", "-", "", nullptr,
+     [](const Z&, const Z& a0, M) { return Z(-1, 0) * a0; }},
+    {acOnePerX, soOnePerX, 1, "", "1/", "", NonZero,
+     [](const Z&, const Z& a0, M) { return Z(1, 0) / a0; }},
+    {acSqrt, soSqrt, 1, "", "\x83", "", NotNegative,
+     [](const Z&, const Z& a0, M) { return a0.Sqrt(); }},
+    {acXRoot, soXRoot, 2, "XRoot(", ";", ")", NonZeroPower,
+     [](const Z& a1, const Z& a0, M) { return a1.Pow(Z(1, 0) / a0); }},
+    {acXPow2, soXPow2, 1, "", "(", ")\xB2", nullptr,
+     [](const Z&, const Z& a0, M) { return a0.Pow(Z(2, 0)); }},
+    {acYPowX, soYPowX, 2, "", "^", "", nullptr,
+     [](const Z& a1, const Z& a0, M) { return a1.Pow(a0); }},
+    {acLog, soLog, 1, "", "Log(", ")", Positive, [](const Z&, const Z& a0, M) { return a0.Log(); }},
+    {acLn, soLn, 1, "", "Ln(", ")", Positive, [](const Z&, const Z& a0, M) { return a0.Ln(); }},
+    {acExp, soExp, 1, "", "Exp(", ")", nullptr, [](const Z&, const Z& a0, M) { return a0.Exp(); }},
+    {acALog, soALog, 1, "", "ALog(", ")", nullptr,
+     [](const Z&, const Z& a0, M) { return Z(10, 0).Pow(a0); }},
+    {acSin, soSin, 1, "", "Sin(", ")", nullptr,
+     [](const Z&, const Z& a0, M angle) { return AngleArgument(a0, angle).Sin(); }},
+    {acCos, soCos, 1, "", "Cos(", ")", nullptr,
+     [](const Z&, const Z& a0, M angle) { return AngleArgument(a0, angle).Cos(); }},
+    {acTan, soTan, 1, "", "Tan(", ")", nullptr,
+     [](const Z&, const Z& a0, M angle) { return AngleArgument(a0, angle).Tan(); }},
+    {acASin, soASin, 1, "", "ASin(", ")", WithinOne,
+     [](const Z&, const Z& a0, M angle) { return AngleResult(a0.ASin(), angle); }},
+    {acACos, soACos, 1, "", "ACos(", ")", WithinOne,
+     [](const Z&, const Z& a0, M angle) { return AngleResult(a0.ACos(), angle); }},
     // Arc tangent is defined for every real argument.
-    {46, 24, 1, "", "ATan(", ")", nullptr,
-     [](const Z&, const Z& a0, bool deg) { return AngleResult(a0.ATan(), deg); }},
+    {acATan, soATan, 1, "", "ATan(", ")", nullptr,
+     [](const Z&, const Z& a0, M angle) { return AngleResult(a0.ATan(), angle); }},
 };
 // clang-format on
 
@@ -151,7 +164,7 @@ TStandardCalc::~TStandardCalc() = default;
 void TStandardCalc::Activate() {
     for (int i = 1; i <= 5; ++i)
         ClearSoftKey(i);
-    SetSoftKey(6, "CLEAR", kClear);
+    SetSoftKey(6, "CLEAR", acClear);
     ShowNumber();
     Redraw();
 }
@@ -181,7 +194,7 @@ void TStandardCalc::KeyPress(std::uint8_t& code) {
 }
 
 bool TStandardCalc::Act(std::uint8_t code) {
-    if (code <= 9) {
+    if (code <= ac9) {
         EnterDigit(char('0' + code));
         return true;
     }
@@ -191,25 +204,25 @@ bool TStandardCalc::Act(std::uint8_t code) {
         return true;
     }
     switch (code) {
-    case kDecimal:
+    case acDot:
         DecimalKey();
         return true;
-    case kBackSpace:
+    case acBackSpace:
         BackSpace();
         return true;
-    case kDel:
+    case acDel:
         Delete();
         return true;
-    case kClear:
+    case acClear:
         ClearEntry();
         return true;
-    case kUp:
+    case acUp:
         ScrollUp();
         return true;
-    case kDown:
+    case acDown:
         ScrollDown();
         return true;
-    case kPi:
+    case acPi:
         EnterPi();
         return true;
     default:
@@ -348,7 +361,7 @@ void TStandardCalc::Operate(std::uint8_t op, int arity) {
     //    that same value, the tape has it already.
     bool onTape = false;
     const TStackItem* waiting = FCalcStack->Peek();
-    if (arity == 2 && waiting && waiting->op == 0) {
+    if (arity == 2 && waiting && waiting->op == soEnter) {
         onTape = FNewNumber && waiting->value == x;
         FCalcStack->Pop();
     }
@@ -370,7 +383,7 @@ void TStandardCalc::Operate(std::uint8_t op, int arity) {
         perform = item1.op;
     }
     // 5. A one-operand operation leaves nothing waiting.
-    const std::uint8_t newOp = arity == 1 ? 0 : op;
+    const std::uint8_t newOp = arity == 1 ? soEnter : op;
     // 6. Compute, or refuse with a message.
     const TStdOperation* operation = OperationOfCode(perform);
     if (!operation || !operation->Compute) return;
@@ -378,10 +391,10 @@ void TStandardCalc::Operate(std::uint8_t op, int arity) {
     const TQComplex& a1 = item1.value;
     if (operation->Refusal)
         if (const char* message = operation->Refusal(a0)) return ShowError(message);
-    const TQComplex result = operation->Compute(a1, a0, Degrees());
+    const TQComplex result = operation->Compute(a1, a0, Angle());
     // 7. Round, let it wait for the next operand, show it and write the tape.
     const TQComplex r = result.Round(FPrecision);
-    if (newOp != 0) FCalcStack->Push(newOp, r);
+    if (newOp != soEnter) FCalcStack->Push(newOp, r);
     SetResult(r);
     auto marked = [this](const TQComplex& v) {
         const TQComplex shown = v.Round(3);
@@ -401,6 +414,6 @@ bool TStandardCalc::Covered() const {
     return FLCD->LCDMode() == lcdMessage || FLCD->LCDMode() == lcdMenu;
 }
 
-bool TStandardCalc::Degrees() const {
-    return FOwner && FOwner->GetAngle() == 0;
+TAngleMeasure TStandardCalc::Angle() const {
+    return FOwner ? FOwner->GetAngle() : amRadian;
 }

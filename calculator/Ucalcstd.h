@@ -69,7 +69,7 @@ private:
     void SetResult(const TQComplex& r);
     void ShowNumber();
     bool Covered() const;
-    bool Degrees() const;
+    TAngleMeasure Angle() const;
     AnsiString ZeroNumber() const { return "0" + FDecimalSeparator; }
 
     std::unique_ptr<TCalcStack> FCalcStack;

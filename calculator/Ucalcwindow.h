@@ -5,8 +5,7 @@
 // a stand-in, so every screen is built and tested without a window.
 
 #include "platform/SysUtils.h"
-
-#include <cstdint>
+#include "values/Umathtypes.h"
 
 class TLCDDisplay;
 
@@ -17,11 +16,11 @@ public:
     // The LCD every screen draws on (borrowed; lives as long as the window).
     virtual TLCDDisplay* GetDisplay() = 0;
     // A calculation error: the screen's soft keys are put aside, soft key 6
-    // reads "OK" (code 136) and the LCD shows text in a message window until
+    // reads "OK" (acOK) and the LCD shows text in a message window until
     // OK or cancel closes it.
     virtual void ShowMsg(const AnsiString& text) = 0;
-    // The angle setting the status row shows: 0 degrees, 1 radians.
-    virtual std::uint8_t GetAngle() const = 0;
+    // The angle setting the status row shows: amDegree or amRadian.
+    virtual TAngleMeasure GetAngle() const = 0;
     // Closes the window: the program writes its state file and ends.
     virtual void Close() = 0;
     // Shows at once what the screens drew on the LCD (the form's Update).

@@ -3,9 +3,10 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcobj.h"
 #include "components/ImgButton.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -14,17 +15,9 @@ void RefuseBeep() {
     Beep(1500, 30);
 }
 
-bool IsSoftKeyLetter(std::uint8_t code) {
-    return code >= 82 && code <= 87;
+std::uint8_t ShiftStateOf(std::uint8_t code) {
+    return code == acShift1 ? shFirst : code == acShift2 ? shSecond : shAlpha;
 }
-
-// Status row columns (from 1).
-constexpr int kBaseColumn = 1;
-constexpr int kModeColumn = 12;
-constexpr int kAngleColumn = 16;
-constexpr int kShiftColumn = 21;
-
-const char* const kBaseNames[] = {"DEC", "BIN", "OCT", "HEX"};
 
 } // namespace
 
@@ -32,9 +25,40 @@ bool IsShiftCode(std::uint8_t code) {
     return code == acShift1 || code == acShift2 || code == acAlpha;
 }
 
-TActionDispatcher::TActionDispatcher(TDispatchHost& host) : FHost(host) {}
+// What no screen consumed: the rows with a handler act, the others are
+// taken silently, and a code without a row beeps.
+const TActionDispatcher::TOwnCode TActionDispatcher::OwnCodes[] = {
+    {acEnter, nullptr},
+    {acCancel, nullptr},
+    {acClose, &TActionDispatcher::CloseProgram},
+    {acMode, &TActionDispatcher::OpenModeDialog},
+    {acVar, &TActionDispatcher::VariablesMenu},
+    {acCmd, nullptr},
+    {acNoAction, nullptr},
+    {acIntegral, nullptr},
+    {acShift1, nullptr},
+    {acShift2, nullptr},
+    {acNone, nullptr}, // a key no button binds
+    {acPlot, &TActionDispatcher::OpenPlotDialog},
+    {acCat, &TActionDispatcher::FunctionMenu},
+    {acDegRad, &TActionDispatcher::AngleMenu},
+    {acBase, &TActionDispatcher::BaseMenu},
+    {acMinimize, &TActionDispatcher::Minimize},
+    {acDeg, &TActionDispatcher::AngleDegrees},
+    {acRad, &TActionDispatcher::AngleRadians},
+};
+
+TActionDispatcher::TActionDispatcher(TDispatchHost& host)
+    : FHost(host), FPressTimer(std::make_unique<QTimer>()),
+      FSoftKeys([this] { return LCD(); }, TSoftKeys::slShown),
+      FStatusRow([this] { return LCD(); }) {
+    FPressTimer->setSingleShot(true);
+    FPressTimer->setInterval(PressedTime);
+    QObject::connect(FPressTimer.get(), &QTimer::timeout, [this] { ReleaseButton(); });
+}
 
 TActionDispatcher::~TActionDispatcher() {
+    FPressTimer->stop();
     FreeScreens();
 }
 
@@ -86,16 +110,47 @@ void TActionDispatcher::MakeCurrent(TCalcObject* screen) {
 }
 
 bool TActionDispatcher::IsDialogOrPlot(const TCalcObject* screen) const {
-    if (!screen) return false;
-    const AnsiString name = screen->GetName();
-    return screen == Screen(scModeDlg) || screen == Screen(scPlotDlg) || screen == Screen(scPlot) ||
-           name == "ModeDlg" || name == "CalcDlg" || name == "CalcPlotDlg" || name == "CalcPlot";
+    return screen &&
+           (screen == Screen(scModeDlg) || screen == Screen(scPlotDlg) || screen == Screen(scPlot));
 }
 
 // --------------------------------------------------------------- the keys
 
 int TActionDispatcher::MapKey(int key) {
     return ButtonKey(key);
+}
+
+void TActionDispatcher::SetButtons(const std::vector<TImgButton*>* buttons) {
+    // The pressed one may be among the buttons that go.
+    ReleaseButton();
+    FButtons = buttons;
+}
+
+std::uint8_t TActionDispatcher::ButtonCode(const TImgButton& button) const {
+    switch (FShift) {
+    case shNone:
+        return static_cast<std::uint8_t>(button.Action_1());
+    case shFirst:
+        return static_cast<std::uint8_t>(button.Action_2());
+    case shSecond:
+        return static_cast<std::uint8_t>(button.Action_3());
+    default:
+        return acNone;
+    }
+}
+
+void TActionDispatcher::PressButton(TImgButton* button) {
+    ReleaseButton();
+    if (!button) return;
+    FPressed = button;
+    FPressed->SetPressed(true);
+    FPressTimer->start();
+}
+
+void TActionDispatcher::ReleaseButton() {
+    FPressTimer->stop();
+    if (FPressed) FPressed->SetPressed(false);
+    FPressed = nullptr;
 }
 
 void TActionDispatcher::FormKeyDown(int key) {
@@ -130,89 +185,84 @@ TImgButton* TActionDispatcher::ButtonOfAction(std::uint8_t code, std::uint8_t& s
 }
 
 std::uint8_t TActionDispatcher::KeyCodeOf(TImgButton& button, bool& typed) {
-    switch (FShift) {
-    case shNone:
-        return static_cast<std::uint8_t>(button.Action_1());
-    case shFirst:
-        return static_cast<std::uint8_t>(button.Action_2());
-    case shSecond:
-        return static_cast<std::uint8_t>(button.Action_3());
-    default:
-        typed = button.Char() != 0;
-        InsertChar(button.Char());
-        return acNone;
-    }
+    if (FShift != shAlpha) return ButtonCode(button);
+    typed = button.Char() != 0;
+    InsertChar(button.Char());
+    return acNone;
 }
 
 void TActionDispatcher::FormKeyDown(const TKeyStroke& stroke) {
     // 1. BUSY (the window has set the idle ticks to 0).
     ShowBusy(true);
-    // 2.-3. A typed character goes to the button whose action enters it, in
-    //    the shift state that action needs, as a click of it would; a key to
-    //    the first button bound to it as the skins bind it, its code by the
-    //    shift state. The button shows pressed.
-    const bool byChar = stroke.Key == 0 && stroke.Char != 0;
-    TImgButton* button = nullptr;
-    std::uint8_t code = acNone;
-    bool typed = false;
-    if (byChar) {
-        const std::uint8_t action = TypedCharAction(stroke.Char);
-        std::uint8_t state = shNone;
-        button = ButtonOfAction(action, state);
-        if (button) {
-            button->SetPressed(true);
-            SetShiftState(state);
-            code = action;
+    try {
+        // 2.-3. A typed character goes to the button whose action enters
+        //    it, in the shift state that action needs, as a click of it
+        //    would; a key to the first button bound to it as the skins bind
+        //    it, its code by the shift state. The button shows pressed until
+        //    its timer ends.
+        const bool byChar = stroke.Key == 0 && stroke.Char != 0;
+        TImgButton* button = nullptr;
+        std::uint8_t code = acNone;
+        bool typed = false;
+        if (byChar) {
+            const std::uint8_t action = TypedCharAction(stroke.Char);
+            std::uint8_t state = shNone;
+            button = ButtonOfAction(action, state);
+            if (button) {
+                SetShiftState(state);
+                code = action;
+            }
+        } else if ((button = ButtonOfKey(MapKey(stroke.Key)))) {
+            code = KeyCodeOf(*button, typed);
         }
-    } else if ((button = ButtonOfKey(MapKey(stroke.Key)))) {
-        button->SetPressed(true);
-        code = KeyCodeOf(*button, typed);
+        PressButton(button);
+        // 4. A character that reaches no button is refused. Shift codes set
+        //    the state; a typed character has done the key's work; anything
+        //    else is dispatched by the present state.
+        if (byChar && !button) {
+            RefuseBeep();
+            SetShiftState(shNone);
+        } else if (IsShiftCode(code))
+            SetShiftState(ShiftStateOf(code));
+        else if (!typed) {
+            if (FShift == shNone)
+                ExecAction(code);
+            else
+                ExecShiftedAction(code);
+        }
+    } catch (...) {
+        // The exception box must not show a key still held down.
+        ReleaseButton();
+        ShowBusy(false);
+        throw;
     }
-    // 4. The pressed look stays for a moment.
-    Sleep(50);
-    // 5. A character that reaches no button is refused. Shift codes set the
-    //    state; a typed character has done the key's work; anything else is
-    //    dispatched by the present state.
-    if (byChar && !button) {
-        RefuseBeep();
-        SetShiftState(shNone);
-    } else if (IsShiftCode(code))
-        SetShiftState(code == acShift1 ? shFirst : code == acShift2 ? shSecond : shAlpha);
-    else if (!typed) {
-        if (FShift == shNone)
-            ExecAction(code);
-        else
-            ExecShiftedAction(code);
-    }
-    // 6. Released, BUSY gone.
-    if (button) button->SetPressed(false);
+    // 5. BUSY gone.
     ShowBusy(false);
 }
 
 void TActionDispatcher::ButtonClick(TImgButton* sender) {
     ShowBusy(true);
-    std::uint8_t code = 0;
-    if (sender) {
-        switch (FShift) {
-        case shNone:
-            code = static_cast<std::uint8_t>(sender->Action_1());
-            if (!IsShiftCode(code)) ExecAction(code);
-            break;
-        case shFirst:
-        case shSecond:
-            code = static_cast<std::uint8_t>(FShift == shFirst ? sender->Action_2()
-                                                               : sender->Action_3());
-            // A shift code in a shift state sets that state, dispatched never.
-            if (!IsShiftCode(code)) ExecShiftedAction(code);
-            break;
-        default:
-            InsertChar(sender->Char());
-            code = 0;
-            break;
+    try {
+        std::uint8_t code = ac0;
+        if (sender) {
+            if (FShift == shAlpha) {
+                InsertChar(sender->Char());
+            } else {
+                code = ButtonCode(*sender);
+                // A shift code sets its state, dispatched never.
+                if (!IsShiftCode(code)) {
+                    if (FShift == shNone)
+                        ExecAction(code);
+                    else
+                        ExecShiftedAction(code);
+                }
+            }
         }
+        if (IsShiftCode(code)) SetShiftState(ShiftStateOf(code));
+    } catch (...) {
+        ShowBusy(false);
+        throw;
     }
-    if (IsShiftCode(code))
-        SetShiftState(code == acShift1 ? shFirst : code == acShift2 ? shSecond : shAlpha);
     ShowBusy(false);
 }
 
@@ -225,9 +275,8 @@ void TActionDispatcher::InsertChar(int ch) {
     if (ch == 0) return;
     TLCDDisplay* lcd = LCD();
     const TLCDMode mode = lcd ? lcd->LCDMode() : lcdNormal;
-    // A message window or menu takes no typing: the screen beneath would
-    // draw its input line over it.
-    // draw its input line over it. A menu ignores it as it ignores other keys.
+    // A message window takes no typing: the screen beneath would draw its
+    // input line over it. A menu ignores it as it ignores other keys.
     if (mode == lcdMessage || (mode != lcdMenu && !FScreen))
         RefuseBeep();
     else if (mode != lcdMenu)
@@ -236,14 +285,14 @@ void TActionDispatcher::InsertChar(int ch) {
 }
 
 std::uint8_t TActionDispatcher::TranslateSoftKey(std::uint8_t code) const {
-    if (!IsSoftKeyLetter(code)) return code;
+    if (!TSoftKeys::IsLetter(code)) return code;
     return FScreen ? FScreen->SoftKeyCode(code) : SoftKeyCode(code);
 }
 
 void TActionDispatcher::ExecAction(std::uint8_t code) {
     // 1. Minimising works in every state.
-    if (code == 139) {
-        FHost.MinimizeApplication();
+    if (code == acMinimize) {
+        Minimize();
         return;
     }
     TLCDDisplay* lcd = LCD();
@@ -251,7 +300,7 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
     // 2. A message window: only its closing codes count.
     if (mode == lcdMessage) {
         code = TranslateSoftKey(code);
-        if (code == 31 || code == 136) {
+        if (code == acCancel || code == acOK) {
             lcd->CloseWindow();
             RestoreSoftKeys();
         } else {
@@ -262,16 +311,16 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
     // 3. A menu: the cursor, OK and cancel.
     if (mode == lcdMenu) {
         code = TranslateSoftKey(code);
-        if (code == 75) {
+        if (code == acDown) {
             lcd->MenuCursorDown();
-        } else if (code == 74) {
+        } else if (code == acUp) {
             lcd->MenuCursorUp();
-        } else if (code == 26 || code == 136) {
-            FMenuResult = lcd->MenuResult() + FMenuBase;
+        } else if (code == acEnter || code == acOK) {
+            FMenus.Choose(lcd->MenuResult());
             lcd->CloseMenu();
             RestoreSoftKeys();
             MenuDone(-1);
-        } else if (code == 31) {
+        } else if (code == acCancel) {
             lcd->CloseMenu();
             RestoreSoftKeys();
         }
@@ -291,56 +340,20 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
 }
 
 void TActionDispatcher::HandleCode(std::uint8_t code) {
-    switch (code) {
-    case 26:
-    case 31:
-    case 64:
-    case 152:
-    case 115:
-    case acShift1:
-    case acShift2:
-    case acNone: // a key no button binds
-        break;
-    case 30:
-        CloseProgram();
-        break;
-    case 69:
-        ModeDialog(false);
-        break;
-    case 71:
-        VariablesMenu();
-        break;
-    case 151:
-        PlotDialog(false);
-        break;
-    case 65:
-        FunctionMenu();
-        break;
-    case 135:
-        AngleMenu();
-        break;
-    case 92:
-        BaseMenu();
-        break;
-    case 133:
-        SetAngle(0);
-        break;
-    case 134:
-        SetAngle(1);
-        break;
-    default:
-        RefuseBeep();
-        break;
-    }
+    for (const TOwnCode& row : OwnCodes)
+        if (row.Code == code) {
+            if (row.Handler) (this->*row.Handler)();
+            return;
+        }
+    RefuseBeep();
 }
 
 void TActionDispatcher::ScreenDone() {
-    const AnsiString name = FScreen->GetName();
-    if (name == "ModeDlg")
+    if (FScreen == Screen(scModeDlg))
         ModeDialog(true);
-    else if (name == "CalcPlotDlg")
+    else if (FScreen == Screen(scPlotDlg))
         PlotDialog(true);
-    else if (name == "CalcPlot")
+    else if (FScreen == Screen(scPlot))
         PlotScreen(true);
     else if (FPrevScreen)
         MakeCurrent(FPrevScreen);
@@ -351,10 +364,38 @@ void TActionDispatcher::CloseProgram() {
     FHost.CloseForm();
 }
 
+void TActionDispatcher::Minimize() {
+    FHost.MinimizeApplication();
+}
+
 // ---------------------------------------------------- dialogs and the plot
+
+void TActionDispatcher::KeepInput() {
+    FInputKept = false;
+    TLCDDisplay* lcd = LCD();
+    if (!lcd) return;
+    FInputKept = true;
+    FKeptInput = lcd->InputBuffer();
+    FKeptInputPos = lcd->BufferPos();
+    // The dialogs' text fields are edited in the same line.
+    lcd->SetInputBuffer(AnsiString());
+}
+
+void TActionDispatcher::PutBackInput() {
+    TLCDDisplay* lcd = LCD();
+    if (!FInputKept || !lcd || !FScreen) return;
+    FInputKept = false;
+    if (FKeptInput.empty()) return;
+    lcd->SetInputBuffer(FKeptInput);
+    lcd->SetBufferPos(FKeptInputPos);
+    FScreen->Redraw();
+}
 
 void TActionDispatcher::ModeDialog(bool closing) {
     TCalcObject* dialog = Screen(scModeDlg);
+    TSettingsLink* settings = dialog ? dialog->GetSettingsLink() : nullptr;
+    TCalcObject* alg = Screen(scAlg);
+    TGraphicsLink* graphics = alg ? alg->GetGraphicsLink() : nullptr;
     if (!closing) {
         // A dialog or the plot never becomes its own previous screen.
         if (!dialog || IsDialogOrPlot(FScreen)) {
@@ -362,37 +403,42 @@ void TActionDispatcher::ModeDialog(bool closing) {
             return;
         }
         FPrevScreen = FScreen;
-        if (Links.FillModeDialog) {
+        if (settings) {
             TCalcSettings now;
             now.Mode = FMode;
             now.Base = FBase;
             now.Angle = FAngle;
             now.Precision = FPrecision;
             now.StayOnTop = FHost.StayOnTop();
-            Links.FillModeDialog(dialog, now);
+            now.Graphics = graphics && graphics->GetGraphics();
+            settings->SetSettings(now);
         }
+        KeepInput();
         FScreen = dialog;
         dialog->Open();
         dialog->Activate();
         return;
     }
     FScreen = FPrevScreen;
-    if (dialog && dialog->GetCloseResult() != 0) {
-        TCalcSettings chosen;
-        chosen.Mode = FMode;
-        chosen.Base = FBase;
-        chosen.Angle = FAngle;
-        chosen.Precision = FPrecision;
-        chosen.StayOnTop = FHost.StayOnTop();
-        if (Links.ReadModeDialog) Links.ReadModeDialog(dialog, chosen);
-        SetMode(chosen.Mode);
-        SetBase(chosen.Base);
-        SetAngle(chosen.Angle);
-        SetPrecision(chosen.Precision);
-        FHost.SetStayOnTop(chosen.StayOnTop);
-        if (FScreen) FScreen->Redraw();
-    }
+    const std::uint8_t mode = FMode;
+    if (dialog && dialog->GetCloseResult() != 0 && settings) ApplySettings(settings->GetSettings());
     if (FScreen) FScreen->Activate();
+    if (FMode == mode)
+        PutBackInput();
+    else
+        FInputKept = false;
+}
+
+void TActionDispatcher::ApplySettings(const TCalcSettings& chosen) {
+    SetMode(chosen.Mode);
+    SetBase(chosen.Base);
+    SetAngle(chosen.Angle);
+    SetPrecision(chosen.Precision);
+    FHost.SetStayOnTop(chosen.StayOnTop);
+    if (TCalcObject* alg = Screen(scAlg))
+        if (TGraphicsLink* graphics = alg->GetGraphicsLink())
+            graphics->SetGraphics(chosen.Graphics);
+    if (FScreen) FScreen->Redraw();
 }
 
 void TActionDispatcher::PlotDialog(bool closing) {
@@ -403,6 +449,7 @@ void TActionDispatcher::PlotDialog(bool closing) {
             return;
         }
         FPrevScreen = FScreen;
+        KeepInput();
         FScreen = dialog;
         dialog->Open();
         dialog->Activate();
@@ -411,87 +458,75 @@ void TActionDispatcher::PlotDialog(bool closing) {
     TCalcObject* plot = Screen(scPlot);
     if (dialog && plot && dialog->GetCloseResult() == 2) {
         FScreen = plot;
-        if (Links.PassPlotFunction) Links.PassPlotFunction(dialog, plot);
+        TPlotFunctionLink* from = dialog->GetPlotFunctionLink();
+        TPlotFunctionLink* to = plot->GetPlotFunctionLink();
+        if (from && to) to->SetPlotFunction(from->GetPlotFunction());
         plot->Open();
     } else {
         FScreen = FPrevScreen;
     }
     if (FScreen) FScreen->Activate();
+    if (FScreen == FPrevScreen) PutBackInput();
 }
 
 void TActionDispatcher::PlotScreen(bool closing) {
     if (!closing) return;
     TCalcObject* plot = Screen(scPlot);
     TCalcObject* dialog = Screen(scPlotDlg);
-    if (plot && dialog && plot->GetCloseResult() == 2) {
+    if (dialog && plot && plot->GetCloseResult() == 2) {
         dialog->Open();
         FScreen = dialog;
     } else {
         FScreen = FPrevScreen;
     }
     if (FScreen) FScreen->Activate();
+    if (FScreen == FPrevScreen) PutBackInput();
 }
 
 // ---------------------------------------------------------------- soft keys
 
 void TActionDispatcher::SetSoftKey(int index, const AnsiString& label, std::uint8_t code) {
-    if (index < 1 || index > 6) return;
-    if (FScreen) {
+    if (FScreen)
         FScreen->SetSoftKey(index, label, code);
-        return;
-    }
-    FSoftKeys[index - 1] = TFunctionKey(label, code);
-    if (TLCDDisplay* lcd = LCD()) lcd->SetFuncKey(index, label);
+    else
+        FSoftKeys.Set(index, label, code);
 }
 
 void TActionDispatcher::ClearSoftKey(int index) {
-    if (index < 1 || index > 6) return;
-    if (FScreen) {
+    if (FScreen)
         FScreen->ClearSoftKey(index);
-        return;
-    }
-    FSoftKeys[index - 1].Clear();
-    if (TLCDDisplay* lcd = LCD()) lcd->SetFuncKey(index, "");
+    else
+        FSoftKeys.Clear(index);
 }
 
 void TActionDispatcher::SaveSoftKeys() {
-    if (FScreen) {
+    if (FScreen)
         FScreen->SaveSoftKeys();
-    } else {
-        TLCDDisplay* lcd = LCD();
-        for (int i = 1; i <= 6; ++i) {
-            FSavedSoftKeys[i - 1] = FSoftKeys[i - 1];
-            if (lcd) FSavedSoftKeys[i - 1].Label = lcd->GetFuncKey(i);
-            ClearSoftKey(i);
-        }
-    }
-    FSoftKeysSaved = true;
+    else
+        FSoftKeys.Save();
 }
 
 void TActionDispatcher::RestoreSoftKeys() {
-    if (!FSoftKeysSaved) return;
-    if (FScreen) {
+    if (FScreen)
         FScreen->RestoreSoftKeys();
-    } else {
-        for (int i = 1; i <= 6; ++i) {
-            const TFunctionKey saved = FSavedSoftKeys[i - 1];
-            SetSoftKey(i, saved.Label, saved.Code);
-            FSavedSoftKeys[i - 1].Clear();
-        }
-    }
-    FSoftKeysSaved = false;
+    else
+        FSoftKeys.Restore();
+}
+
+bool TActionDispatcher::SoftKeysSaved() const {
+    return FScreen ? FScreen->SoftKeysSaved() : FSoftKeys.Saved();
 }
 
 std::uint8_t TActionDispatcher::GetSoftKeyCode(int index) const {
-    return index >= 1 && index <= 6 ? FSoftKeys[index - 1].Code : acNone;
+    return FSoftKeys.Code(index);
 }
 
 std::uint8_t TActionDispatcher::SoftKeyCode(std::uint8_t code) const {
-    return IsSoftKeyLetter(code) ? GetSoftKeyCode(code - 81) : acNone;
+    return FSoftKeys.CodeOfLetter(code);
 }
 
 TFunctionKey TActionDispatcher::GetSoftKey(int index) const {
-    return index >= 1 && index <= 6 ? FSoftKeys[index - 1] : TFunctionKey();
+    return FSoftKeys.Key(index);
 }
 
 void TActionDispatcher::ShowMsg(const AnsiString& text) {
@@ -501,24 +536,16 @@ void TActionDispatcher::ShowMsg(const AnsiString& text) {
     // the first aside and lose the screen's own for good.
     if (lcd->LCDMode() == lcdMessage || lcd->LCDMode() == lcdMenu || lcd->IsWindow()) return;
     SaveSoftKeys();
-    SetSoftKey(6, "OK", 136);
+    SetSoftKey(6, "OK", acOK);
     lcd->Msg(text);
 }
 
 // ---------------------------------------------------- settings, status row
 
-int TActionDispatcher::StatusRowLength() const {
-    TLCDDisplay* lcd = LCD();
-    if (!lcd) return 0;
-    const int w = lcd->SmallFont().GlyphWidth();
-    return w > 0 ? lcd->Width() / w : 0;
-}
-
 void TActionDispatcher::SetBase(std::uint8_t base) {
-    if (base > 3) return;
+    if (base > nbHEX) return;
     FBase = base;
-    if (TLCDDisplay* lcd = LCD())
-        lcd->SetUpRow(kBaseColumn, AnsiString("Base=[") + kBaseNames[base] + "]");
+    FStatusRow.ShowBase(base);
 }
 
 void TActionDispatcher::SetMode(std::uint8_t mode) {
@@ -526,62 +553,55 @@ void TActionDispatcher::SetMode(std::uint8_t mode) {
 }
 
 bool TActionDispatcher::TrySetMode(std::uint8_t mode) {
-    const char* text = nullptr;
     TCalcObject* screen = nullptr;
     switch (mode) {
-    case 0:
-        text = "Clr";
+    case mdClear:
         break;
-    case 1:
-        text = "RPN";
+    case mdRPN:
         screen = Screen(scRPN);
         break;
-    case 3:
-        text = "Alg";
+    case mdAlgebraic:
         screen = Screen(scAlg);
         break;
-    case 5:
-        text = "Std";
+    case mdStandard:
         screen = Screen(scStd);
         break;
     default:
         return false;
     }
     // A mode whose screen does not exist is not taken.
-    if (mode != 0 && !screen) return false;
+    if (mode != mdClear && !screen) return false;
     FMode = mode;
     if (screen) MakeCurrent(screen);
-    if (TLCDDisplay* lcd = LCD()) lcd->SetUpRow(kModeColumn, text);
+    FStatusRow.ShowMode(mode);
     return true;
 }
 
-void TActionDispatcher::SetAngle(std::uint8_t angle) {
-    if (angle > 1) return;
+void TActionDispatcher::SetAngle(TAngleMeasure angle) {
+    if (angle != amDegree && angle != amRadian) return;
     FAngle = angle;
-    if (Links.SetAngle) Links.SetAngle(angle);
-    if (TLCDDisplay* lcd = LCD()) lcd->SetUpRow(kAngleColumn, angle == 0 ? "Deg" : "Rad");
+    for (TScreenSlot slot : {scAlg, scRPN})
+        if (TCalcObject* screen = Screen(slot))
+            if (TComputeLink* link = screen->GetComputeLink()) link->SetAngleMeasure(angle);
+    FStatusRow.ShowAngle(angle);
 }
 
 void TActionDispatcher::SetPrecision(int precision) {
     if (precision < 0 || precision > 9) return;
     FPrecision = precision;
-    if (Links.SetPrecision) Links.SetPrecision(precision);
+    for (TScreenSlot slot : {scAlg, scRPN})
+        if (TCalcObject* screen = Screen(slot))
+            if (TComputeLink* link = screen->GetComputeLink()) link->SetPrecision(precision);
 }
 
 void TActionDispatcher::SetShiftState(std::uint8_t state) {
     if (state > shAlpha) return;
     FShift = state;
-    // Five characters each, so that one indicator never leaves a piece of
-    // another behind.
-    static const char* const kIndicators[] = {"     ", "\x0E\x0F   ", "\x0C\x0D   ", "ALPHA"};
-    if (TLCDDisplay* lcd = LCD()) lcd->SetUpRow(kShiftColumn, kIndicators[state]);
+    FStatusRow.ShowShift(state);
 }
 
 void TActionDispatcher::ShowBusy(bool busy) {
-    TLCDDisplay* lcd = LCD();
-    const int column = StatusRowLength() - 4;
-    if (!lcd || column < 1) return;
-    lcd->SetUpRow(column, busy ? "BUSY" : "    ");
+    FStatusRow.ShowBusy(busy);
 }
 
 void TActionDispatcher::ApplyStartValues() {
@@ -589,10 +609,10 @@ void TActionDispatcher::ApplyStartValues() {
     // Where the start mode's screen is missing, the row tells the mode of
     // the screen there is.
     if (!TrySetMode(FStartMode)) {
-        std::uint8_t shown = 0;
-        if (FScreen && FScreen == Screen(scAlg)) shown = 3;
-        if (FScreen && FScreen == Screen(scRPN)) shown = 1;
-        if (FScreen && FScreen == Screen(scStd)) shown = 5;
+        std::uint8_t shown = mdClear;
+        if (FScreen && FScreen == Screen(scAlg)) shown = mdAlgebraic;
+        if (FScreen && FScreen == Screen(scRPN)) shown = mdRPN;
+        if (FScreen && FScreen == Screen(scStd)) shown = mdStandard;
         TrySetMode(shown);
     }
     SetAngle(FStartAngle);
@@ -615,71 +635,48 @@ void TActionDispatcher::OpenLCDMenu(const AnsiString& title, const TStrings& ite
     TLCDDisplay* lcd = LCD();
     if (!lcd || lcd->LCDMode() != lcdNormal) return;
     SaveSoftKeys();
-    SetSoftKey(5, "CANCEL", 31);
-    SetSoftKey(6, "OK", 136);
+    SetSoftKey(5, "CANCEL", acCancel);
+    SetSoftKey(6, "OK", acOK);
     lcd->OpenMenu(title, items);
 }
 
 void TActionDispatcher::FunctionMenu() {
-    FMenuItems.Clear();
-    for (const TActionRecord& r : FunctionCatalogueTable) {
-        if (r.Code == acNone) break;
-        FMenuItems.Add(r.Name);
-    }
-    FCatalogueCount = FMenuItems.Count();
-    FMenuBase = mbCatalogue;
-    OpenLCDMenu("Select function (Total=" + IntToStr(FCatalogueCount) + ")", FMenuItems);
+    FMenus.FunctionMenu();
+    OpenLCDMenu(FMenus.Title(), FMenus.Items());
 }
 
 void TActionDispatcher::AngleMenu() {
-    FMenuItems.Clear();
-    FMenuItems.Add("Degrees");
-    FMenuItems.Add("Radians");
-    FMenuBase = mbAngle;
-    OpenLCDMenu("Angle measure", FMenuItems);
+    FMenus.AngleMenu();
+    OpenLCDMenu(FMenus.Title(), FMenus.Items());
 }
 
 void TActionDispatcher::BaseMenu() {
-    FMenuItems.Clear();
-    for (const char* item : {"#", "BIN()", "DEC()", "HEX()", "OCT()"})
-        FMenuItems.Add(item);
-    FMenuBase = mbBaseFunctions;
-    OpenLCDMenu("Base functions menu", FMenuItems);
+    FMenus.BaseMenu();
+    OpenLCDMenu(FMenus.Title(), FMenus.Items());
 }
 
 void TActionDispatcher::VariablesMenu() {
-    FMenuItems.Clear();
-    if (Links.Variables)
-        for (const auto& v : Links.Variables())
-            FMenuItems.Add(UpperCase(v.first) + "=" + v.second);
-    FMenuBase = mbVariables;
-    OpenLCDMenu("Variables menu", FMenuItems);
+    TCalcObject* alg = Screen(scAlg);
+    TVariablesLink* link = alg ? alg->GetVariablesLink() : nullptr;
+    FMenus.VariablesMenu(link ? link->GetVariables()
+                              : std::vector<std::pair<AnsiString, AnsiString>>());
+    OpenLCDMenu(FMenus.Title(), FMenus.Items());
 }
 
 void TActionDispatcher::MenuDone(int) {
-    const int r = FMenuResult;
-    if (FMenuBase == mbCatalogue) {
-        const int k = r - mbCatalogue - 1;
-        if (k >= 0 && k < FCatalogueCount) ExecAction(FunctionCatalogueTable[k].Code);
-    } else if (FMenuBase == mbVariables) {
-        TCalcObject* alg = Screen(scAlg);
-        const int k = r - mbVariables - 1;
-        if (alg && FScreen == alg && Links.Variables && k >= 0) {
-            const auto variables = Links.Variables();
-            if (k < static_cast<int>(variables.size())) {
-                if (TLCDDisplay* lcd = LCD()) lcd->InsertToBuffer(UpperCase(variables[k].first));
-                alg->Redraw();
-            }
-        }
-    } else {
-        static const struct {
-            int Result;
-            std::uint8_t Code;
-        } kBaseChoices[] = {{31, 126}, {32, 129}, {33, 130}, {34, 127}, {35, 128}};
-        if (r == 21) SetAngle(0);
-        if (r == 22) SetAngle(1);
-        for (const auto& c : kBaseChoices)
-            if (r == c.Result) ExecAction(c.Code);
+    const TMenuChoice choice = FMenus.TakeChoice();
+    switch (choice.Kind) {
+    case TMenuChoice::mcDispatch:
+        ExecAction(choice.Code);
+        break;
+    case TMenuChoice::mcAngle:
+        SetAngle(choice.Angle);
+        break;
+    case TMenuChoice::mcInsertName:
+        if (FScreen)
+            if (TNameInsertLink* link = FScreen->GetNameInsertLink()) link->InsertName(choice.Name);
+        break;
+    case TMenuChoice::mcNothing:
+        break;
     }
-    FMenuResult = 65000;
 }

@@ -14,32 +14,34 @@
 // beeps). The window (TCalc) owns the dispatcher; tests drive it with a
 // stand-in window and a headless LCD.
 
+#include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcwindow.h"
 #include "calculator/Ufunckey.h"
+#include "calculator/Ulcdmenus.h"
+#include "calculator/Ustatusrow.h"
+#include "components/Uactions.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
+#include "values/Umathtypes.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
+class QTimer;
 class TCalcObject;
 class TImgButton;
 struct TKeyStroke;
 class TLCDDisplay;
 
-// The screens' slots, in their order of creation.
+// The screens' slots, in their order of creation. The slot tells what a
+// screen is to the dispatcher: the mode screens, the mode dialog, the plot
+// dialog and the plot.
 enum TScreenSlot { scAlg = 0, scRPN, scStd, scModeDlg, scPlotDlg, scPlot, scCount };
 
-// Shift states and the codes that set them.
+// Shift states.
 enum : std::uint8_t { shNone = 0, shFirst = 1, shSecond = 2, shAlpha = 3 };
-enum : std::uint8_t { acShift1 = 89, acShift2 = 90, acAlpha = 88 };
-
-// Menu bases: added to the item number (from 1) an LCD menu returns.
-enum : int { mbAngle = 20, mbBaseFunctions = 30, mbCatalogue = 100, mbVariables = 2000 };
 
 // What the dispatcher needs of the main window beyond what screens need.
 class TDispatchHost : public TCalcWindow {
@@ -53,34 +55,6 @@ public:
     // and moves the pop-up menu's check mark.
     virtual bool StayOnTop() const = 0;
     virtual void SetStayOnTop(bool onTop) = 0;
-};
-
-// The settings the mode dialog shows and gives back.
-struct TCalcSettings {
-    std::uint8_t Mode = 0;
-    std::uint8_t Base = 0;
-    std::uint8_t Angle = 1;
-    int Precision = 5;
-    bool StayOnTop = false;
-};
-
-// Links to what only particular screens have, set where those screens are
-// made; a link left unset does nothing.
-struct TScreenLinks {
-    // The angle measure (0 degrees, 1 radians) for the RPN screen's stack and
-    // the algebraic screen's formula component.
-    std::function<void(std::uint8_t angle)> SetAngle;
-    // The display precision (0..9) for the same two.
-    std::function<void(int precision)> SetPrecision;
-    // The mode dialog filled before it opens (the algebraic screen's
-    // graphics flag is the link's own business) ...
-    std::function<void(TCalcObject* dialog, const TCalcSettings& settings)> FillModeDialog;
-    // ... and read after it closed with OK.
-    std::function<void(TCalcObject* dialog, TCalcSettings& settings)> ReadModeDialog;
-    // The plot dialog's function handed to the plot when PLOT closed it.
-    std::function<void(TCalcObject* plotDialog, TCalcObject* plot)> PassPlotFunction;
-    // The algebraic screen's variables in their order: name and value text.
-    std::function<std::vector<std::pair<AnsiString, AnsiString>>()> Variables;
 };
 
 class TActionDispatcher {
@@ -103,21 +77,30 @@ public:
     // The algebraic screen current, else the first mode screen that exists
     // (RPN, standard); none when there is none.
     void SelectFirstScreen();
-    TScreenLinks Links;
 
     // --------------------------------------------------------- keys, codes
     // The skin's buttons in creation order (borrowed); the first whose key
     // matches a key press takes it.
-    void SetButtons(const std::vector<TImgButton*>* buttons) { FButtons = buttons; }
+    void SetButtons(const std::vector<TImgButton*>* buttons);
     // A key press (platform/VirtualKeys.h): the button bound to its key, or
     // for a typed character the one whose action enters it, shows pressed
-    // for 50 ms and its code is dispatched; a typed character that reaches
-    // no button beeps.
+    // and its code is dispatched at once; a typed character that reaches no
+    // button beeps. A timer releases the button PressedTime ms later (never
+    // a wait, so a key typed meanwhile is handled at once and in order, and
+    // releases the button before). When the action raises, the button is
+    // released and BUSY hidden before the exception goes on to the
+    // application's box.
     void FormKeyDown(const TKeyStroke& stroke);
     // A key press as a virtual-key code.
     void FormKeyDown(int key);
-    // The click of a skin button.
+    // The click of a skin button; BUSY is hidden also when the action raises.
     void ButtonClick(TImgButton* sender);
+    // The button shown pressed by the last key, until its timer ends.
+    TImgButton* PressedButton() const { return FPressed; }
+    // Shows the pressed button released (the timer's work; at once when
+    // another key comes, the action raises or the buttons change).
+    void ReleaseButton();
+    static constexpr int PressedTime = 50;
     // The dispatcher proper.
     void ExecAction(std::uint8_t code);
     // Shift state 0, then ExecAction.
@@ -126,11 +109,20 @@ public:
     // nothing at all.
     void InsertChar(int ch);
     // Opening (false) and closing (true) the mode dialog, the plot dialog
-    // and the plot.
+    // and the plot. Opened from a mode screen, the LCD's input line is
+    // kept (and emptied for the dialog); when control returns to that
+    // screen it comes back after the screen's Activate, unless the mode
+    // dialog changed the mode.
+    //
+    // The links (Ucalclinks.h) come from the screens in the slots: the mode
+    // dialog's TSettingsLink is filled before it opens (with the algebraic
+    // screen's TGraphicsLink flag) and read when it closed with a result
+    // other than 0; on the plot dialog's close with 2 its TPlotFunctionLink
+    // function goes to the plot's.
     void ModeDialog(bool closing);
     void PlotDialog(bool closing);
     void PlotScreen(bool closing);
-    // Code 30 and the menu's Exit: no screen current, the form closed.
+    // acClose and the menu's Exit: no screen current, the form closed.
     void CloseProgram();
     // The key code as the dispatcher sees it: the numeric pad's digits as
     // the digit keys, comma and period as the pad's decimal key, slash and
@@ -144,40 +136,43 @@ public:
     void ClearSoftKey(int index);
     void SaveSoftKeys();
     void RestoreSoftKeys();
-    // The dispatcher's own key (1 to 6), 155 for other indexes.
+    // The dispatcher's own key (1 to 6), acNone for other indexes.
     std::uint8_t GetSoftKeyCode(int index) const;
-    // The soft-key letters "R" to "W" (82 to 87) as the own keys' codes.
+    // The soft-key letters "R" to "W" (acF1 to acF6) as the own keys' codes.
     std::uint8_t SoftKeyCode(std::uint8_t code) const;
     TFunctionKey GetSoftKey(int index) const;
-    bool SoftKeysSaved() const { return FSoftKeysSaved; }
+    bool SoftKeysSaved() const;
 
     // A calculation error in an LCD message window with the soft key "OK"
-    // (136); nothing while a message window or menu is open.
+    // (acOK); nothing while a message window or menu is open.
     void ShowMsg(const AnsiString& text);
 
     // ---------------------------------------------- settings, status row
     // Each stores its value and writes it into the status row; values
     // outside their codes change nothing.
     void SetBase(std::uint8_t base);
-    // 1 RPN, 3 algebraic, 5 standard make that screen current (when it
-    // exists) and activate it; 0 keeps the current screen.
+    // mdRPN, mdAlgebraic, mdStandard make that screen current (when it
+    // exists) and activate it; mdClear keeps the current screen.
     void SetMode(std::uint8_t mode);
-    void SetAngle(std::uint8_t angle);
+    // amDegree or amRadian, also to the TComputeLink of the algebraic and
+    // RPN screens.
+    void SetAngle(TAngleMeasure angle);
+    // 0 to 9, also to the same two screens' TComputeLink.
     void SetPrecision(int precision);
     void SetShiftState(std::uint8_t state);
     void ShowBusy(bool busy);
     std::uint8_t Base() const { return FBase; }
     std::uint8_t Mode() const { return FMode; }
-    std::uint8_t Angle() const { return FAngle; }
+    TAngleMeasure Angle() const { return FAngle; }
     int Precision() const { return FPrecision; }
     std::uint8_t Shift() const { return FShift; }
 
     // The start values, applied at the first activation: base, mode, angle
     // and precision in this order. A start mode whose screen is missing
     // gives the mode of the screen that is current.
-    std::uint8_t FStartMode = 0;
-    std::uint8_t FStartBase = 0;
-    std::uint8_t FStartAngle = 1;
+    std::uint8_t FStartMode = mdClear;
+    std::uint8_t FStartBase = nbDEC;
+    TAngleMeasure FStartAngle = amRadian;
     int FStartPrecision = 5;
     void ApplyStartValues();
     // Every activation of the window: the LCD repainted and the current
@@ -185,18 +180,30 @@ public:
     void Activated();
 
     // -------------------------------------------------------------- menus
-    // The soft keys put aside, 5 "CANCEL" (31) and 6 "OK" (136), the menu open.
+    // The soft keys put aside, 5 "CANCEL" (acCancel) and 6 "OK" (acOK),
+    // the menu open.
     void OpenLCDMenu(const AnsiString& title, const TStrings& items);
     void FunctionMenu();
     void AngleMenu();
     void BaseMenu();
+    // The algebraic screen's TVariablesLink variables; a choice goes to the
+    // current screen's TNameInsertLink, and does nothing on a screen
+    // without one.
     void VariablesMenu();
     // After a choice: acts on the stored menu result (the argument is not used).
     void MenuDone(int result);
-    int MenuResult() const { return FMenuResult; }
-    int MenuBase() const { return FMenuBase; }
+    int MenuResult() const { return FMenus.Result(); }
+    int MenuBase() const { return FMenus.Base(); }
 
 private:
+    // One code of the dispatcher's own (what no screen consumed); a null
+    // handler takes the code silently.
+    struct TOwnCode {
+        std::uint8_t Code;
+        void (TActionDispatcher::*Handler)();
+    };
+    static const TOwnCode OwnCodes[];
+
     TLCDDisplay* LCD() const;
     TImgButton* ButtonOfKey(int key) const;
     // A key's code on its button by the shift state; in ALPHA the button's
@@ -212,29 +219,43 @@ private:
     void MakeCurrent(TCalcObject* screen);
     bool IsDialogOrPlot(const TCalcObject* screen) const;
     std::uint8_t TranslateSoftKey(std::uint8_t code) const;
-    int StatusRowLength() const;
+    std::uint8_t ButtonCode(const TImgButton& button) const;
+    void PressButton(TImgButton* button);
+    // Before a dialog or the plot opens over a mode screen, and after
+    // control came back to it.
+    void KeepInput();
+    void PutBackInput();
+    void ApplySettings(const TCalcSettings& chosen);
+    // The own codes' handlers.
+    void OpenModeDialog() { ModeDialog(false); }
+    void OpenPlotDialog() { PlotDialog(false); }
+    void Minimize();
+    void AngleDegrees() { SetAngle(amDegree); }
+    void AngleRadians() { SetAngle(amRadian); }
 
     TDispatchHost& FHost;
     std::array<std::unique_ptr<TCalcObject>, scCount> FScreens;
     TCalcObject* FScreen = nullptr;
     TCalcObject* FPrevScreen = nullptr;
     const std::vector<TImgButton*>* FButtons = nullptr;
+    TImgButton* FPressed = nullptr;
+    std::unique_ptr<QTimer> FPressTimer;
 
     std::uint8_t FShift = shNone;
-    std::uint8_t FBase = 0;
-    std::uint8_t FMode = 0;
-    std::uint8_t FAngle = 1;
+    std::uint8_t FBase = nbDEC;
+    std::uint8_t FMode = mdClear;
+    TAngleMeasure FAngle = amRadian;
     int FPrecision = 5;
 
-    TFunctionKey FSoftKeys[6];
-    TFunctionKey FSavedSoftKeys[6];
-    bool FSoftKeysSaved = false;
+    TSoftKeys FSoftKeys;
+    TStatusRow FStatusRow;
+    TLCDMenus FMenus;
 
-    TStringList FMenuItems;
-    int FMenuResult = 0;
-    int FMenuBase = 0;
-    int FCatalogueCount = 0;
+    bool FInputKept = false;
+    AnsiString FKeptInput;
+    int FKeptInputPos = 0;
 };
 
-// Whether a code sets a shift state (88, 89, 90) instead of being dispatched.
+// Whether a code sets a shift state (acAlpha, acShift1, acShift2) instead of
+// being dispatched.
 bool IsShiftCode(std::uint8_t code);

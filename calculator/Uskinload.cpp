@@ -3,6 +3,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ulogo.h"
 #include "components/FormShaper.h"
+#include "components/Uactions.h"
 #include "platform/Application.h"
 
 #include <QWidget>
@@ -64,7 +65,7 @@ void TSkinLoader::ApplySkin(const TSkinDescription& skin) {
     // 5. A soft-key row starts with six empty keys.
     if (FDisplay->DownRowSize() > 0 && FWindow.SetSoftKey)
         for (int i = 1; i <= 6; ++i)
-            FWindow.SetSoftKey(i, "", 155);
+            FWindow.SetSoftKey(i, "", acNone);
 }
 
 void TSkinLoader::CreateButtons() {

@@ -12,6 +12,7 @@
 #include "formula/Umathfnc.h"
 #include "formula/Umathfnc_calc.h"
 #include "formula/Umathnode.h"
+#include "values/Uangle.h"
 #include "values/Umakegrph.h"
 #include "values/uMathParserFonts.h"
 
@@ -32,8 +33,8 @@ struct TElementary {
     const char* FixedMessage = nullptr;
 };
 
-bool InDegrees(const TMathParser* owner) {
-    return owner != nullptr && owner->GetAngleMeasure() == amDegree;
+TAngleMeasure MeasureOf(const TMathParser* owner) {
+    return owner != nullptr ? owner->GetAngleMeasure() : amRadian;
 }
 
 // 1. One scalar argument. 2-3. Its value, converted as the rule says.
@@ -41,13 +42,13 @@ bool InDegrees(const TMathParser* owner) {
 std::unique_ptr<TMathObject> Elementary(TCalcState state, const TMathObjectList& args,
                                         const TElementary& f) {
     if (!ScalarArgs(args, 1)) return nullptr;
-    const bool degrees = InDegrees(state.Owner);
+    const TAngleMeasure measure = MeasureOf(state.Owner);
     auto result = CatchValueErrors(state, [&] {
         TQComplex z = ScalarArg(args, 0);
-        if (f.Rule == arArgument && degrees) z = z.Deg2Rad();
+        if (f.Rule == arArgument) z = AngleArgument(z, measure);
         state.CalcText = f.Prefix + z.GetString() + " )";
         TQComplex value = (z.*f.Op)();
-        if (f.Rule == arResult && degrees) value = value.Rad2Deg();
+        if (f.Rule == arResult) value = AngleResult(value, measure);
         return NewScalar(value);
     });
     if (!result && state.Error && f.FixedMessage != nullptr) state.SetError(f.FixedMessage);

@@ -3,6 +3,7 @@
 #include "values/MathStack.h"
 
 #include "platform/FloatGuard.h"
+#include "values/Uangle.h"
 
 #include <exception>
 
@@ -10,13 +11,12 @@ namespace {
 
 using A = TMathStackArgs;
 
-// Only degrees convert; the other measures are radians.
 TQComplex DegIn(const A& a) {
-    return a.Angle == amDegree ? a.X().Deg2Rad() : a.X();
+    return AngleArgument(a.X(), a.Angle);
 }
 
 TQComplex DegOut(const A& a, const TQComplex& z) {
-    return a.Angle == amDegree ? z.Rad2Deg() : z;
+    return AngleResult(z, a.Angle);
 }
 
 TQComplex Real(long double x) {

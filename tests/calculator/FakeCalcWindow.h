@@ -18,7 +18,7 @@ public:
     // The screen's soft keys put aside, "OK" (136) on soft key 6, the text
     // in the LCD's message window.
     void ShowMsg(const AnsiString& text) override;
-    std::uint8_t GetAngle() const override { return Angle; }
+    TAngleMeasure GetAngle() const override { return Angle; }
     void Close() override { ++Closed; }
     void Update() override { ++Updated; }
 
@@ -30,7 +30,7 @@ public:
     TCalcObject* Screen = nullptr; // the screen Send drives (borrowed)
     std::vector<AnsiString> Messages;
     AnsiString OpenMessage; // the message window's text while it is open
-    std::uint8_t Angle = 1;
+    TAngleMeasure Angle = amRadian;
     int Closed = 0;
     int Updated = 0;
 };

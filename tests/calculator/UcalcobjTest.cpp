@@ -4,6 +4,7 @@
 #include "calculator/Ucalcwindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
 
 #include <gtest/gtest.h>
@@ -14,35 +15,6 @@ namespace {
 
 constexpr TColor kPaper = RGB(200, 220, 150);
 constexpr TColor kInk = RGB(20, 40, 60);
-
-// The main window as a screen sees it, with a painted LCD of 40 x 4 cells.
-class TFakeWindow : public TCalcWindow {
-public:
-    TFakeWindow() {
-        LCD.SetNormalFont(PatternFontFile(6, 8));
-        LCD.SetSmallFont(PatternFontFile(5, 7));
-        LCD.SetModeFont(PatternFontFile(5, 7));
-        LCD.SetUpRowSize(11);
-        LCD.SetDownRowSize(12);
-        LCD.SetBounds(0, 0, 240, 60);
-        LCD.SetColor(kPaper);
-        LCD.SetFontColor(kInk);
-        LCD.Paint();
-    }
-    TLCDDisplay* GetDisplay() override { return &LCD; }
-    void ShowMsg(const AnsiString& text) override {
-        Messages.push_back(text);
-        LCD.Msg(text);
-    }
-    std::uint8_t GetAngle() const override { return 1; }
-    void Close() override { ++Closed; }
-    void Update() override { ++Updated; }
-
-    TLCDDisplay LCD;
-    std::vector<AnsiString> Messages;
-    int Closed = 0;
-    int Updated = 0;
-};
 
 // A screen that follows the key rules: 13 is handled, 26 refused, 93
 // fails with a calculation error; nothing else is known.
@@ -83,7 +55,12 @@ public:
 
 class CalcObjectTest : public ::testing::Test {
 protected:
-    TFakeWindow window;
+    CalcObjectTest() {
+        window.LCD.SetColor(kPaper);
+        window.LCD.SetFontColor(kInk);
+        window.LCD.Paint();
+    }
+    TFakeCalcWindow window;
     TTestScreen screen{&window};
     TScopedMessageRecorder recorder;
 };
@@ -316,7 +293,7 @@ TEST(CalcObject, WorksWithoutAnLcd) {
     struct TNoLcd : TCalcWindow {
         TLCDDisplay* GetDisplay() override { return nullptr; }
         void ShowMsg(const AnsiString&) override {}
-        std::uint8_t GetAngle() const override { return 1; }
+        TAngleMeasure GetAngle() const override { return amRadian; }
         void Close() override {}
         void Update() override {}
     } window;

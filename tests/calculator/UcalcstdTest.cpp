@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatGuard.h"
 #include "platform/Locale.h"
+#include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
 
 #include <gtest/gtest.h>
@@ -16,53 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The main window as the standard screen sees it: an LCD of 40 x 4 cells,
-// and the dispatcher's part that serves message windows (OK and cancel
-// close them, any other key beeps).
-class TFakeWindow : public TCalcWindow {
-public:
-    TFakeWindow() {
-        LCD.SetNormalFont(PatternFontFile(6, 8));
-        LCD.SetSmallFont(PatternFontFile(5, 7));
-        LCD.SetModeFont(PatternFontFile(5, 7));
-        LCD.SetUpRowSize(11);
-        LCD.SetDownRowSize(12);
-        LCD.SetBounds(0, 0, 240, 60);
-        LCD.Paint();
-    }
-    TLCDDisplay* GetDisplay() override { return &LCD; }
-    void ShowMsg(const AnsiString& text) override {
-        Screen->SaveSoftKeys();
-        Screen->SetSoftKey(6, "OK", 136);
-        LCD.Msg(text);
-        OpenMessage = text;
-    }
-    std::uint8_t GetAngle() const override { return Angle; }
-    void Close() override {}
-    void Update() override {}
-
-    // One key as the dispatcher hands it on; the code as the screen left it.
-    std::uint8_t Send(std::uint8_t code) {
-        if (LCD.LCDMode() == lcdMessage) {
-            if (code == 31 || code == 136) {
-                LCD.CloseWindow();
-                Screen->RestoreSoftKeys();
-                OpenMessage.clear();
-            } else {
-                Beep(1500, 30);
-            }
-            return acNone;
-        }
-        Screen->KeyPress(code);
-        return code;
-    }
-
-    TLCDDisplay LCD;
-    TCalcObject* Screen = nullptr;
-    AnsiString OpenMessage;
-    std::uint8_t Angle = 1;
-};
 
 // The screen on a fake window, with the decimal separator given.
 struct TStandardRig {
@@ -99,7 +53,7 @@ struct TStandardRig {
     }
 
     TScopedMessageRecorder Recorder;
-    TFakeWindow Window;
+    TFakeCalcWindow Window;
     std::unique_ptr<TStandardCalc> Screen;
 };
 
@@ -148,7 +102,7 @@ struct TKeyCase {
     int Depth;           // pairs waiting on the stack
     const char* Message; // the message window still open, "" none
     int Beeps = 0;
-    std::uint8_t Angle = 1; // 0 degrees, 1 radians
+    TAngleMeasure Angle = amRadian;
 };
 
 // clang-format off
@@ -229,15 +183,15 @@ const TKeyCase kKeyCases[] = {
      "{-1;1.414214i}", 0, "Argument less than zero!!!"},
     // The angle setting: radians, and degrees both ways.
     {"30 sin", {"Sin(30)=-0.988~"}, "-0.988032", 0, ""},
-    {"30 sin", {"Sin(30)=0.5"}, "0.5", 0, "", 0, 0},
-    {"180 cos", {"Cos(180)=-1"}, "-1.", 0, "", 0, 0},
-    {"45 tan", {"Tan(45)=1"}, "1.", 0, "", 0, 0},
-    {"0.5 asin", {"ASin(0.5)=30"}, "30.", 0, "", 0, 0},
-    {"0.5 acos", {"ACos(0.5)=60"}, "60.", 0, "", 0, 0},
-    {"1 atan", {"ATan(1)=45"}, "45.", 0, "", 0, 0},
+    {"30 sin", {"Sin(30)=0.5"}, "0.5", 0, "", 0, amDegree},
+    {"180 cos", {"Cos(180)=-1"}, "-1.", 0, "", 0, amDegree},
+    {"45 tan", {"Tan(45)=1"}, "1.", 0, "", 0, amDegree},
+    {"0.5 asin", {"ASin(0.5)=30"}, "30.", 0, "", 0, amDegree},
+    {"0.5 acos", {"ACos(0.5)=60"}, "60.", 0, "", 0, amDegree},
+    {"1 atan", {"ATan(1)=45"}, "45.", 0, "", 0, amDegree},
     // Arc tangent takes every real argument.
     {"5 atan", {"ATan(5)=1.373~"}, "1.373401", 0, ""},
-    {"5 chs atan", {"ATan(-5)=-78.69~", "-5=-5"}, "-78.690068", 0, "", 0, 0},
+    {"5 chs atan", {"ATan(-5)=-78.69~", "-5=-5"}, "-78.690068", 0, "", 0, amDegree},
     // DEL empties the tape, CLR keeps it; both forget what waits.
     {"2 + 3 = del", {"DEL"}, "0.", 0, ""},
     {"2 + 3 = 4 + clr", {"CLR", "4.", "2+3=5", "2."}, "0.", 0, ""},
@@ -253,7 +207,7 @@ class StandardKeyTable : public ::testing::TestWithParam<const char*> {};
 TEST_P(StandardKeyTable, TapeNumberLineStackAndMessage) {
     const std::string s = GetParam();
     for (const TKeyCase& c : kKeyCases) {
-        SCOPED_TRACE(std::string("keys \"") + c.Keys + "\", angle " + std::to_string(c.Angle));
+        SCOPED_TRACE(std::string("keys \"") + c.Keys + "\", angle " + std::to_string(int(c.Angle)));
         TStandardRig rig(s);
         rig.Window.Angle = c.Angle;
         rig.Keys(c.Keys);

@@ -1,16 +1,21 @@
-// The action dispatcher driven with code sequences: a stand-in main window
-// with a headless LCD, screens that record what reaches them.
+// The action dispatcher driven with code sequences: the fake main window
+// with a headless LCD, screens that record what reaches them and offer the
+// typed links their slots call for.
 
 #include "calculator/Udispatch.h"
 
 #include "calculator/LCDDisplay.h"
+#include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
 #include "components/ImgButton.h"
 #include "components/Uactions.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
-#include "tests/calculator/LcdTestFonts.h"
+#include "tests/calculator/FakeDispatchHost.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,40 +25,18 @@
 namespace {
 
 using TKind = TMessageRecorder::TKind;
-
-// The main window as the dispatcher sees it, with a painted LCD.
-class TFakeHost : public TDispatchHost {
-public:
-    TFakeHost() {
-        LCD.SetNormalFont(PatternFontFile(6, 8));
-        LCD.SetSmallFont(PatternFontFile(5, 7));
-        LCD.SetModeFont(PatternFontFile(5, 7));
-        LCD.SetUpRowSize(11);
-        LCD.SetDownRowSize(12);
-        LCD.SetBounds(0, 0, 240, 80);
-        LCD.Paint();
-        Dispatcher = std::make_unique<TActionDispatcher>(*this);
-    }
-    TLCDDisplay* GetDisplay() override { return &LCD; }
-    void ShowMsg(const AnsiString& text) override { Dispatcher->ShowMsg(text); }
-    std::uint8_t GetAngle() const override { return Dispatcher->Angle(); }
-    void Close() override { Dispatcher->CloseProgram(); }
-    void Update() override {}
-    void MinimizeApplication() override { ++Minimized; }
-    void CloseForm() override { ++Closed; }
-    bool StayOnTop() const override { return OnTop; }
-    void SetStayOnTop(bool onTop) override { OnTop = onTop; }
-
-    TLCDDisplay LCD;
-    std::unique_ptr<TActionDispatcher> Dispatcher;
-    int Minimized = 0;
-    int Closed = 0;
-    bool OnTop = false;
-};
+using TVariables = std::vector<std::pair<AnsiString, AnsiString>>;
 
 // A screen that records what reaches it: it consumes the codes in Consumes
-// and closes itself with CloseResult on CloseCode.
-class TFakeScreen : public TCalcObject {
+// and closes itself with CloseResult on CloseCode. It offers each typed link
+// whose flag is set, and records what comes through it.
+class TFakeScreen : public TCalcObject,
+                    public TComputeLink,
+                    public TVariablesLink,
+                    public TNameInsertLink,
+                    public TGraphicsLink,
+                    public TSettingsLink,
+                    public TPlotFunctionLink {
 public:
     TFakeScreen(TCalcWindow* owner, const AnsiString& name) : TCalcObject(owner) { SetName(name); }
     void Open() override {
@@ -63,6 +46,8 @@ public:
     void Redraw() override { ++Redraws; }
     void Activate() override {
         Calls.push_back("Activate");
+        // The algebraic and RPN screens start with an empty input line.
+        if (EmptiesInput) GetLCD()->SetInputBuffer("");
         SetSoftKey(1, Label, 13);
         Redraw();
     }
@@ -70,6 +55,7 @@ public:
     void KeyPress(std::uint8_t& code) override {
         Keys.push_back(code);
         const std::uint8_t c = TranslateSoftKey(code);
+        if (c == Raises) throw Exception("Overflow");
         if (c == CloseCode) {
             FCloseResult = CloseResult;
             Close();
@@ -79,14 +65,48 @@ public:
         }
     }
 
+    // ----------------------------------------------------------- links
+    TComputeLink* GetComputeLink() override { return HasCompute ? this : nullptr; }
+    TVariablesLink* GetVariablesLink() override { return HasVariables ? this : nullptr; }
+    TNameInsertLink* GetNameInsertLink() override { return HasNameInsert ? this : nullptr; }
+    TGraphicsLink* GetGraphicsLink() override { return HasGraphics ? this : nullptr; }
+    TSettingsLink* GetSettingsLink() override { return HasSettings ? this : nullptr; }
+    TPlotFunctionLink* GetPlotFunctionLink() override { return HasPlotFunction ? this : nullptr; }
+
+    void SetAngleMeasure(TAngleMeasure angle) override { Angles.push_back(angle); }
+    void SetPrecision(int precision) override { Precisions.push_back(precision); }
+    TVariables GetVariables() const override { return Variables; }
+    void InsertName(const AnsiString& name) override {
+        GetLCD()->InsertToBuffer(name);
+        Redraw();
+    }
+    bool GetGraphics() const override { return Graphics; }
+    void SetGraphics(bool on) override { Graphics = on; }
+    void SetSettings(const TCalcSettings& settings) override { Given = settings; }
+    TCalcSettings GetSettings() const override { return Chosen; }
+    AnsiString GetPlotFunction() const override { return Function; }
+    void SetPlotFunction(const AnsiString& function) override { Function = function; }
+
     AnsiString Label = "one";
     std::set<int> Consumes;
     int CloseCode = -1;
     int CloseResult = 0;
+    int Raises = -1; // a code whose action throws
+    bool EmptiesInput = false;
     std::vector<int> Keys;
     std::vector<int> Typed;
     std::vector<AnsiString> Calls;
     int Redraws = 0;
+
+    bool HasCompute = false, HasVariables = false, HasNameInsert = false, HasGraphics = false,
+         HasSettings = false, HasPlotFunction = false;
+    std::vector<int> Angles;
+    std::vector<int> Precisions;
+    TVariables Variables;
+    bool Graphics = false;
+    TCalcSettings Given;
+    TCalcSettings Chosen;
+    AnsiString Function;
 };
 
 class DispatchTest : public ::testing::Test {
@@ -98,10 +118,13 @@ protected:
         D().AddScreen(slot, std::move(screen));
         return raw;
     }
-    // The three mode screens, the algebraic one current.
+    // The three mode screens, the algebraic one current; the algebraic
+    // screen's links, and the RPN screen's angle and precision.
     void AddModeScreens() {
         alg = Add(scAlg, "CalcAlg");
+        alg->HasCompute = alg->HasVariables = alg->HasNameInsert = alg->HasGraphics = true;
         rpn = Add(scRPN, "CalcRPN");
+        rpn->HasCompute = true;
         standard = Add(scStd, "CalcObject");
         D().SelectFirstScreen();
     }
@@ -110,13 +133,22 @@ protected:
             D().ExecAction(static_cast<std::uint8_t>(c));
     }
     int Beeps() const { return recorder.Count(TMessageRecorder::rkBeep); }
+    // Runs the event loop until the pressed look's timer has released the
+    // button (never longer than two seconds).
+    void WaitForRelease() {
+        QElapsedTimer clock;
+        clock.start();
+        while (D().PressedButton() && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(D().PressedButton(), nullptr);
+    }
     // The status row's text from column (from 1).
     AnsiString Row(int column, int length) const {
         return Copy(host.LCD.GetUpRow(), column, length);
     }
 
     TScopedMessageRecorder recorder;
-    TFakeHost host;
+    TFakeDispatchHost host;
     TFakeScreen* alg = nullptr;
     TFakeScreen* rpn = nullptr;
     TFakeScreen* standard = nullptr;
@@ -245,7 +277,7 @@ TEST_F(DispatchTest, ShowMsgDoesNothingOverAMessageOrMenu) {
 // ------------------------------------------------------------------ menus
 
 TEST_F(DispatchTest, AngleMenuChoosesAndCancels) {
-    D().SetAngle(0);
+    D().SetAngle(amDegree);
     D().SetSoftKey(3, "mine", 40);
     Send({135});
     ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
@@ -314,9 +346,7 @@ TEST_F(DispatchTest, BaseFunctionsMenuDispatchesWithoutChangingTheBase) {
 
 TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
     AddModeScreens();
-    D().Links.Variables = [] {
-        return std::vector<std::pair<AnsiString, AnsiString>>{{"x", "2"}, {"abc", "(1,2)"}};
-    };
+    alg->Variables = {{"x", "2"}, {"abc", "(1,2)"}};
     Send({71});
     ASSERT_NE(host.LCD.GetMenu(), nullptr);
     EXPECT_EQ(host.LCD.GetMenu()->Title(), "**VARIABLES MENU**");
@@ -335,7 +365,7 @@ TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
 
     // An empty list opens a menu without items; choosing inserts nothing.
     D().SetMode(3);
-    D().Links.Variables = [] { return std::vector<std::pair<AnsiString, AnsiString>>{}; };
+    alg->Variables.clear();
     Send({71});
     ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
     EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 0);
@@ -399,7 +429,7 @@ TEST_F(DispatchTest, MissingModeScreensAreNotChosen) {
     // The skin starts in the algebraic mode, which does not exist yet.
     D().FStartMode = 3;
     D().FStartBase = 3;
-    D().FStartAngle = 0;
+    D().FStartAngle = amDegree;
     D().FStartPrecision = 7;
     D().ApplyStartValues();
     EXPECT_EQ(D().CurrentScreen(), standard);
@@ -415,8 +445,7 @@ TEST_F(DispatchTest, MissingModeScreensAreNotChosen) {
 
 TEST_F(DispatchTest, AngleKeysSetTheAngle) {
     AddModeScreens();
-    std::vector<int> angles;
-    D().Links.SetAngle = [&angles](std::uint8_t a) { angles.push_back(a); };
+
     Send({134});
     EXPECT_EQ(D().Angle(), 1);
     EXPECT_EQ(Row(16, 3), "Rad");
@@ -424,28 +453,25 @@ TEST_F(DispatchTest, AngleKeysSetTheAngle) {
     EXPECT_EQ(D().Angle(), 0);
     EXPECT_EQ(Row(16, 3), "Deg");
     EXPECT_EQ(Beeps(), 0);
-    EXPECT_EQ(angles, (std::vector<int>{1, 0}));
+    // Both computing screens take it, the standard screen has no link.
+    EXPECT_EQ(alg->Angles, (std::vector<int>{1, 0}));
+    EXPECT_EQ(rpn->Angles, (std::vector<int>{1, 0}));
 }
 
 TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
     AddModeScreens();
     TFakeScreen* dlg = Add(scModeDlg, "ModeDlg");
+    dlg->HasSettings = true;
     dlg->CloseCode = 136;
     dlg->CloseResult = 1;
     D().SetMode(3);
     D().SetPrecision(4);
-    TCalcSettings shown;
-    D().Links.FillModeDialog = [&](TCalcObject* d, const TCalcSettings& s) {
-        EXPECT_EQ(d, dlg);
-        shown = s;
-    };
-    D().Links.ReadModeDialog = [&](TCalcObject*, TCalcSettings& s) {
-        s.Mode = 5;
-        s.Base = 2;
-        s.Angle = 0;
-        s.Precision = 9;
-        s.StayOnTop = true;
-    };
+    const TCalcSettings& shown = dlg->Given;
+    dlg->Chosen.Mode = 5;
+    dlg->Chosen.Base = 2;
+    dlg->Chosen.Angle = amDegree;
+    dlg->Chosen.Precision = 9;
+    dlg->Chosen.StayOnTop = true;
     Send({69});
     EXPECT_EQ(D().CurrentScreen(), dlg);
     EXPECT_EQ(D().PrevScreen(), alg);
@@ -464,6 +490,7 @@ TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
     // Cancelled: back where it was opened, nothing applied.
     dlg->CloseCode = 31;
     dlg->CloseResult = 0;
+    dlg->Chosen.Precision = 2;
     Send({69, 31});
     EXPECT_EQ(D().CurrentScreen(), standard);
     EXPECT_EQ(D().Precision(), 9);
@@ -514,12 +541,8 @@ TEST_F(DispatchTest, PlotRoadReturnsToWhereThePlotDialogWasCalled) {
     AddModeScreens();
     TFakeScreen* dlg = Add(scPlotDlg, "CalcPlotDlg");
     TFakeScreen* plot = Add(scPlot, "CalcPlot");
-    int passed = 0;
-    D().Links.PassPlotFunction = [&](TCalcObject* from, TCalcObject* to) {
-        EXPECT_EQ(from, dlg);
-        EXPECT_EQ(to, plot);
-        ++passed;
-    };
+    dlg->HasPlotFunction = plot->HasPlotFunction = true;
+    dlg->Function = "COS(X)";
     D().SetMode(1);
     Send({151});
     EXPECT_EQ(D().CurrentScreen(), dlg);
@@ -529,7 +552,7 @@ TEST_F(DispatchTest, PlotRoadReturnsToWhereThePlotDialogWasCalled) {
     dlg->CloseResult = 2;
     Send({151});
     EXPECT_EQ(D().CurrentScreen(), plot);
-    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(plot->Function, "COS(X)");
     EXPECT_EQ(plot->Calls, (std::vector<AnsiString>{"Open", "Activate"}));
     // EDIT (2): back to the dialog.
     plot->CloseCode = 138;
@@ -609,22 +632,26 @@ TEST_F(DispatchTest, KeysFindTheirButtonsThroughTheMapping) {
     for (int key : keys)
         D().FormKeyDown(key);
     EXPECT_EQ(alg->Keys, (std::vector<int>{7, 7, 10, 10, 16, 14}));
-    // Each key waits 50 ms with its button pressed, released afterwards.
-    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 6);
-    EXPECT_EQ(recorder.Last(TMessageRecorder::rkSleep)->Duration, 50u);
+    // No key waits: the last key's button shows pressed until its timer
+    // releases it, the ones before were released by the next key.
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
+    EXPECT_EQ(D().PressedButton(), buttons[3]);
+    EXPECT_TRUE(buttons[3]->Pressed());
+    WaitForRelease();
     for (TImgButton* b : buttons)
         EXPECT_FALSE(b->Pressed());
     EXPECT_EQ(Row(44, 4), "    ");
     EXPECT_EQ(Beeps(), 0);
 }
 
-TEST_F(DispatchTest, UnboundKeyWaitsAndEndsAShiftState) {
+TEST_F(DispatchTest, UnboundKeyEndsAShiftState) {
     AddModeScreens();
     std::vector<TImgButton*> buttons;
     D().SetButtons(&buttons);
     D().SetShiftState(shFirst);
     D().FormKeyDown(VK_MENU);
-    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 1);
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
+    EXPECT_EQ(D().PressedButton(), nullptr);
     EXPECT_EQ(D().Shift(), shNone);
     EXPECT_EQ(Beeps(), 0);
     // In a message window it beeps.
@@ -753,7 +780,7 @@ TEST_F(DispatchTest, OwnSoftKeysWhileNoScreenIsCurrent) {
 TEST_F(DispatchTest, StatusRowColumns) {
     D().SetBase(3);
     D().SetMode(0);
-    D().SetAngle(1);
+    D().SetAngle(amRadian);
     D().ShowBusy(true);
     // 240 pixels of a 5-pixel font: 48 columns, BUSY from column 44.
     EXPECT_EQ(Row(1, 10), "Base=[HEX]");
@@ -763,7 +790,226 @@ TEST_F(DispatchTest, StatusRowColumns) {
     D().ShowBusy(false);
     EXPECT_EQ(Row(44, 4), "    ");
     D().SetBase(4);
-    D().SetAngle(2);
+    D().SetAngle(amGrad);
     EXPECT_EQ(D().Base(), 3);
     EXPECT_EQ(D().Angle(), 1);
+}
+
+// ------------------------------------------------ the pressed look, BUSY
+
+namespace {
+
+// The exception box as the program shows it, noting what the window looks
+// like at that moment.
+class TExceptionBoxWitness : public TScopedMessageRecorder {
+public:
+    explicit TExceptionBoxWitness(const TLCDDisplay& lcd) : FLCD(lcd) {}
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) override {
+        BusyAtBox = Copy(FLCD.GetUpRow(), 44, 4);
+        PressedAtBox = Pressed && Pressed->Pressed();
+        return TScopedMessageRecorder::MessageBox(text, caption, flags);
+    }
+
+    const TImgButton* Pressed = nullptr;
+    AnsiString BusyAtBox;
+    bool PressedAtBox = true;
+
+private:
+    const TLCDDisplay& FLCD;
+};
+
+} // namespace
+
+// A raising action (90 Tan in degrees, an overflowing square) left its
+// button pressed and BUSY on until the next key.
+TEST_F(DispatchTest, RaisingActionReleasesTheButtonAndHidesBusyBeforeTheBox) {
+    AddModeScreens();
+    alg->Raises = 42;
+    auto tan = Button('T', 42);
+    std::vector<TImgButton*> buttons{tan.get()};
+    D().SetButtons(&buttons);
+    TExceptionBoxWitness box(host.LCD);
+    box.Pressed = tan.get();
+    EXPECT_FALSE(HandleException([&] { D().FormKeyDown('T'); }));
+    ASSERT_EQ(box.Messages(), (std::vector<AnsiString>{"Overflow"}));
+    EXPECT_EQ(box.BusyAtBox, "    ");
+    EXPECT_FALSE(box.PressedAtBox);
+    EXPECT_EQ(D().PressedButton(), nullptr);
+
+    // A click: BUSY gone as well.
+    box.BusyAtBox.clear();
+    EXPECT_FALSE(HandleException([&] { D().ButtonClick(tan.get()); }));
+    EXPECT_EQ(box.BusyAtBox, "    ");
+    EXPECT_EQ(Row(44, 4), "    ");
+    // The next key works as ever.
+    alg->Raises = -1;
+    alg->Consumes = {42};
+    D().FormKeyDown('T');
+    EXPECT_EQ(alg->Keys, (std::vector<int>{42, 42, 42}));
+}
+
+// The pressed look once blocked the program for 50 ms per key.
+TEST_F(DispatchTest, TwoKeysWithinThePressedTimeBothReachTheScreenInOrder) {
+    AddModeScreens();
+    auto one = Button('1', 1);
+    auto two = Button('2', 2);
+    std::vector<TImgButton*> buttons{one.get(), two.get()};
+    D().SetButtons(&buttons);
+    alg->Consumes = {1, 2};
+    // The second key comes before the first one's timer could end.
+    D().FormKeyDown('1');
+    EXPECT_TRUE(one->Pressed());
+    EXPECT_EQ(alg->Keys, (std::vector<int>{1}));
+    D().FormKeyDown('2');
+    EXPECT_EQ(alg->Keys, (std::vector<int>{1, 2}));
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
+    // It released the first button and shows its own.
+    EXPECT_FALSE(one->Pressed());
+    EXPECT_TRUE(two->Pressed());
+    EXPECT_EQ(Row(44, 4), "    ");
+    WaitForRelease();
+    EXPECT_FALSE(two->Pressed());
+}
+
+// -------------------------------------------------------- typed links
+
+TEST_F(DispatchTest, AngleAndPrecisionGoToTheComputingScreens) {
+    AddModeScreens();
+    D().SetPrecision(3);
+    D().SetAngle(amDegree);
+    D().SetPrecision(12); // out of range: nobody hears of it
+    EXPECT_EQ(alg->Precisions, (std::vector<int>{3}));
+    EXPECT_EQ(rpn->Precisions, (std::vector<int>{3}));
+    EXPECT_EQ(alg->Angles, (std::vector<int>{amDegree}));
+    EXPECT_EQ(rpn->Angles, (std::vector<int>{amDegree}));
+    // A screen without the link in a computing slot is passed over.
+    alg->HasCompute = false;
+    D().SetAngle(amRadian);
+    EXPECT_EQ(alg->Angles.size(), 1u);
+    EXPECT_EQ(rpn->Angles.back(), amRadian);
+}
+
+TEST_F(DispatchTest, VariableNamesGoToTheCurrentScreensInputLine) {
+    AddModeScreens();
+    alg->Variables = {{"y", "7"}};
+    rpn->HasNameInsert = true;
+    D().SetMode(1);
+    Send({71});
+    ASSERT_EQ(host.LCD.GetMenu()->Items()[0], "Y=7");
+    const int redraws = rpn->Redraws;
+    Send({26});
+    EXPECT_EQ(host.LCD.InputBuffer(), "Y");
+    EXPECT_EQ(rpn->Redraws, redraws + 1);
+    // Without the algebraic screen's link the menu is empty.
+    alg->HasVariables = false;
+    Send({71});
+    EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 0);
+    Send({31});
+}
+
+TEST_F(DispatchTest, ModeDialogCarriesTheGraphicsFlagBothWays) {
+    AddModeScreens();
+    TFakeScreen* dlg = Add(scModeDlg, "any name");
+    dlg->HasSettings = true;
+    dlg->CloseCode = 136;
+    dlg->CloseResult = 1;
+    alg->Graphics = true;
+    D().SetMode(3);
+    D().SetAngle(amDegree);
+    host.OnTop = true;
+    Send({69});
+    // Told apart by its slot, whatever its name.
+    ASSERT_EQ(D().CurrentScreen(), dlg);
+    EXPECT_TRUE(dlg->Given.Graphics);
+    EXPECT_TRUE(dlg->Given.StayOnTop);
+    EXPECT_EQ(dlg->Given.Angle, amDegree);
+    dlg->Chosen = dlg->Given;
+    dlg->Chosen.Graphics = false;
+    Send({136});
+    EXPECT_FALSE(alg->Graphics);
+    EXPECT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(D().Angle(), amDegree);
+}
+
+// Names once decided what a closing screen was: a plot dialog named as the
+// mode dialog would have been taken for it.
+TEST_F(DispatchTest, ScreensAreToldApartByTheirSlots) {
+    AddModeScreens();
+    TFakeScreen* dlg = Add(scPlotDlg, "ModeDlg");
+    TFakeScreen* plot = Add(scPlot, "CalcObject");
+    D().SetMode(3);
+    Send({151});
+    ASSERT_EQ(D().CurrentScreen(), dlg);
+    dlg->CloseCode = 151;
+    dlg->CloseResult = 2;
+    Send({151});
+    EXPECT_EQ(D().CurrentScreen(), plot);
+    plot->CloseCode = 31;
+    Send({31});
+    EXPECT_EQ(D().CurrentScreen(), alg);
+}
+
+// ----------------------------------------------- the input line, dialogs
+
+TEST_F(DispatchTest, InputLineComesBackAfterADialogOrThePlot) {
+    AddModeScreens();
+    alg->EmptiesInput = true;
+    TFakeScreen* mode = Add(scModeDlg, "ModeDlg");
+    mode->HasSettings = true;
+    TFakeScreen* plotDlg = Add(scPlotDlg, "CalcPlotDlg");
+    TFakeScreen* plot = Add(scPlot, "CalcPlot");
+    D().SetMode(3);
+    const auto type = [this] {
+        host.LCD.SetInputBuffer("SIN(1+2)");
+        host.LCD.SetBufferPos(5);
+    };
+
+    // The mode dialog cancelled: the line and its cursor are back.
+    type();
+    mode->CloseCode = 31;
+    Send({69});
+    EXPECT_EQ(host.LCD.InputBuffer(), ""); // the dialog's fields use the line
+    const int redraws = alg->Redraws;
+    Send({31});
+    EXPECT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
+    EXPECT_EQ(host.LCD.BufferPos(), 5);
+    EXPECT_GT(alg->Redraws, redraws);
+
+    // OK without a change of mode keeps it too; a new mode does not.
+    mode->CloseCode = 136;
+    mode->CloseResult = 1;
+    Send({69});
+    mode->Chosen = mode->Given;
+    Send({136});
+    EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
+    Send({69});
+    mode->Chosen = mode->Given;
+    mode->Chosen.Mode = 1;
+    Send({136});
+    EXPECT_EQ(D().CurrentScreen(), rpn);
+    EXPECT_EQ(host.LCD.InputBuffer(), "");
+
+    // The plot road: back only when control returns to the screen.
+    D().SetMode(3);
+    type();
+    plotDlg->CloseCode = 151;
+    plotDlg->CloseResult = 2;
+    plot->CloseCode = 138;
+    plot->CloseResult = 2;
+    Send({151, 151, 138}); // the dialog, PLOT, EDIT
+    EXPECT_EQ(D().CurrentScreen(), plotDlg);
+    EXPECT_EQ(host.LCD.InputBuffer(), "");
+    plotDlg->CloseCode = 31;
+    plotDlg->CloseResult = 0;
+    Send({31});
+    EXPECT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
+    plotDlg->CloseCode = 151;
+    plotDlg->CloseResult = 2;
+    plot->CloseCode = 31;
+    plot->CloseResult = 0;
+    Send({151, 151, 31}); // the dialog, PLOT, CANCL in the plot
+    EXPECT_EQ(D().CurrentScreen(), alg);
+    EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
 }
