@@ -1,6 +1,7 @@
 #include "calculator/FMainFrm.h"
 
 #include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
@@ -134,6 +135,7 @@ TCalc::~TCalc() {
 // A screen that needs more of the window (settings, variables, the plot's
 // function) also sets its link in FDispatcher->Links.
 void TCalc::CreateScreens() {
+    FDispatcher->AddScreen(scAlg, std::make_unique<TCalcAlg>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 }
 

@@ -243,6 +243,8 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
     // 4. The current screen first.
     if (FScreen) {
         FScreen->KeyPress(code);
+        // A screen may close the program (OFF), which lets go of the screen.
+        if (!FScreen) return;
         if (FScreen->IsDone()) {
             ScreenDone();
             return;
@@ -329,7 +331,7 @@ void TActionDispatcher::ModeDialog(bool closing) {
             TCalcSettings now;
             now.Mode = FMode;
             now.Base = FBase;
-            now.Angle = FAngle;
+            now.Angle = TAngleMeasure(FAngle);
             now.Precision = FPrecision;
             now.StayOnTop = FHost.StayOnTop();
             Links.FillModeDialog(dialog, now);
@@ -344,13 +346,13 @@ void TActionDispatcher::ModeDialog(bool closing) {
         TCalcSettings chosen;
         chosen.Mode = FMode;
         chosen.Base = FBase;
-        chosen.Angle = FAngle;
+        chosen.Angle = TAngleMeasure(FAngle);
         chosen.Precision = FPrecision;
         chosen.StayOnTop = FHost.StayOnTop();
         if (Links.ReadModeDialog) Links.ReadModeDialog(dialog, chosen);
         SetMode(chosen.Mode);
         SetBase(chosen.Base);
-        SetAngle(chosen.Angle);
+        SetAngle(std::uint8_t(chosen.Angle));
         SetPrecision(chosen.Precision);
         FHost.SetStayOnTop(chosen.StayOnTop);
         if (FScreen) FScreen->Redraw();

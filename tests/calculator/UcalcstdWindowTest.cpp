@@ -77,8 +77,9 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     ASSERT_TRUE(calc.Started());
     calc.FormActivate();
 
-    // The skin starts in the algebraic mode; without that screen the
-    // window shows the standard one, and says so in the status row.
+    // The skin starts in the algebraic mode; this test drives the standard
+    // one, and the status row says so.
+    calc.Dispatcher().SetMode(5);
     ASSERT_NE(calc.Dispatcher().Screen(scStd), nullptr);
     EXPECT_EQ(calc.Dispatcher().CurrentScreen(), calc.Dispatcher().Screen(scStd));
     const TLCDDisplay& lcd = *calc.GetDisplay();
