@@ -74,6 +74,16 @@ bool ReadLine(TByteStream& f, AnsiString& line) {
     return true;
 }
 
+// The result's text at precision; a value that cannot be rounded (a part
+// that is no number raises the math error) shows its full text.
+AnsiString RoundedText(const TMathObject& result, int precision) {
+    try {
+        return result.GetRoundedString(precision);
+    } catch (const Exception&) {
+        return result.GetString();
+    }
+}
+
 std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source, TAlignment align) {
     auto piece = source ? std::make_unique<TQBitmap>(source) : std::make_unique<TQBitmap>(clWhite);
     piece->SetAlign(align);
@@ -88,7 +98,7 @@ void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap*
     // 1. Every piece first: any of them may fail.
     std::unique_ptr<TMathObject> copy = CloneMathObject(result);
     if (!copy) return;
-    const AnsiString text = result->GetRoundedString(precision);
+    const AnsiString text = RoundedText(*result, precision);
     std::unique_ptr<TQBitmap> formula = PieceOf(formulaImage, taLeftJustify);
     std::unique_ptr<TQBitmap> picture = PieceOf(resultImage, taRightJustify);
     // 2. The oldest entry goes when the history is full.
@@ -120,7 +130,7 @@ void TCalcHistory::Clear() {
 void TCalcHistory::Reround(int precision) {
     FLoaded = false;
     for (int k = 0; k < EntryCount(); ++k)
-        FStrings.Put(2 * k, FResults.Get(k)->GetRoundedString(precision));
+        FStrings.Put(2 * k, RoundedText(*FResults.Get(k), precision));
 }
 
 int TCalcHistory::Save(TByteStream* f) const {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -99,6 +100,17 @@ TEST(TCalcHistory, AMissingPictureIsStoredEmpty) {
     EXPECT_EQ(history.Save(&stream), 0);
 }
 
+TEST(TCalcHistory, AResultThatCannotBeRoundedShowsItsText) {
+    // Rounding a part that is no number raises; a loaded record may hold one.
+    TCalcHistory history;
+    TMathSingle result(TQComplex(std::nan(""), 0));
+    history.Add(&result, 6, nullptr, nullptr, "x");
+    ASSERT_EQ(history.EntryCount(), 1);
+    EXPECT_EQ(history.GetStrings()[0], result.GetString());
+    history.Reround(3);
+    EXPECT_EQ(history.GetStrings()[0], result.GetString());
+}
+
 TEST(TCalcHistory, SaveAndLoadGiveTheSameEntries) {
     THistoryRig rig({"1/3", "[1,2]*2", "\"text\""});
     const std::vector<uint8_t> bytes = rig.Saved();
@@ -148,17 +160,17 @@ TEST(TCalcHistory, EveryPrefixOfABlockLoadsTheEntriesItHolds) {
     const std::vector<uint8_t> bytes = rig.Saved();
     int last = 0;
     for (size_t n = 0; n < bytes.size(); ++n) {
-        THistoryRig loaded({});
+        TCalcHistory loaded;
         TMemoryByteStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + n));
-        const int code = loaded.History().Load(&stream);
-        const int count = loaded.History().EntryCount();
+        const int code = loaded.Load(&stream);
+        const int count = loaded.EntryCount();
         EXPECT_TRUE(code == 0 || code == 10 || code == 11) << n;
         EXPECT_LT(count, 3) << n;
         EXPECT_GE(count, last) << n;
         last = count;
         // What was read is the oldest entries, whole.
         for (int k = 0; k < count; ++k)
-            EXPECT_EQ(loaded.History().GetStrings()[2 * (count - 1 - k) + 1],
+            EXPECT_EQ(loaded.GetStrings()[2 * (count - 1 - k) + 1],
                       rig.History().GetStrings()[2 * (2 - k) + 1]);
     }
     EXPECT_EQ(last, 2);
