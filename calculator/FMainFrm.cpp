@@ -1,6 +1,7 @@
 #include "calculator/FMainFrm.h"
 
 #include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
@@ -135,6 +136,7 @@ TCalc::~TCalc() {
 // variables, the mode dialog's settings, the plot's function) the
 // dispatcher finds through the screen's typed links (Ucalclinks.h).
 void TCalc::CreateScreens() {
+    FDispatcher->AddScreen(scAlg, std::make_unique<TCalcAlg>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 }
 

@@ -329,6 +329,8 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
     // 4. The current screen first.
     if (FScreen) {
         FScreen->KeyPress(code);
+        // A screen may close the program (OFF), which lets go of the screen.
+        if (!FScreen) return;
         if (FScreen->IsDone()) {
             ScreenDone();
             return;

@@ -75,9 +75,9 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     EXPECT_EQ(calc->windowTitle().toStdString(), "VQCalc");
     EXPECT_EQ(ApplicationTitle(), "Load background...");
     ASSERT_NE(calc->GetDisplay(), nullptr);
-    // The skin's start mode is the algebraic one; while that screen does not
-    // exist, the standard screen is the first there is.
-    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), calc->Dispatcher().Screen(scStd));
+    // The skin's start mode is the algebraic one.
+    ASSERT_NE(calc->Dispatcher().Screen(scAlg), nullptr);
+    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), calc->Dispatcher().Screen(scAlg));
     ASSERT_NE(calc->Tray(), nullptr);
     EXPECT_EQ(calc->Tray()->Hint(), "VQCalc");
     // No X11 here: the hot key cannot be had.
@@ -93,7 +93,7 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     EXPECT_GT(calc->Skin()->Buttons().size(), 50u);
     EXPECT_EQ(ApplicationTitle(), "VQCalc");
     EXPECT_EQ(Row(*calc, 1, 10), "Base=[DEC]");
-    EXPECT_EQ(Row(*calc, 12, 3), "Std");
+    EXPECT_EQ(Row(*calc, 12, 3), "Alg");
     EXPECT_EQ(Row(*calc, 16, 3), "Deg");
     // A second activation makes no more buttons.
     calc->FormActivate();
@@ -217,7 +217,8 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
     calc->FormActivate();
     auto owned = std::make_unique<TRecordingScreen>(calc.get());
     TRecordingScreen* screen = owned.get();
-    calc->Dispatcher().AddScreen(scStd, std::move(owned));
+    // The first screen's slot: the recording screen is the one selected.
+    calc->Dispatcher().AddScreen(scAlg, std::move(owned));
     calc->Dispatcher().SelectFirstScreen();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -57,7 +57,8 @@ protected:
     void SetUp() override { SetUserDecimalSeparator(GetParam()); }
     void TearDown() override { SetUserDecimalSeparator(""); }
 
-    // The window on a copy of the default skin, activated.
+    // The window on a copy of the default skin, activated, in the standard
+    // mode (the skin starts in the algebraic one).
     std::unique_ptr<TCalc> Start(const std::string& name) {
         const std::string base =
             ScratchDir(name + (GetParam() == std::string(".") ? "-point" : "-comma"));
@@ -68,7 +69,10 @@ protected:
         startup.MainPath = base;
         startup.WorkingDirectory = "/nonexistent";
         auto calc = std::make_unique<TCalc>(startup, machine);
-        if (calc->Started()) calc->FormActivate();
+        if (calc->Started()) {
+            calc->FormActivate();
+            calc->Dispatcher().SetMode(mdStandard);
+        }
         return calc;
     }
     static void Type(TCalc& calc, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
@@ -98,8 +102,9 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     ASSERT_TRUE(calc.Started());
     calc.FormActivate();
 
-    // The skin starts in the algebraic mode; without that screen the
-    // window shows the standard one, and says so in the status row.
+    // The skin starts in the algebraic mode; this test drives the standard
+    // one, and the status row says so.
+    calc.Dispatcher().SetMode(5);
     ASSERT_NE(calc.Dispatcher().Screen(scStd), nullptr);
     EXPECT_EQ(calc.Dispatcher().CurrentScreen(), calc.Dispatcher().Screen(scStd));
     const TLCDDisplay& lcd = *calc.GetDisplay();

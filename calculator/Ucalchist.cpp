@@ -1,0 +1,174 @@
+#include "calculator/Ucalchist.h"
+
+#include "formula/MathParser.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kTag[] = "History";
+constexpr size_t kTagLength = 7;
+
+bool Fits(TByteStream& f, int64_t bytes) {
+    const int64_t left = f.Remaining();
+    return left < 0 || bytes <= left;
+}
+
+int WritePicture(TByteStream& f, const TQBitmap& picture) {
+    const int w = picture.GetWidth();
+    const int h = picture.GetHeight();
+    std::vector<uint8_t> out;
+    out.reserve(20 + 4 * size_t(w) * size_t(h));
+    PutInt32LE(out, w * h);
+    PutInt32LE(out, picture.X());
+    PutInt32LE(out, picture.Y());
+    PutInt32LE(out, w);
+    PutInt32LE(out, h);
+    for (int y = 0; y < h; ++y) {
+        const TColor* row = picture.Bitmap()->ScanLine(y);
+        for (int x = 0; x < w; ++x)
+            PutInt32LE(out, int32_t(row[x]));
+    }
+    return f.Write(out.data(), out.size()) == out.size() ? 0 : 11;
+}
+
+// A picture record; null when it is cut short or its sizes do not agree,
+// before anything of its size is allocated.
+std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
+    uint8_t header[20];
+    if (f.Read(header, sizeof header) != sizeof header) return nullptr;
+    const int32_t count = GetInt32LE(header);
+    const int32_t x = GetInt32LE(header + 4);
+    const int32_t y = GetInt32LE(header + 8);
+    const int32_t w = GetInt32LE(header + 12);
+    const int32_t h = GetInt32LE(header + 16);
+    if (w < 0 || h < 0 || w > TCalcHistory::MaxPictureSide || h > TCalcHistory::MaxPictureSide)
+        return nullptr;
+    if (int64_t(w) * h != count || !Fits(f, 4 * int64_t(count))) return nullptr;
+    std::vector<uint8_t> pixels(4 * size_t(count));
+    if (f.Read(pixels.data(), pixels.size()) != pixels.size()) return nullptr;
+    TBitmap bitmap(w, h);
+    const uint8_t* p = pixels.data();
+    for (int row = 0; row < h; ++row) {
+        TColor* line = bitmap.ScanLine(row);
+        for (int col = 0; col < w; ++col, p += 4)
+            line[col] = TColor(GetInt32LE(p)) & 0xFFFFFF;
+    }
+    auto picture = std::make_unique<TQBitmap>(&bitmap, moSingle, 0, 0);
+    // The reference point as saved, not the centre the constructor picks.
+    picture->SetFX(x);
+    picture->SetFY(y);
+    return picture;
+}
+
+// The line of an entry: the text before its zero byte; false when the
+// length does not fit the stream.
+bool ReadLine(TByteStream& f, AnsiString& line) {
+    int32_t length = 0;
+    if (!ReadInt32(f, length)) return false;
+    if (length < 0 || length > TCalcHistory::MaxLineLength || !Fits(f, length)) return false;
+    std::string bytes(size_t(length), '\0');
+    if (f.Read(bytes.data(), bytes.size()) != bytes.size()) return false;
+    line = bytes.substr(0, bytes.find('\0'));
+    return true;
+}
+
+// The result's text at precision; a value that cannot be rounded (a part
+// that is no number raises the math error) shows its full text.
+AnsiString RoundedText(const TMathObject& result, int precision) {
+    try {
+        return result.GetRoundedString(precision);
+    } catch (const Exception&) {
+        return result.GetString();
+    }
+}
+
+std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source, TAlignment align) {
+    auto piece = source ? std::make_unique<TQBitmap>(source) : std::make_unique<TQBitmap>(clWhite);
+    piece->SetAlign(align);
+    return piece;
+}
+
+} // namespace
+
+void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap* resultImage,
+                       const TQBitmap* formulaImage, const AnsiString& line) {
+    if (!result) return;
+    // 1. Every piece first: any of them may fail.
+    std::unique_ptr<TMathObject> copy = CloneMathObject(result);
+    if (!copy) return;
+    const AnsiString text = RoundedText(*result, precision);
+    std::unique_ptr<TQBitmap> formula = PieceOf(formulaImage, taLeftJustify);
+    std::unique_ptr<TQBitmap> picture = PieceOf(resultImage, taRightJustify);
+    // 2. The oldest entry goes when the history is full.
+    if (EntryCount() >= MaxEntries) Delete(2 * (EntryCount() - 1));
+    // 3. Insert, in front.
+    FStrings.Insert(0, line);
+    FStrings.Insert(0, text);
+    FResults.Insert(0, std::move(copy));
+    FImages.Insert(0, std::move(formula));
+    FImages.Insert(0, std::move(picture));
+}
+
+void TCalcHistory::Delete(int line) {
+    if (line < 0 || line >= FStrings.Count()) return;
+    const int entry = line / 2;
+    FStrings.Delete(2 * entry + 1);
+    FStrings.Delete(2 * entry);
+    FResults.Delete(entry);
+    FImages.Delete(2 * entry + 1);
+    FImages.Delete(2 * entry);
+}
+
+void TCalcHistory::Clear() {
+    FStrings.Clear();
+    FResults.Clear();
+    FImages.Clear();
+}
+
+void TCalcHistory::Reround(int precision) {
+    FLoaded = false;
+    for (int k = 0; k < EntryCount(); ++k)
+        FStrings.Put(2 * k, RoundedText(*FResults.Get(k), precision));
+}
+
+int TCalcHistory::Save(TByteStream* f) const {
+    if (!f) return -1;
+    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, EntryCount())) return 10;
+    for (int k = EntryCount() - 1; k >= 0; --k) {
+        if (const int code = FResults.Get(k)->Save(f)) return code;
+        const AnsiString& line = FStrings[2 * k + 1];
+        if (!WriteInt32(*f, int32_t(line.size() + 1)) ||
+            f->Write(line.c_str(), line.size() + 1) != line.size() + 1)
+            return 11;
+        if (const int code = WritePicture(*f, *FImages.Get(2 * k + 1))) return code;
+        if (const int code = WritePicture(*f, *FImages.Get(2 * k))) return code;
+    }
+    return 0;
+}
+
+int TCalcHistory::Load(TByteStream* f) {
+    if (!f) return -1;
+    char tag[kTagLength];
+    if (f->Read(tag, kTagLength) != kTagLength || std::memcmp(tag, kTag, kTagLength) != 0)
+        return 10;
+    int32_t count = 0;
+    if (!ReadInt32(*f, count)) return 0;
+    const int precision = FParser ? FParser->GetPrecision() : 6;
+    // Each entry is read whole before it is added, so a damaged one adds
+    // nothing; the count needs no check of its own, the entries end it.
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<TMathObject> result = LoadMathObject(f);
+        if (!result) return 11;
+        AnsiString line;
+        if (!ReadLine(*f, line)) return 11;
+        std::unique_ptr<TQBitmap> formula = ReadPicture(*f);
+        if (!formula) return 11;
+        std::unique_ptr<TQBitmap> picture = ReadPicture(*f);
+        if (!picture) return 11;
+        Add(result.get(), precision, picture.get(), formula.get(), line);
+        FLoaded = true;
+    }
+    return 0;
+}

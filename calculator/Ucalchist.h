@@ -1,0 +1,80 @@
+#pragma once
+// The algebraic screen's history: per entry the result's text rounded to
+// the precision, the line as it was typed (glyphs and all), a copy of the
+// result object and two typeset pictures. Entry 0 is the newest.
+//
+//   Strings [2k]     the result's rounded text
+//   Strings [2k + 1] the typed line
+//   Results [k]      the result object
+//   Images [2k]      the result's picture, set flush right
+//   Images [2k + 1]  the formula's picture, left-justified
+//
+// The history keeps at most MaxEntries entries; the oldest goes first. It
+// is saved as the state file's "History" block:
+//   "History" (7 bytes), int32 n, then n entries from the oldest:
+//   the result's object record, int32 L, L bytes of the line and a zero
+//   byte (L counts it), the formula's picture, the result's picture;
+//   a picture: int32 P = width x height, int32 X, int32 Y, int32 width,
+//   int32 height, then P int32 colours row by row from the top.
+
+#include "platform/ByteStream.h"
+#include "platform/Classes.h"
+#include "values/Umathobj.h"
+#include "values/uQBitmap.h"
+
+class TMathParser;
+
+class TCalcHistory {
+public:
+    static constexpr int MaxEntries = 100;
+    // A line read back is at most this long; a longer one is damage.
+    static constexpr int MaxLineLength = 1 << 20;
+    // A picture read back has at most this many pixels each way.
+    static constexpr int MaxPictureSide = 8192;
+
+    TCalcHistory() = default;
+    TCalcHistory(const TCalcHistory&) = delete;
+    TCalcHistory& operator=(const TCalcHistory&) = delete;
+
+    // The formula component whose precision rounds the loaded texts
+    // (borrowed).
+    void SetParser(TMathParser* parser) { FParser = parser; }
+
+    // A new entry 0 from copies of result and the pictures; the caller
+    // keeps its objects. A missing picture is stored as an empty one. Every
+    // piece is made before any list changes, so a failure adds nothing.
+    // Null result adds nothing.
+    void Add(const TMathObject* result, int precision, const TQBitmap* resultImage,
+             const TQBitmap* formulaImage, const AnsiString& line);
+    // Removes the entry that holds history line line (entry line div 2);
+    // nothing for a line outside the list.
+    void Delete(int line);
+    void Clear();
+
+    // The texts again from the results at precision: after loading, once
+    // the settings of the start are in force.
+    void Reround(int precision);
+
+    // 0 written; -1 no stream; 10 the tag or count cut short; 11 a line or
+    // picture cut short; or the code of the result record that failed.
+    int Save(TByteStream* f) const;
+    // 0 read; -1 no stream; 10 no "History" tag; 11 an entry damaged (the
+    // entries before it stay). The count and every length are checked
+    // against what the stream holds before anything is allocated.
+    int Load(TByteStream* f);
+
+    // ------------------------------------------------------------- state
+    int EntryCount() const { return FResults.FCount; }
+    const TStrings& GetStrings() const { return FStrings; }
+    const TMathObjectList& GetResults() const { return FResults; }
+    const TQBitmapList& GetImages() const { return FImages; }
+    // True from a Load until the next Reround.
+    bool NeedsReround() const { return FLoaded; }
+
+private:
+    TMathParser* FParser = nullptr;
+    TStringList FStrings;
+    TMathObjectList FResults;
+    TQBitmapList FImages;
+    bool FLoaded = false;
+};

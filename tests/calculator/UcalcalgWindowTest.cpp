@@ -1,0 +1,95 @@
+// The algebraic screen in the real main window: the default skin (which
+// starts in the algebraic mode) under the offscreen platform, keys typed
+// as Qt key events, the history and the LCD read back.
+
+#include "calculator/FMainFrm.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcalg.h"
+#include "calculator/Ucalclinks.h"
+#include "calculator/Ustart.h"
+#include "platform/Dialogs.h"
+#include "platform/PngFile.h"
+#include "tests/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Type(TCalc& calc, Qt::Key key, bool keypad = false) {
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(&calc, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(&calc, &release);
+}
+
+} // namespace
+
+TEST(AlgebraicWindow, EvaluatesTypedLinesAndShowsTheirPictures) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const std::string base = ScratchDir("alg-window");
+    fs::create_directories(base + "/Skins");
+    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
+             fs::copy_options::recursive);
+    TCalcStartup startup;
+    startup.MainPath = base;
+    startup.WorkingDirectory = "/nonexistent";
+    TCalc calc(startup, machine);
+    ASSERT_TRUE(calc.Started());
+    calc.FormActivate();
+
+    TCalcObject* screen = calc.Dispatcher().CurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen, calc.Dispatcher().Screen(scAlg));
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    EXPECT_EQ(Copy(lcd.GetUpRow(), 12, 3), "Alg");
+    EXPECT_EQ(lcd.GetFuncKey(5), "PASTE");
+    ASSERT_NE(screen->GetGraphicsLink(), nullptr);
+    screen->GetGraphicsLink()->SetGraphics(true);
+    // The default skin starts in degrees; Sin(Pi/2) below is in radians.
+    calc.Dispatcher().SetAngle(amRadian);
+
+    // 2+3*4 Enter on the numeric pad.
+    for (Qt::Key key : {Qt::Key_2, Qt::Key_Plus, Qt::Key_3, Qt::Key_Asterisk, Qt::Key_4})
+        Type(calc, key, true);
+    Type(calc, Qt::Key_Enter, true);
+    // Sin(Pi/2) Enter: SIN() leaves the cursor inside its brackets.
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_P})
+        Type(calc, key);
+    Type(calc, Qt::Key_Slash, true);
+    Type(calc, Qt::Key_2, true);
+    Type(calc, Qt::Key_Enter, true);
+    // ans(1)*2 Enter: ANS(1) leaves the cursor before its ")".
+    Type(calc, Qt::Key_A);
+    Type(calc, Qt::Key_Right);
+    Type(calc, Qt::Key_Asterisk, true);
+    Type(calc, Qt::Key_2, true);
+    Type(calc, Qt::Key_Enter, true);
+
+    EXPECT_EQ(lcd.LCDMode(), lcdNormal);
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+    const TCalcHistory& history = *static_cast<TCalcAlg*>(screen)->GetCalcParser()->GetHistory();
+    ASSERT_EQ(history.EntryCount(), 3);
+    const char* expected[] = {"2", "ANS(1)*2", "1", "SIN(\x87/2)", "14", "2+3*4"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(history.GetStrings()[i], AnsiString(expected[i])) << "history line " << i;
+    EXPECT_TRUE(lcd.InputBuffer().empty());
+
+    // The LCD shows the pictures: ink between the status and soft-key rows.
+    const TBitmap& shown = lcd.GetCanvasBitmap();
+    int ink = 0;
+    for (int y = lcd.UpRowSize() + 2; y < lcd.Height() - lcd.DownRowSize() - 1; ++y)
+        for (int x = 1; x < lcd.Width() - 1; ++x)
+            ink += shown.Pixels(x, y) == ColorToRGB(lcd.FontColor());
+    EXPECT_GT(ink, 100);
+    SaveBitmapToPng(shown, ArtifactPath("algebraic-lcd.png"));
+}
