@@ -16,16 +16,20 @@ namespace {
 const AnsiString SkinFile = VQ_SOURCE_DIR "/skins/Default/Skin.csk";
 
 const char* const DisplayKeys[] = {
-    "NormalFont", "SmallFont", "UpRowSize", "DownRowSize", "Left",     "Top",      "Width",
-    "Height",     "BackColor", "FontColor", "FontName",    "FontSize", "StartMode", "BaseMode",
-    "Angle",
+    "NormalFont", "SmallFont", "UpRowSize", "DownRowSize", "Left",
+    "Top",        "Width",     "Height",    "BackColor",   "FontColor",
+    "FontName",   "FontSize",  "StartMode", "BaseMode",    "Angle",
 };
 const char* const ButtonKeys[] = {
-    "Name", "Left", "Top", "Width", "Height", "Key", "Kind", "Action1", "Action2", "Action3", "Char",
+    "Name", "Left",    "Top",     "Width",   "Height", "Key",
+    "Kind", "Action1", "Action2", "Action3", "Char",
 };
 
-// Reads as the start does; returns the number of buttons.
-int ReadLikeStart(const TIniFile& ini, std::size_t& bytes) {
+// Opens the skin and reads as the start does; returns the number of buttons.
+// Not inlined, so that a profiler can count one start's instructions
+// (valgrind --tool=callgrind --toggle-collect='ReadLikeStart*').
+[[gnu::noinline]] int ReadLikeStart(std::size_t& bytes) {
+    TIniFile ini(SkinFile);
     for (const char* key : {"Model", "StayOnTop", "Model", "StayOnTop", "Logo", "Background"})
         bytes += ini.ReadString("Main", key, "").size();
     for (const char* key : DisplayKeys)
@@ -41,8 +45,7 @@ void BM_ReadDefaultSkin(benchmark::State& state) {
     std::size_t bytes = 0;
     int buttons = 0;
     for (auto _ : state) {
-        TIniFile ini(SkinFile);
-        buttons = ReadLikeStart(ini, bytes);
+        buttons = ReadLikeStart(bytes);
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["buttons"] = buttons;
