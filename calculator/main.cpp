@@ -6,8 +6,10 @@
 #include "calculator/FMainFrm.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 
 #include <QGuiApplication>
 
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const auto service = CreateQtMessageService();
     SetMessageService(service.get());
+    const auto clipboard = CreateQtClipboardService();
+    SetClipboardService(clipboard.get());
+    const auto fileDialogs = CreateQtFileDialogService();
+    SetFileDialogService(fileDialogs.get());
 
     TSystemStartEnvironment env;
     HandleException([&] {
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
         calc.show();
         app.Run();
     });
+    SetFileDialogService(nullptr);
+    SetClipboardService(nullptr);
     SetMessageService(nullptr);
     return 0;
 }

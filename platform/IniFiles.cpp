@@ -5,6 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 constexpr std::size_t kMaxIniFile = 16u << 20;
@@ -36,11 +40,6 @@ TLineKind Classify(const std::string& text, AnsiString& name, AnsiString& value)
     return TLineKind::Key;
 }
 
-bool IsSection(const TIniLine& line, const AnsiString& section) {
-    AnsiString name, value;
-    return Classify(line.Text, name, value) == TLineKind::Section && SameText(name, Trim(section));
-}
-
 AnsiString Unquote(AnsiString v) {
     v = Trim(v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -50,6 +49,20 @@ AnsiString Unquote(AnsiString v) {
 
 } // namespace
 
+// One header of a section and the keys under it, up to the next header.
+struct TIniBlock {
+    struct TKey {
+        AnsiString Name;  // as written, trimmed
+        AnsiString Value; // as written after "="
+        int Line;
+    };
+    AnsiString Name; // as written, trimmed
+    int Header = 0;
+    int End = 0; // the line after the block's last line
+    std::vector<TKey> Keys;
+    std::unordered_map<AnsiString, std::size_t> FirstKey; // upper-case name to Keys index
+};
+
 struct TIniData {
     std::vector<TIniLine> Lines;
     std::string Eol = "\r\n"; // of new lines: the file's first line end
@@ -58,44 +71,49 @@ struct TIniData {
     struct stat Stat {};
     bool Exists = false;
 
-    // Index of the first header of section, or -1.
-    int FindSection(const AnsiString& section) const {
-        for (std::size_t i = 0; i < Lines.size(); ++i)
-            if (IsSection(Lines[i], section)) return static_cast<int>(i);
-        return -1;
-    }
-    // The line after the section's last line.
-    int SectionEnd(int header) const {
+    // The index of Lines, built once per read and again after each change,
+    // so that a read finds its key without scanning the lines.
+    std::vector<TIniBlock> Blocks;                          // in file order
+    std::unordered_map<AnsiString, std::size_t> FirstBlock; // upper-case name to Blocks index
+
+    void Reindex() {
+        Blocks.clear();
+        FirstBlock.clear();
         AnsiString name, value;
-        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < Lines.size(); ++i)
-            if (Classify(Lines[i].Text, name, value) == TLineKind::Section)
-                return static_cast<int>(i);
-        return static_cast<int>(Lines.size());
-    }
-    // Index of the key's line within the section's first header, or -1.
-    int FindKey(const AnsiString& section, const AnsiString& ident, AnsiString* value) const {
-        const int header = FindSection(section);
-        if (header < 0) return -1;
-        const int end = SectionEnd(header);
-        AnsiString name, v;
-        for (int i = header + 1; i < end; ++i)
-            if (Classify(Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key &&
-                SameText(name, Trim(ident))) {
-                if (value) *value = v;
-                return i;
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            const TLineKind kind = Classify(Lines[i].Text, name, value);
+            if (kind == TLineKind::Section) {
+                if (!Blocks.empty()) Blocks.back().End = static_cast<int>(i);
+                FirstBlock.emplace(UpperCase(name), Blocks.size());
+                Blocks.push_back(TIniBlock{name, static_cast<int>(i), 0, {}, {}});
+            } else if (kind == TLineKind::Key &&
+                       !Blocks.empty()) { // keys before any header count for none
+                TIniBlock& block = Blocks.back();
+                block.FirstKey.emplace(UpperCase(name), block.Keys.size());
+                block.Keys.push_back({name, value, static_cast<int>(i)});
             }
-        return -1;
+        }
+        if (!Blocks.empty()) Blocks.back().End = static_cast<int>(Lines.size());
+    }
+
+    // The section's first header, or nullptr.
+    const TIniBlock* FindSection(const AnsiString& section) const {
+        const auto it = FirstBlock.find(UpperCase(Trim(section)));
+        return it == FirstBlock.end() ? nullptr : &Blocks[it->second];
+    }
+    // The key within the section's first header, or nullptr.
+    const TIniBlock::TKey* FindKey(const AnsiString& section, const AnsiString& ident) const {
+        const TIniBlock* block = FindSection(section);
+        if (!block) return nullptr;
+        const auto it = block->FirstKey.find(UpperCase(Trim(ident)));
+        return it == block->FirstKey.end() ? nullptr : &block->Keys[it->second];
     }
     // The key lines of the section's first header.
     template <class F>
     void ForEachKey(const AnsiString& section, F f) const {
-        const int header = FindSection(section);
-        if (header < 0) return;
-        const int end = SectionEnd(header);
-        AnsiString name, v;
-        for (int i = header + 1; i < end; ++i)
-            if (Classify(Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key)
-                f(name, v);
+        if (const TIniBlock* block = FindSection(section))
+            for (const TIniBlock::TKey& key : block->Keys)
+                f(key.Name, key.Value);
     }
     // Inserts a line before index, giving the line before it a line end.
     void InsertLine(int index, const std::string& text) {
@@ -168,6 +186,7 @@ const TIniData& TIniFile::Load() const {
     switch (ReadWholeFile(FPath, bytes, kMaxIniFile)) {
     case TReadResult::Ok:
         Parse(bytes, *data);
+        data->Reindex();
         break;
     case TReadResult::TooLarge:
         throw Exception("File \"" + FFileName + "\" is too large for an INI file");
@@ -196,9 +215,8 @@ void TIniFile::Store() {
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
                                 const AnsiString& defaultValue) const {
-    AnsiString value;
-    if (Load().FindKey(section, ident, &value) < 0) return defaultValue;
-    return Unquote(value);
+    const TIniBlock::TKey* key = Load().FindKey(section, ident);
+    return key ? Unquote(key->Value) : defaultValue;
 }
 
 int TIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident,
@@ -220,26 +238,20 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
         if (ch == '\r' || ch == '\n') ch = ' ';
     Load();
     TIniData& data = *FData;
-    const int header = data.FindSection(section);
-    if (header < 0) {
+    const TIniBlock* block = data.FindSection(section);
+    if (!block) {
         // 1. A new section goes at the end of the file.
         data.InsertLine(static_cast<int>(data.Lines.size()), "[" + section + "]");
         data.InsertLine(static_cast<int>(data.Lines.size()), ident + "=" + stored);
-    } else if (const int at = data.FindKey(section, ident, nullptr); at >= 0) {
+    } else if (const TIniBlock::TKey* key = data.FindKey(section, ident)) {
         // 2. An existing key keeps its line and its written name.
-        AnsiString name, old;
-        Classify(data.Lines[static_cast<std::size_t>(at)].Text, name, old);
-        data.Lines[static_cast<std::size_t>(at)].Text = name + "=" + stored;
+        data.Lines[static_cast<std::size_t>(key->Line)].Text = key->Name + "=" + stored;
     } else {
         // 3. A new key goes after the last key of its section.
-        int after = header;
-        const int end = data.SectionEnd(header);
-        AnsiString name, v;
-        for (int i = header + 1; i < end; ++i)
-            if (Classify(data.Lines[static_cast<std::size_t>(i)].Text, name, v) == TLineKind::Key)
-                after = i;
+        const int after = block->Keys.empty() ? block->Header : block->Keys.back().Line;
         data.InsertLine(after + 1, ident + "=" + stored);
     }
+    data.Reindex();
     Store();
 }
 
@@ -258,7 +270,7 @@ bool TIniFile::SectionExists(const AnsiString& section) const {
 }
 
 bool TIniFile::ValueExists(const AnsiString& section, const AnsiString& ident) const {
-    return Load().FindKey(section, ident, nullptr) >= 0;
+    return Load().FindKey(section, ident) != nullptr;
 }
 
 void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
@@ -271,14 +283,9 @@ void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
 void TIniFile::ReadSections(TStrings* strings) const {
     if (strings == nullptr) return;
     strings->Clear();
-    AnsiString name, value;
-    for (const TIniLine& line : Load().Lines)
-        if (Classify(line.Text, name, value) == TLineKind::Section) {
-            bool seen = false;
-            for (const AnsiString& s : *strings)
-                seen = seen || SameText(s, name);
-            if (!seen) strings->Add(name);
-        }
+    std::unordered_set<AnsiString> seen;
+    for (const TIniBlock& block : Load().Blocks)
+        if (seen.insert(UpperCase(block.Name)).second) strings->Add(block.Name);
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {
@@ -292,18 +299,23 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) c
 void TIniFile::EraseSection(const AnsiString& section) {
     Load();
     TIniData& data = *FData;
+    const AnsiString name = UpperCase(Trim(section));
     bool changed = false;
-    for (int header = data.FindSection(section); header >= 0; header = data.FindSection(section)) {
-        data.Lines.erase(data.Lines.begin() + header, data.Lines.begin() + data.SectionEnd(header));
-        changed = true;
-    }
-    if (changed) Store();
+    for (auto block = data.Blocks.rbegin(); block != data.Blocks.rend(); ++block)
+        if (UpperCase(block->Name) == name) { // from the end: earlier lines keep their place
+            data.Lines.erase(data.Lines.begin() + block->Header, data.Lines.begin() + block->End);
+            changed = true;
+        }
+    if (!changed) return;
+    data.Reindex();
+    Store();
 }
 
 void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
     Load();
-    const int at = FData->FindKey(section, ident, nullptr);
-    if (at < 0) return;
-    FData->Lines.erase(FData->Lines.begin() + at);
+    const TIniBlock::TKey* key = FData->FindKey(section, ident);
+    if (!key) return;
+    FData->Lines.erase(FData->Lines.begin() + key->Line);
+    FData->Reindex();
     Store();
 }

@@ -18,6 +18,7 @@ AnsiString FromQString(const QString& s);
 
 // Keeps a top-level window above all others, or lets it go back among them,
 // in place and without hiding it (the window manager does the stacking).
+// This and SetTrayIconImage are in the widget library, platformui.
 void SetStayOnTop(QWidget* window, bool onTop);
 
 // The tray icon's picture (platform/TrayIcon.h).

@@ -1,9 +1,18 @@
 // Main of every test program: the offscreen Qt platform, LC_NUMERIC "C", and
 // a message recorder so that nothing ever waits for a dialog or beeps.
+// Built twice: with VQ_TEST_WIDGETS the application is a QApplication for
+// widget tests; without, a QGuiApplication, so the engine's tests make no
+// widget application and link no widgets.
 
 #include "platform/Dialogs.h"
 
+#ifdef VQ_TEST_WIDGETS
 #include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 #include <QByteArray>
 #include <QtGlobal>
 #include <gtest/gtest.h>
@@ -19,8 +28,8 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--gtest_list_tests", 18) == 0) listOnly = true;
     testing::InitGoogleTest(&argc, argv);
 
-    std::unique_ptr<QApplication> app;
-    if (!listOnly) app = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<TTestApplication> app;
+    if (!listOnly) app = std::make_unique<TTestApplication>(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
     TMessageRecorder recorder;

@@ -4,10 +4,12 @@
 // the variables stay parallel to their names.
 
 #include "formula/MathParser.h"
-#include "platform/Application.h"
 #include "platform/Classes.h"
 #include "platform/Dialogs.h"
 
+#include <QGuiApplication>
+
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static int argc = 1;
     static char name[] = "fuzz_compile_execute";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<TApplication> application = std::make_unique<TApplication>(argc, argv);
+    static std::unique_ptr<QGuiApplication> application =
+        std::make_unique<QGuiApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // Qt set it from the user's locale
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -198,6 +199,44 @@ TEST(IniFile, EraseSectionAndDeleteKey) {
     none.DeleteKey("A", "b");
     none.EraseSection("A");
     EXPECT_FALSE(std::filesystem::exists(none.FileName()));
+}
+
+// Reads go through an index of the lines: after each change, what one
+// object reads must be what a fresh read of the file gives.
+TEST(IniFile, ReadsAfterEachWriteMatchAFreshRead) {
+    const std::string path = ScratchDir("ini-index") + "/x.ini";
+    WriteFile(path, "k=0\n[A]\nk=1\nK=2\n; note\n[b]\nx=3\n[a]\nk=4\nz=5\n");
+    TIniFile ini(path);
+    const std::function<void()> changes[] = {
+        [&] { ini.WriteString("a", "K", "10"); }, // the first [A]'s first k
+        [&] { ini.WriteString("A", "z", "11"); }, // new in the first [A], not the second
+        [&] { ini.WriteString("C", "y", "12"); }, // a new section
+        [&] { ini.WriteString("B", "w", "13"); }, // lines after it move
+        [&] { ini.DeleteKey("A", "k"); },         // the second k comes to light
+        [&] { ini.EraseSection("a"); },           // both headers
+        [&] { ini.WriteString("A", "k", "14"); },
+    };
+    const auto snapshot = [](const TIniFile& f) {
+        std::vector<AnsiString> seen;
+        TStringList list;
+        f.ReadSections(&list);
+        for (const AnsiString& section : Lines(list)) {
+            TStringList values;
+            f.ReadSectionValues(section, &values);
+            seen.push_back("[" + section + "]");
+            for (const AnsiString& v : Lines(values))
+                seen.push_back(v);
+        }
+        for (const char* key : {"k", "K", "z", "x", "w", "y"})
+            for (const char* section : {"A", "b", "C"})
+                seen.push_back(f.ReadString(section, key, "-"));
+        return seen;
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        EXPECT_EQ(snapshot(ini), snapshot(TIniFile(path))) << "after change " << i;
+    }
+    EXPECT_EQ(ReadFile(path), "k=0\n[b]\nx=3\nw=13\n[C]\ny=12\n[A]\nk=14\n");
 }
 
 TEST(IniFile, SeesChangesMadeByOthers) {
