@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcobj.h"
+#include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
@@ -134,6 +135,7 @@ TCalc::~TCalc() {
 // A screen that needs more of the window (settings, variables, the plot's
 // function) also sets its link in FDispatcher->Links.
 void TCalc::CreateScreens() {
+    FDispatcher->AddScreen(scRPN, std::make_unique<TCalcRPN>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 }
 

@@ -73,8 +73,8 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     EXPECT_EQ(ApplicationTitle(), "Load background...");
     ASSERT_NE(calc->GetDisplay(), nullptr);
     // The skin's start mode is the algebraic one; while that screen does not
-    // exist, the standard screen is the first there is.
-    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), calc->Dispatcher().Screen(scStd));
+    // exist, the RPN screen is the first there is.
+    EXPECT_EQ(calc->Dispatcher().CurrentScreen(), calc->Dispatcher().Screen(scRPN));
     ASSERT_NE(calc->Tray(), nullptr);
     EXPECT_EQ(calc->Tray()->Hint(), "VQCalc");
     // No X11 here: the hot key cannot be had.
@@ -90,7 +90,7 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     EXPECT_GT(calc->Skin()->Buttons().size(), 50u);
     EXPECT_EQ(ApplicationTitle(), "VQCalc");
     EXPECT_EQ(Row(*calc, 1, 10), "Base=[DEC]");
-    EXPECT_EQ(Row(*calc, 12, 3), "Std");
+    EXPECT_EQ(Row(*calc, 12, 3), "RPN");
     EXPECT_EQ(Row(*calc, 16, 3), "Deg");
     // A second activation makes no more buttons.
     calc->FormActivate();

@@ -1,5 +1,6 @@
-// The standard screen in the real main window: the default skin under the
-// offscreen platform, keys typed as Qt key events, the LCD read back.
+// The standard screen in the real main window: the default skin, started in
+// the standard mode, under the offscreen platform, keys typed as Qt key
+// events, the LCD read back.
 
 #include "calculator/FMainFrm.h"
 
@@ -7,6 +8,7 @@
 #include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFiles.h"
 #include "platform/Locale.h"
 #include "tests/TestSupport.h"
 
@@ -70,6 +72,10 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     fs::create_directories(base + "/Skins");
     fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
              fs::copy_options::recursive);
+    {
+        TIniFile skin(base + "/Skins/Default/Skin.csk");
+        skin.WriteString("Display", "StartMode", "Standard");
+    }
     TCalcStartup startup;
     startup.MainPath = base;
     startup.WorkingDirectory = "/nonexistent";
@@ -77,8 +83,7 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     ASSERT_TRUE(calc.Started());
     calc.FormActivate();
 
-    // The skin starts in the algebraic mode; without that screen the
-    // window shows the standard one, and says so in the status row.
+    // The skin starts in the standard mode, and the status row says so.
     ASSERT_NE(calc.Dispatcher().Screen(scStd), nullptr);
     EXPECT_EQ(calc.Dispatcher().CurrentScreen(), calc.Dispatcher().Screen(scStd));
     const TLCDDisplay& lcd = *calc.GetDisplay();
