@@ -79,6 +79,19 @@ const TRPNCommandKey* CommandOfKey(std::uint8_t key) {
     return nullptr;
 }
 
+// A key that types its text into the input line, the cursor then moved
+// back into it by Back places.
+struct TInsertKey {
+    std::uint8_t Key;
+    const char* Text;
+    int Back;
+};
+
+const TInsertKey kInsertKeys[] = {
+    {kDecimal, ".", 0},         {kBlank, " ", 0},           {kRoundBrackets, "()", 1},
+    {kSquareBrackets, "[]", 1}, {kComplexBraces, "{;}", 2}, {kQuotes, "\"\"", 1},
+};
+
 bool IsBlank(const AnsiString& text) {
     return Trim(text).empty();
 }
@@ -196,30 +209,14 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         FLCD->InsertToBuffer(AnsiString(1, static_cast<char>('0' + code)));
         return true;
     }
+    for (const TInsertKey& k : kInsertKeys)
+        if (k.Key == code) {
+            FLCD->InsertToBuffer(k.Text);
+            if (k.Back > 0) FLCD->BufferCursorLeft(k.Back);
+            return true;
+        }
     const bool empty = GetInput().empty();
     switch (code) {
-    case kDecimal:
-        FLCD->InsertToBuffer(".");
-        break;
-    case kBlank:
-        FLCD->InsertToBuffer(" ");
-        break;
-    case kRoundBrackets:
-        FLCD->InsertToBuffer("()");
-        FLCD->BufferCursorLeft(1);
-        break;
-    case kSquareBrackets:
-        FLCD->InsertToBuffer("[]");
-        FLCD->BufferCursorLeft(1);
-        break;
-    case kComplexBraces:
-        FLCD->InsertToBuffer("{;}");
-        FLCD->BufferCursorLeft(2);
-        break;
-    case kQuotes:
-        FLCD->InsertToBuffer("\"\"");
-        FLCD->BufferCursorLeft(1);
-        break;
     case kPi:
         FLCD->SetInputBuffer(DoubleToStr(3.141592653589793));
         break;
@@ -240,10 +237,7 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
             Refuse();
             break;
         }
-        if (code == kLeft) FLCD->BufferCursorLeft(1);
-        if (code == kRight) FLCD->BufferCursorRight(1);
-        if (code == kHome) FLCD->BufferCursorHome();
-        if (code == kEnd) FLCD->BufferCursorEnd();
+        MoveCursor(code);
         break;
     case kBackSpace:
         if (!empty)
@@ -272,6 +266,13 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         return false;
     }
     return true;
+}
+
+void TCalcRPN::MoveCursor(std::uint8_t code) {
+    if (code == kLeft) FLCD->BufferCursorLeft(1);
+    if (code == kRight) FLCD->BufferCursorRight(1);
+    if (code == kHome) FLCD->BufferCursorHome();
+    if (code == kEnd) FLCD->BufferCursorEnd();
 }
 
 void TCalcRPN::Paste() {

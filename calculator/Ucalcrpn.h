@@ -83,6 +83,7 @@ private:
     // The keys of the two modes; false for a code the screen leaves alone.
     bool EntryKey(std::uint8_t code);
     void BrowseKey(std::uint8_t& code);
+    void MoveCursor(std::uint8_t code);
     void MoveSelection(int step);
     // The display text of the selected level, without a leading ":".
     AnsiString SelectedText() const;
