@@ -3,6 +3,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcobj.h"
+#include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
@@ -137,6 +138,7 @@ TCalc::~TCalc() {
 // dispatcher finds through the screen's typed links (Ucalclinks.h).
 void TCalc::CreateScreens() {
     FDispatcher->AddScreen(scAlg, std::make_unique<TCalcAlg>(this));
+    FDispatcher->AddScreen(scRPN, std::make_unique<TCalcRPN>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
 }
 

@@ -176,6 +176,11 @@ void TMathStack::Drop(int d) {
 
 // ---- Display texts
 
+const TMathObject* TMathStack::Item(int d) const {
+    const int i = IndexOf(d);
+    return i < 0 ? nullptr : FItems[size_t(i)].get();
+}
+
 AnsiString TMathStack::GetString(int d) const {
     const int i = IndexOf(d);
     if (i < 0) return "";

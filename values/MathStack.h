@@ -124,6 +124,9 @@ public:
     // Removes and frees the item at depth d.
     void Drop(int d);
 
+    // The item at depth d, kept by the stack; null out of range. No status
+    // text, no events: for those who only look.
+    const TMathObject* Item(int d) const;
     // Display text of the item at depth d; "" out of range. No events.
     AnsiString GetString(int d) const;
     // Refills Lines.

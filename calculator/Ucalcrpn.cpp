@@ -1,0 +1,450 @@
+#include "calculator/Ucalcrpn.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcwindow.h"
+#include "platform/ByteStream.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "values/Ucomplex.h"
+#include "values/Umathcnv.h"
+#include "values/Umathobj.h"
+
+#include <cstring>
+
+namespace {
+
+// Key codes of the entry and browse keys.
+enum : std::uint8_t {
+    kDecimal = 10,
+    kEnter = 26,
+    kBackSpace = 27,
+    kClear = 29,
+    kCloseForm = 30, // left to the main window, which closes the form
+    kCancel = 31,
+    kBlank = 62,
+    kUp = 74,
+    kDown = 75,
+    kLeft = 76,
+    kRight = 77,
+    kHome = 78,
+    kEnd = 79,
+    kShift1 = 89,
+    kShift2 = 90,
+    kRoundBrackets = 96,
+    kSquareBrackets = 99,
+    kComplexBraces = 102,
+    kQuotes = 103,
+    kPi = 121,
+    kE = 122,
+    kI = 123,
+    kNothing = 142,
+    kEcho = 144,
+    kDrop = 145,
+    kCopy = 146,
+    kPaste = 147,
+    kSwap = 149,
+    kTop = 150,
+};
+
+constexpr std::uint8_t kNoKey = 155;
+constexpr int kPasteLimit = 255;
+const char kTag[] = "Stack";
+constexpr size_t kTagSize = sizeof(kTag) - 1;
+
+// A command key: the stack command it runs, and whether browse mode gives
+// the command a copy of the selected level (the one-argument commands).
+struct TRPNCommandKey {
+    std::uint8_t Key;
+    TMathStackOp Op;
+    bool Browse;
+};
+
+// clang-format off
+const TRPNCommandKey kCommandKeys[] = {
+    {13, 0, false},  {14, 1, false},  {15, 2, false},  {16, 3, false},  // + - * /
+    {60, 4, false},                                                     // ^
+    {91, 5, true},   {33, 6, true},   {34, 7, false},                   // SQ SQRT XROOT
+    {36, 8, true},   {35, 9, true},   {37, 10, true},  {38, 11, true},  // LN LOG EXP ALOG
+    {40, 14, true},  {41, 15, true},  {42, 16, true},                   // SIN COS TAN
+    {44, 20, true},  {45, 21, true},  {46, 22, true},                   // ASIN ACOS ATAN
+    {52, 30, true},  {53, 31, true},  {54, 32, true},  {55, 33, true},  // ARGSINH .. ARGCOTANH
+    {17, 34, true},  {39, 37, true},  {32, 38, true},  {11, 39, true},  // ARG ABS INV SIGN
+    {21, 41, false}, {23, 42, false}, {24, 43, false}, {25, 44, false}, // SUM AVG MIN MAX
+};
+// clang-format on
+
+const TRPNCommandKey* CommandOfKey(std::uint8_t key) {
+    for (const TRPNCommandKey& c : kCommandKeys)
+        if (c.Key == key) return &c;
+    return nullptr;
+}
+
+// A key that types its text into the input line, the cursor then moved
+// back into it by Back places.
+struct TInsertKey {
+    std::uint8_t Key;
+    const char* Text;
+    int Back;
+};
+
+const TInsertKey kInsertKeys[] = {
+    {kDecimal, ".", 0},         {kBlank, " ", 0},           {kRoundBrackets, "()", 1},
+    {kSquareBrackets, "[]", 1}, {kComplexBraces, "{;}", 2}, {kQuotes, "\"\"", 1},
+};
+
+bool IsBlank(const AnsiString& text) {
+    return Trim(text).empty();
+}
+
+// A number as typed: a plain number or a complex number in braces, with
+// nothing but blanks around the braces. Raises Exception with the reason.
+TQComplex ReadNumber(const AnsiString& text) {
+    const int open = Pos("{", text);
+    const int close = Pos("}", text);
+    if (open > 0 && close > open &&
+        (!IsBlank(Copy(text, 1, open - 1)) || !IsBlank(Copy(text, close + 1, text.size()))))
+        throw Exception("[" + Trim(text) + "] - cannot convert to complex number...");
+    return StrToComplex(text);
+}
+
+// Clipboard text as the input line takes it: control characters become
+// blanks, and no more than the line's limit goes in.
+AnsiString CleanPaste(const AnsiString& text) {
+    AnsiString s = text.substr(0, kPasteLimit);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == '\x7F') c = ' ';
+    return s;
+}
+
+} // namespace
+
+TCalcRPN::TCalcRPN(TCalcWindow* owner)
+    : TCalcObject(owner), FStack(std::make_unique<TMathStack>()) {
+    FName = "CalcRPN";
+    FStack->SetSize(1024);
+}
+
+TCalcRPN::~TCalcRPN() = default;
+
+const AnsiString& TCalcRPN::GetInput() const {
+    static const AnsiString none;
+    return FLCD ? FLCD->InputBuffer() : none;
+}
+
+// ----------------------------------------------------- virtual operations
+
+void TCalcRPN::Activate() {
+    SetBrowse(0);
+    if (FLCD) FLCD->SetInputBuffer("");
+    Redraw();
+}
+
+void TCalcRPN::Redraw() {
+    // 1. Nothing under a window, nor before the LCD has a font.
+    if (!FLCD || Covered() || FLCD->CellWidth() <= 0 || FLCD->CellHeight() <= 0) return;
+    // 2. The input line, when there is one, keeps the bottom line.
+    const bool input = !GetInput().empty();
+    const int first = input ? 1 : 0;
+    const int n = FLCD->LineCount() - first;
+    // 3. Each line its level, or its label alone past the last level.
+    for (int i = 0; i < n; ++i) {
+        const int k = FFirstLine + i;
+        const TMathObject* item = FStack->Item(k);
+        const AnsiString text = item ? item->GetRoundedString(FPrecision) : AnsiString();
+        FLCD->SetLine(first + i, text, taRightJustify, k + 1);
+    }
+    if (input) FLCD->ShowInputBuffer();
+    // 4. The selected level's bar.
+    if (FBrowse) {
+        const int ch = FLCD->CellHeight();
+        const int cw = FLCD->CellWidth();
+        const int top =
+            ch * (FLCD->LineCount() + FFirstLine - FSelected - 1) + FLCD->UpRowSize() + 1;
+        FLCD->InverseRect(TRect(1, top, cw * (FLCD->Width() / cw), top + ch));
+    }
+}
+
+void TCalcRPN::InsertChar(int ch) {
+    // Browse mode knows only its keys; a line typed under the bar would
+    // push the levels away from it.
+    if (FBrowse) return Refuse();
+    if (FLCD) FLCD->InsertToBuffer(AnsiString(1, static_cast<char>(ch)));
+    Redraw();
+}
+
+void TCalcRPN::MenuCommand(int) {}
+
+void TCalcRPN::KeyPress(std::uint8_t& code) {
+    if (code == kNoKey || !FLCD) return;
+    if (FBrowse) return BrowseKey(code);
+    if (EntryKey(TranslateSoftKey(code))) ConsumeKey(code);
+}
+
+// ---------------------------------------------------------------- links
+
+void TCalcRPN::SetAngleMeasure(TAngleMeasure angle) {
+    FStack->SetAngleMeasure(angle);
+}
+
+void TCalcRPN::SetPrecision(int precision) {
+    if (precision < 0 || precision > 9) return;
+    FPrecision = precision;
+    FStack->SetPrecision(precision);
+}
+
+void TCalcRPN::InsertName(const AnsiString& name) {
+    if (FBrowse) SetBrowse(0);
+    if (FLCD) FLCD->InsertToBuffer(name);
+    Redraw();
+}
+
+// ------------------------------------------------------------ entry keys
+
+bool TCalcRPN::EntryKey(std::uint8_t code) {
+    if (const TRPNCommandKey* command = CommandOfKey(code)) {
+        ApplyCommand(command->Op);
+        return true;
+    }
+    if (code <= 9) {
+        FLCD->InsertToBuffer(AnsiString(1, static_cast<char>('0' + code)));
+        return true;
+    }
+    for (const TInsertKey& k : kInsertKeys)
+        if (k.Key == code) {
+            FLCD->InsertToBuffer(k.Text);
+            if (k.Back > 0) FLCD->BufferCursorLeft(k.Back);
+            return true;
+        }
+    const bool empty = GetInput().empty();
+    switch (code) {
+    case kPi:
+        FLCD->SetInputBuffer(DoubleToStr(3.141592653589793));
+        break;
+    case kE:
+        FLCD->SetInputBuffer(DoubleToStr(2.718281828459045));
+        break;
+    case kI:
+        FLCD->SetInputBuffer(TQComplex(0, 1).GetString());
+        break;
+    case kPaste:
+        Paste();
+        break;
+    case kLeft:
+    case kRight:
+    case kHome:
+    case kEnd:
+        if (empty) {
+            Refuse();
+            break;
+        }
+        MoveCursor(code);
+        break;
+    case kBackSpace:
+        if (!empty)
+            FLCD->DeleteFromBuffer(1);
+        else if (FStack->Count() > 0)
+            FStack->Drop(0);
+        break;
+    case kEnter:
+        PushInput(GetInput());
+        break;
+    case kClear:
+        FStack->Clear();
+        break;
+    case kUp:
+    case kDown:
+        if (!empty || FStack->Count() == 0) {
+            Refuse();
+            break;
+        }
+        SetBrowse(1);
+        FSelected = 0;
+        break;
+    case kNothing:
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void TCalcRPN::MoveCursor(std::uint8_t code) {
+    if (code == kLeft) FLCD->BufferCursorLeft(1);
+    if (code == kRight) FLCD->BufferCursorRight(1);
+    if (code == kHome) FLCD->BufferCursorHome();
+    if (code == kEnd) FLCD->BufferCursorEnd();
+}
+
+void TCalcRPN::Paste() {
+    const AnsiString text = ClipboardText();
+    if (text.empty()) return ShowError("Clipboard is empty!");
+    FLCD->InsertToBuffer(CleanPaste(text));
+}
+
+bool TCalcRPN::PushInput(const AnsiString& text) {
+    // 1. to 3. The value the text stands for.
+    if (Pos("\"", text) > 0) {
+        FStack->Push(text);
+    } else if (text.empty()) {
+        if (FStack->Count() == 0) return true;
+        FStack->Push(CloneMathObject(FStack->Item(0)));
+    } else {
+        TQComplex value;
+        try {
+            value = ReadNumber(text);
+        } catch (const Exception& e) {
+            ShowError(e.Message);
+            return false;
+        }
+        FStack->Push(value);
+    }
+    // A full stack refused it: the line stays for another try.
+    if (FStack->Error()) {
+        ShowError(FStack->ErrorMsg());
+        return false;
+    }
+    // 4. The line is done with.
+    if (FLCD) FLCD->SetInputBuffer("");
+    return true;
+}
+
+void TCalcRPN::ApplyCommand(TMathStackOp op) {
+    // 1. The input line first; what it could not push stops the command.
+    if (!GetInput().empty()) {
+        if (!PushInput(GetInput())) return;
+        // The levels under a message window show what the command saw.
+        Redraw();
+    }
+    // 2. and 3.
+    FStack->Eval(op);
+    if (FStack->Error()) ShowError(FStack->ErrorMsg());
+}
+
+void TCalcRPN::BrowseApply(TMathStackOp op) {
+    const TMathObject* selected = FStack->Item(FSelected);
+    if (!selected) return;
+    // The level's own value, not its display text: every class and every
+    // digit goes to the command.
+    FStack->Push(CloneMathObject(selected));
+    SetBrowse(0);
+    Redraw();
+    if (FStack->Error()) return ShowError(FStack->ErrorMsg());
+    FStack->Eval(op);
+    if (FStack->Error()) ShowError(FStack->ErrorMsg());
+}
+
+// ----------------------------------------------------------- browse mode
+
+void TCalcRPN::SetBrowse(int mode) {
+    FBrowse = mode;
+    if (mode == 0) {
+        for (int i = 1; i <= 4; ++i)
+            ClearSoftKey(i);
+        SetSoftKey(5, "PASTE", kPaste);
+        SetSoftKey(6, "CLEAR", kClear);
+        FFirstLine = 0;
+        FSelected = 0;
+        return;
+    }
+    SetSoftKey(1, AnsiString(1, '\x10') + "TOP", kTop);
+    SetSoftKey(2, "SWAP", kSwap);
+    SetSoftKey(3, "ECHO", kEcho);
+    SetSoftKey(4, "DROP", kDrop);
+    SetSoftKey(5, "COPY", kCopy);
+    SetSoftKey(6, "CANCL", kCancel);
+}
+
+AnsiString TCalcRPN::SelectedText() const {
+    AnsiString t = FStack->GetString(FSelected);
+    if (!t.empty() && t[0] == ':') t.erase(0, 1);
+    return t;
+}
+
+void TCalcRPN::MoveSelection(int step) {
+    if (step > 0) {
+        if (FSelected >= FStack->Count() - 1) return Refuse();
+        ++FSelected;
+        if (FLCD && FSelected - FFirstLine > FLCD->LineCount() - 1) ++FFirstLine;
+    } else {
+        if (FSelected <= 0) return Refuse();
+        --FSelected;
+        if (FSelected < FFirstLine) --FFirstLine;
+    }
+}
+
+void TCalcRPN::BrowseKey(std::uint8_t& code) {
+    const std::uint8_t c = TranslateSoftKey(code);
+    // Closing goes on to the main window, which ends the program; closed
+    // from here, the main window would go on with a screen it has let go.
+    if (c == kCloseForm) return;
+    const TRPNCommandKey* command = CommandOfKey(c);
+    if (command && command->Browse) {
+        BrowseApply(command->Op);
+    } else {
+        switch (c) {
+        case kUp:
+            MoveSelection(+1);
+            break;
+        case kDown:
+            MoveSelection(-1);
+            break;
+        // Level 1 can move nowhere: the stack refuses, and that is all.
+        case kTop:
+            FStack->ToTop(FSelected);
+            break;
+        case kSwap:
+            FStack->Swap(FSelected, -1);
+            break;
+        case kEcho:
+            if (FLCD) FLCD->SetInputBuffer(SelectedText());
+            SetBrowse(0);
+            break;
+        case kDrop:
+            FStack->Drop(FSelected);
+            SetBrowse(0);
+            break;
+        case kCopy:
+            SetClipboardText(SelectedText());
+            SetBrowse(0);
+            break;
+        case kCancel:
+            SetBrowse(0);
+            break;
+        case kShift1:
+        case kShift2:
+            break;
+        default:
+            Refuse();
+            break;
+        }
+    }
+    ConsumeKey(code);
+}
+
+// ------------------------------------------------------------ state file
+
+int TCalcRPN::Save(TByteStream* f) {
+    if (!f) return mssNoStream;
+    if (f->Write(kTag, kTagSize) != kTagSize) return mssShortWrite;
+    return FStack->Save(f);
+}
+
+int TCalcRPN::Load(TByteStream* f) {
+    if (!f) return mssNoStream;
+    char tag[kTagSize] = {};
+    if (f->Read(tag, kTagSize) != kTagSize || std::memcmp(tag, kTag, kTagSize) != 0) {
+        MessageBox("Error loading stack objects!", "Error!", MB_ICONERROR);
+        return rpnBadTag;
+    }
+    return FStack->Load(f);
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TCalcRPN::Covered() const {
+    return FLCD->LCDMode() == lcdMessage || FLCD->LCDMode() == lcdMenu;
+}
+
+void TCalcRPN::Refuse() const {
+    Beep(1500, 30);
+}

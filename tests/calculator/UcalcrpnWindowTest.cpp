@@ -1,0 +1,88 @@
+// The RPN screen in the real main window: a copy of the default skin that
+// starts in the RPN mode, under the offscreen platform, keys typed as Qt key
+// events, the LCD read back.
+
+#include "calculator/FMainFrm.h"
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcrpn.h"
+#include "calculator/Ustart.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFiles.h"
+#include "tests/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shown(const TLCDDisplay& lcd, int line) {
+    std::string s;
+    for (std::uint32_t c : lcd.GetLineCodes(line))
+        s += static_cast<char>(c);
+    return s;
+}
+
+// A label at the left and the text at the right of a line.
+std::string Level(const std::string& label, const std::string& text, int width) {
+    return label + std::string(width - int(label.size() + text.size()), ' ') + text;
+}
+
+void Type(TCalc& calc, Qt::Key key, const char* text, bool keypad) {
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&calc, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&calc, &release);
+}
+
+} // namespace
+
+TEST(RPNWindow, ASkinStartingInRPNComputesWhatIsTyped) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const std::string base = ScratchDir("rpn-window");
+    fs::create_directories(base + "/Skins");
+    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
+             fs::copy_options::recursive);
+    {
+        TIniFile skin(base + "/Skins/Default/Skin.csk");
+        skin.WriteString("Display", "StartMode", "RPN");
+        skin.UpdateFile();
+    }
+    TCalcStartup startup;
+    startup.MainPath = base;
+    startup.WorkingDirectory = "/nonexistent";
+    TCalc calc(startup, machine);
+    ASSERT_TRUE(calc.Started());
+    calc.FormActivate();
+
+    TCalcObject* rpn = calc.Dispatcher().Screen(scRPN);
+    ASSERT_NE(rpn, nullptr);
+    EXPECT_EQ(calc.Dispatcher().CurrentScreen(), rpn);
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    const int width = lcd.LineWidth();
+    EXPECT_EQ(Copy(lcd.GetUpRow(), 12, 3), "RPN");
+    EXPECT_EQ(lcd.GetFuncKey(5), "PASTE");
+    EXPECT_EQ(lcd.GetFuncKey(6), "CLEAR");
+    EXPECT_EQ(Shown(lcd, 0), Level("1:", "", width));
+
+    // 3 Enter 4 + on the numeric pad.
+    Type(calc, Qt::Key_3, "3", true);
+    EXPECT_EQ(Shown(lcd, 1), Level("1:", "", width));
+    Type(calc, Qt::Key_Enter, "\r", true);
+    EXPECT_EQ(Shown(lcd, 0), Level("1:", "3", width));
+    Type(calc, Qt::Key_4, "4", true);
+    Type(calc, Qt::Key_Plus, "+", true);
+    EXPECT_EQ(lcd.LCDMode(), lcdNormal);
+    EXPECT_EQ(Shown(lcd, 0), Level("1:", "7", width));
+    EXPECT_EQ(Shown(lcd, 1), Level("2:", "", width));
+    EXPECT_EQ(static_cast<TCalcRPN*>(rpn)->GetStack().Count(), 1);
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+}
