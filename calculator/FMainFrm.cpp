@@ -3,6 +3,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcstd.h"
+#include "calculator/Umodedlg.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
@@ -135,6 +136,7 @@ TCalc::~TCalc() {
 // function) also sets its link in FDispatcher->Links.
 void TCalc::CreateScreens() {
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
+    FDispatcher->AddScreen(scModeDlg, std::make_unique<TCalcModeDlg>(this));
 }
 
 void TCalc::CreateMenu() {

@@ -329,7 +329,7 @@ void TActionDispatcher::ModeDialog(bool closing) {
             TCalcSettings now;
             now.Mode = FMode;
             now.Base = FBase;
-            now.Angle = FAngle;
+            now.Angle = static_cast<TAngleMeasure>(FAngle);
             now.Precision = FPrecision;
             now.StayOnTop = FHost.StayOnTop();
             Links.FillModeDialog(dialog, now);
@@ -344,13 +344,13 @@ void TActionDispatcher::ModeDialog(bool closing) {
         TCalcSettings chosen;
         chosen.Mode = FMode;
         chosen.Base = FBase;
-        chosen.Angle = FAngle;
+        chosen.Angle = static_cast<TAngleMeasure>(FAngle);
         chosen.Precision = FPrecision;
         chosen.StayOnTop = FHost.StayOnTop();
         if (Links.ReadModeDialog) Links.ReadModeDialog(dialog, chosen);
         SetMode(chosen.Mode);
         SetBase(chosen.Base);
-        SetAngle(chosen.Angle);
+        SetAngle(static_cast<std::uint8_t>(chosen.Angle));
         SetPrecision(chosen.Precision);
         FHost.SetStayOnTop(chosen.StayOnTop);
         if (FScreen) FScreen->Redraw();

@@ -14,6 +14,7 @@
 // beeps). The window (TCalc) owns the dispatcher; tests drive it with a
 // stand-in window and a headless LCD.
 
+#include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcwindow.h"
 #include "calculator/Ufunckey.h"
 #include "platform/Classes.h"
@@ -52,15 +53,6 @@ public:
     // and moves the pop-up menu's check mark.
     virtual bool StayOnTop() const = 0;
     virtual void SetStayOnTop(bool onTop) = 0;
-};
-
-// The settings the mode dialog shows and gives back.
-struct TCalcSettings {
-    std::uint8_t Mode = 0;
-    std::uint8_t Base = 0;
-    std::uint8_t Angle = 1;
-    int Precision = 5;
-    bool StayOnTop = false;
 };
 
 // Links to what only particular screens have, set where those screens are

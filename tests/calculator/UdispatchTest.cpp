@@ -442,7 +442,7 @@ TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
     D().Links.ReadModeDialog = [&](TCalcObject*, TCalcSettings& s) {
         s.Mode = 5;
         s.Base = 2;
-        s.Angle = 0;
+        s.Angle = amDegree;
         s.Precision = 9;
         s.StayOnTop = true;
     };
