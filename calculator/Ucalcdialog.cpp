@@ -129,6 +129,10 @@ void TCalcEdit::KeyPress(std::uint8_t& code) {
     code = acNone;
 }
 
+void TCalcEdit::CancelEditing() {
+    if (FEditing) EndEditing(FOldText);
+}
+
 void TCalcEdit::InsertChar(int ch) {
     if (!FEditing) {
         Beep(1500, 30);
@@ -251,7 +255,12 @@ TCalcComponent* TCalcDialog::Control(int index) const {
 // ------------------------------------------------------------------ focus
 
 void TCalcDialog::SetFocus(int index) {
-    if (FFocus >= 0) FControls[FFocus]->SetFocused(false);
+    if (FFocus >= 0 && FFocus != index) {
+        // A field left half edited would later take whatever the input
+        // line then holds.
+        FControls[FFocus]->CancelEditing();
+        FControls[FFocus]->SetFocused(false);
+    }
     FFocus = index;
     if (FFocus >= 0) FControls[FFocus]->SetFocused(true);
 }
@@ -317,6 +326,8 @@ void TCalcDialog::Activate() {
 }
 
 void TCalcDialog::Close() {
+    for (const auto& control : FControls)
+        control->CancelEditing();
     if (FLCD && HasSavedArea()) {
         // The input line first: the covered pixels restored after it show
         // the line as it was.

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCalcDialog;
@@ -51,6 +52,8 @@ public:
     virtual void KeyPress(std::uint8_t& code) = 0;
     // A character typed in the ALPHA shift state; the base does nothing.
     virtual void InsertChar(int ch);
+    // Ends an editing that is under way as CANCL would; the base has none.
+    virtual void CancelEditing() {}
 
     int X() const { return FX; }
     int Y() const { return FY; }
@@ -92,6 +95,7 @@ public:
     // Inserted at the input line's cursor while editing; refused (a beep)
     // otherwise.
     void InsertChar(int ch) override;
+    void CancelEditing() override;
     const AnsiString& Text() const { return FText; }
     void SetText(const AnsiString& text) { FText = text; }
 
@@ -161,7 +165,8 @@ public:
     }
 
     // Focus moves round the focusable controls; each does nothing while no
-    // control has the focus.
+    // control has the focus. A field that loses the focus while it is being
+    // edited keeps its old text.
     void FocusNext();
     void FocusPrev();
     void FocusFirst();
@@ -170,8 +175,8 @@ public:
     // Soft keys EDIT, SELCT, CANCL, OK; the covered area and the input line
     // kept and cleared; the first focusable control focused; Redraw.
     void Activate() override;
-    // The input line and the covered pixels back; the dialog's soft keys
-    // cleared; closed.
+    // Editing under way cancelled; the input line and the covered pixels
+    // back; the dialog's soft keys cleared; closed.
     void Close() override;
     // The title line, then every control.
     void Redraw() override;

@@ -255,6 +255,27 @@ TEST_F(DialogTest, EditingKeysWorkInTheInputLine) {
     }
 }
 
+TEST_F(DialogTest, AFieldLeftWhileEditedKeepsItsOldText) {
+    // A field left half edited stayed editing and later took whatever the
+    // input line held (an empty line emptied it).
+    const std::vector<std::vector<int>> rows = {
+        {138, 5, 75},         // focus moved on
+        {138, 5, 81},         // to the last control
+        {138, 5, 75, 74, 26}, // back again: Enter starts a new editing
+        {138, 5, 75, 136},    // closed with OK from another control
+    };
+    for (const auto& keys : rows) {
+        SetUp();
+        LCD().SetInputBuffer(AnsiString()); // nothing typed below the dialog
+        Show();
+        Send(keys);
+        const std::string why = ::testing::PrintToString(keys);
+        EXPECT_EQ(Edit->Text(), "ab") << why;
+        EXPECT_EQ(Edit->Editing(), keys.back() == 26) << why;
+        EXPECT_EQ(LCD().InputBuffer(), keys.back() == 26 ? "ab" : "") << why;
+    }
+}
+
 TEST_F(DialogTest, AnAcceptedFieldShowsItsNewText) {
     Show();
     Send({138, 7, 26});
