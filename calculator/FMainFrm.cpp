@@ -5,6 +5,7 @@
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
+#include "calculator/Umodedlg.h"
 #include "calculator/Ustart.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
@@ -140,6 +141,7 @@ void TCalc::CreateScreens() {
     FDispatcher->AddScreen(scAlg, std::make_unique<TCalcAlg>(this));
     FDispatcher->AddScreen(scRPN, std::make_unique<TCalcRPN>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
+    FDispatcher->AddScreen(scModeDlg, std::make_unique<TCalcModeDlg>(this));
 }
 
 void TCalc::CreateMenu() {

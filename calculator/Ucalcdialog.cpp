@@ -1,0 +1,417 @@
+#include "calculator/Ucalcdialog.h"
+
+#include "components/Uactions.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Key codes the dialogs act on.
+constexpr std::uint8_t kEnter = 26;
+constexpr std::uint8_t kDelete = 27;
+constexpr std::uint8_t kCancel = 31;
+constexpr std::uint8_t kUp = 74;
+constexpr std::uint8_t kDown = 75;
+constexpr std::uint8_t kLeft = 76;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kHome = 80;
+constexpr std::uint8_t kEnd = 81;
+constexpr std::uint8_t kOK = 136;
+constexpr std::uint8_t kSelect = 137;
+constexpr std::uint8_t kEdit = 138;
+constexpr std::uint8_t kPlot = 151;
+
+// What a key types into a text field being edited, and how far the cursor
+// then steps back (into the brackets of a template).
+struct TTypedKey {
+    std::uint8_t Code;
+    const char* Text;
+    int Back;
+};
+
+constexpr TTypedKey kTypedKeys[] = {
+    {0, "0", 0},       {1, "1", 0},       {2, "2", 0},       {3, "3", 0},         {4, "4", 0},
+    {5, "5", 0},       {6, "6", 0},       {7, "7", 0},       {8, "8", 0},         {9, "9", 0},
+    {12, "X", 0},      {32, "1/", 0},     {33, "\x83", 0},   {34, "XROOT(;)", 2}, {39, "ABS()", 1},
+    {17, "ARG()", 1},  {18, "CONJ()", 1}, {19, "NORM()", 1}, {20, "INV()", 1},    {37, "EXP()", 1},
+    {38, "ALOG()", 1}, {36, "LN()", 1},   {35, "LOG()", 1},  {40, "SIN()", 1},    {44, "ASIN()", 1},
+    {41, "COS()", 1},  {45, "ACOS()", 1}, {42, "TAN()", 1},  {46, "ATAN()", 1},   {13, "+", 0},
+    {14, "-", 0},      {15, "*", 0},      {16, "/", 0},      {60, "^", 0},        {91, "\xB2", 0},
+    {105, "=", 0},     {106, "<>", 0},    {108, "<=", 0},    {110, ">=", 0},      {107, "<", 0},
+    {109, ">", 0},     {93, "ANS()", 1},  {96, "()", 1},     {99, "[]", 1},       {102, "{;}", 2},
+    {121, "\x87", 0},  {21, "\x85()", 1}, {23, "AVG()", 1},  {25, "MAX()", 1},    {24, "MIN()", 1},
+};
+
+} // namespace
+
+// ---------------------------------------------------------- TCalcComponent
+
+TCalcComponent::TCalcComponent(int x, int y, TCalcDialog* dialog)
+    : FLCD(dialog ? dialog->GetLCD() : nullptr), FDialog(dialog),
+      FX(x + (dialog ? dialog->Left() : 0)), FY(y + (dialog ? dialog->Top() : 0)) {}
+
+void TCalcComponent::InsertChar(int) {}
+
+// -------------------------------------------------------------- TCalcLabel
+
+TCalcLabel::TCalcLabel(int x, int y, TCalcDialog* dialog, const AnsiString& text)
+    : TCalcComponent(x, y, dialog), FText(text) {
+    FFocusable = false;
+}
+
+void TCalcLabel::Draw() {
+    FDialog->DrawText(FX, FY, FText, lfMode);
+}
+
+void TCalcLabel::KeyPress(std::uint8_t&) {}
+
+// --------------------------------------------------------------- TCalcEdit
+
+TCalcEdit::TCalcEdit(int x, int y, TCalcDialog* dialog, const AnsiString& text)
+    : TCalcComponent(x, y, dialog), FText(text) {}
+
+void TCalcEdit::Draw() {
+    const int w = FLCD->CellWidth();
+    const int h = FLCD->CellHeight();
+    FDialog->ClearArea(TRect(FX, FY, FLCD->Width() - 1, FY + h));
+    FDialog->DrawText(FX, FY, FText, lfNormal);
+    if (FFocused)
+        FDialog->InvertArea(TRect(FX, FY, FX + static_cast<int>(FText.size()) * w, FY + h));
+}
+
+void TCalcEdit::StartEditing() {
+    FEditing = true;
+    FOldText = FText;
+    FLCD->SetInputBuffer(FText);
+    FLCD->BufferCursorEnd();
+    FLCD->ShowInputBuffer();
+}
+
+void TCalcEdit::EndEditing(const AnsiString& text) {
+    FText = text;
+    FEditing = false;
+    Draw();
+    FLCD->SetInputBuffer(AnsiString());
+    FLCD->SetLine(0, AnsiString(), taLeftJustify, 0);
+}
+
+bool TCalcEdit::TypeKey(std::uint8_t code) {
+    for (const TTypedKey& key : kTypedKeys) {
+        if (key.Code != code) continue;
+        FLCD->InsertToBuffer(key.Text);
+        if (key.Back > 0) FLCD->BufferCursorLeft(key.Back);
+        return true;
+    }
+    return false;
+}
+
+void TCalcEdit::KeyPress(std::uint8_t& code) {
+    if (!FEditing) {
+        // Only starting to edit: anything else typed here goes back to the
+        // window, which refuses it, instead of into a line nobody edits.
+        if (code != kEnter && code != kEdit) return;
+        StartEditing();
+    } else if (code == kEnter || code == kOK) {
+        EndEditing(FLCD->InputBuffer());
+    } else if (code == kCancel) {
+        EndEditing(FOldText);
+    } else if (code == kLeft) {
+        FLCD->BufferCursorLeft(1);
+    } else if (code == kRight) {
+        FLCD->BufferCursorRight(1);
+    } else if (code == kDelete) {
+        FLCD->DeleteFromBuffer(1);
+    } else if (code != kPlot && !TypeKey(code)) {
+        return;
+    }
+    code = acNone;
+}
+
+void TCalcEdit::CancelEditing() {
+    if (FEditing) EndEditing(FOldText);
+}
+
+void TCalcEdit::InsertChar(int ch) {
+    if (!FEditing) {
+        Beep(1500, 30);
+        return;
+    }
+    FLCD->InsertToBuffer(AnsiString(1, static_cast<char>(ch)));
+}
+
+// ----------------------------------------------------------- TCalcCheckBox
+
+TCalcCheckBox::TCalcCheckBox(int x, int y, TCalcDialog* dialog, const AnsiString& caption)
+    : TCalcComponent(x, y, dialog), FCaption(caption) {}
+
+TRect TCalcCheckBox::BoxRect() const {
+    const int width =
+        static_cast<int>(FCaption.size()) * FLCD->ModeFont().GlyphWidth() + FLCD->CellWidth();
+    return TRect(FX, FY, FX + width, FY + FLCD->CellHeight());
+}
+
+void TCalcCheckBox::Draw() {
+    const TRect box = BoxRect();
+    FDialog->ClearArea(box);
+    const char glyph = static_cast<char>(FChecked ? glCheckOn : glCheckOff);
+    FDialog->DrawText(FX, FY, AnsiString(1, glyph), lfNormal);
+    const int dy = (FLCD->CellHeight() - FLCD->ModeFont().GlyphHeight()) / 2;
+    FDialog->DrawText(FX + FLCD->CellWidth(), FY + dy, FCaption, lfMode);
+    if (FFocused) FDialog->InvertArea(box);
+}
+
+void TCalcCheckBox::KeyPress(std::uint8_t& code) {
+    if (code != kSelect) return;
+    FChecked = !FChecked;
+    Draw();
+    code = acNone;
+}
+
+// ----------------------------------------------------------- TCalcComboBox
+
+TCalcComboBox::TCalcComboBox(int x, int y, TCalcDialog* dialog, const TStrings* items)
+    : TCalcComponent(x, y, dialog) {
+    if (items) FItems.Assign(*items);
+}
+
+void TCalcComboBox::SetItems(const TStrings& items) {
+    FItems.Assign(items);
+    SetItemIndex(FItemIndex);
+}
+
+void TCalcComboBox::SetItemIndex(int index) {
+    FItemIndex = index >= 0 && index < FItems.Count() ? index : -1;
+}
+
+AnsiString TCalcComboBox::ShownText() const {
+    if (FItemIndex < 0) return AnsiString();
+    size_t width = 0;
+    for (const AnsiString& item : FItems)
+        width = std::max(width, item.size());
+    AnsiString item = FItems[FItemIndex];
+    item.resize(width, ' ');
+    // No mark on a side with nothing more to choose (a single item has
+    // neither).
+    const char left = FItemIndex == 0 ? ' ' : static_cast<char>(glComboLeft);
+    const char right = FItemIndex == FItems.Count() - 1 ? ' ' : static_cast<char>(glComboRight);
+    return left + item + right;
+}
+
+void TCalcComboBox::Draw() {
+    const AnsiString text = ShownText();
+    FDialog->DrawText(FX, FY, text, lfNormal);
+    if (!FFocused || text.empty()) return;
+    const int w = FLCD->CellWidth();
+    const int length = static_cast<int>(text.size()) - 2;
+    FDialog->InvertArea(Bounds(FX + w, FY, length * w, FLCD->CellHeight()));
+}
+
+void TCalcComboBox::KeyPress(std::uint8_t& code) {
+    if (code != kLeft && code != kRight) return;
+    if (code == kLeft && FItemIndex > 0) {
+        --FItemIndex;
+        Draw();
+    } else if (code == kRight && FItemIndex < FItems.Count() - 1) {
+        ++FItemIndex;
+        Draw();
+    }
+    code = acNone;
+}
+
+// ------------------------------------------------------------- TCalcDialog
+
+TCalcDialog::TCalcDialog(const AnsiString& title, TCalcWindow* owner) : TCalcObject(owner) {
+    FName = "CalcDlg";
+    // 1. The title between square brackets, centred by title marks; an LCD
+    //    without a mode font has no columns, a long title no marks.
+    const int glyph = FLCD ? FLCD->ModeFont().GlyphWidth() : 0;
+    const int columns = glyph > 0 ? FLCD->Width() / glyph : 0;
+    const int k = std::max((columns - static_cast<int>(title.size()) - 2) / 2, 0);
+    const AnsiString marks(static_cast<size_t>(k), static_cast<char>(glDialogTitle));
+    FTitle = marks + "[" + title + "]" + marks;
+    // 2. The covered area: the text area between the status and soft-key rows.
+    if (FLCD) {
+        FTop = FLCD->UpRowSize() + 1;
+        FRight = FLCD->Width();
+        FBottom = FLCD->Height() - FLCD->DownRowSize();
+    }
+}
+
+TCalcDialog::~TCalcDialog() = default;
+
+TCalcComponent* TCalcDialog::AddControl(std::unique_ptr<TCalcComponent> control) {
+    TCalcComponent* raw = control.get();
+    FControls.push_back(std::move(control));
+    if (FControls.size() == 1) FFocus = 0;
+    return raw;
+}
+
+TCalcComponent* TCalcDialog::Control(int index) const {
+    return index >= 0 && index < ControlCount() ? FControls[index].get() : nullptr;
+}
+
+// ------------------------------------------------------------------ focus
+
+void TCalcDialog::SetFocus(int index) {
+    if (FFocus >= 0 && FFocus != index) {
+        // A field left half edited would later take whatever the input
+        // line then holds.
+        FControls[FFocus]->CancelEditing();
+        FControls[FFocus]->SetFocused(false);
+    }
+    FFocus = index;
+    if (FFocus >= 0) FControls[FFocus]->SetFocused(true);
+}
+
+void TCalcDialog::StepFocus(int step) {
+    if (FFocus < 0) return;
+    const int n = ControlCount();
+    for (int i = 1; i <= n; ++i) {
+        const int index = ((FFocus + step * i) % n + n) % n;
+        if (FControls[index]->Focusable()) {
+            SetFocus(index);
+            return;
+        }
+    }
+}
+
+void TCalcDialog::FocusNext() {
+    StepFocus(1);
+}
+
+void TCalcDialog::FocusPrev() {
+    StepFocus(-1);
+}
+
+void TCalcDialog::FocusFirst() {
+    if (FFocus < 0) return;
+    int index = 0;
+    while (index < ControlCount() && !FControls[index]->Focusable())
+        ++index;
+    SetFocus(index < ControlCount() ? index : -1);
+}
+
+void TCalcDialog::FocusLast() {
+    if (FFocus < 0) return;
+    int index = ControlCount() - 1;
+    while (index >= 0 && !FControls[index]->Focusable())
+        --index;
+    SetFocus(index);
+}
+
+// ----------------------------------------------------- screen operations
+
+void TCalcDialog::Activate() {
+    // The keys are the dialog's own; the screen below sets its keys again
+    // when it is activated after the dialog closed.
+    SetSoftKey(1, "EDIT", kEdit);
+    SetSoftKey(2, "SELCT", kSelect);
+    ClearSoftKey(3);
+    ClearSoftKey(4);
+    SetSoftKey(5, "CANCL", kCancel);
+    SetSoftKey(6, "OK", kOK);
+    if (!FControls.empty() && FLCD && !HasSavedArea()) {
+        SaveArea(CoveredRect());
+        // A text field edits in the input line; what was typed there before
+        // comes back when the dialog closes.
+        FSavedInput = FLCD->InputBuffer();
+        FSavedInputPos = FLCD->BufferPos();
+        FLCD->SetInputBuffer(AnsiString());
+        FLCD->ClearRect(CoveredRect());
+        FocusFirst();
+    }
+    Redraw();
+}
+
+void TCalcDialog::Close() {
+    for (const auto& control : FControls)
+        control->CancelEditing();
+    if (FLCD && HasSavedArea()) {
+        // The input line first: the covered pixels restored after it show
+        // the line as it was.
+        if (FLCD->InputBuffer() != FSavedInput || FLCD->BufferPos() != FSavedInputPos) {
+            FLCD->SetInputBuffer(FSavedInput);
+            FLCD->SetBufferPos(FSavedInputPos);
+        }
+        RestoreArea(CoveredRect());
+    }
+    for (int i = 1; i <= 6; ++i)
+        ClearSoftKey(i);
+    TCalcObject::Close();
+}
+
+void TCalcDialog::Redraw() {
+    if (!FLCD) return;
+    DrawText(0, FLCD->UpRowSize() + 2, FTitle, lfMode);
+    for (const auto& control : FControls)
+        control->Draw();
+}
+
+void TCalcDialog::InsertChar(int ch) {
+    if (FFocus >= 0) FControls[FFocus]->InsertChar(ch);
+}
+
+void TCalcDialog::KeyPress(std::uint8_t& code) {
+    // 1. Consumed already.
+    if (code == acNone) return;
+    // 2.-4. The soft keys act with their codes; the focused control first.
+    std::uint8_t c = TranslateSoftKey(code);
+    if (FFocus >= 0) FControls[FFocus]->KeyPress(c);
+    if (c == acNone) {
+        code = acNone;
+        return;
+    }
+    // 5. The dialog's own keys; any other goes back as it arrived.
+    switch (c) {
+    case kCancel:
+        FCloseResult = 0;
+        Close();
+        break;
+    case kOK:
+        FCloseResult = 1;
+        Close();
+        break;
+    case kUp:
+        FocusPrev();
+        break;
+    case kDown:
+        FocusNext();
+        break;
+    case kHome:
+        FocusFirst();
+        break;
+    case kEnd:
+        FocusLast();
+        break;
+    default:
+        return;
+    }
+    // 6.
+    if (!FClosed) Redraw();
+    code = acNone;
+}
+
+void TCalcDialog::MenuCommand(int) {}
+
+// ---------------------------------------------------------------- drawing
+
+void TCalcDialog::DrawText(int x, int y, const AnsiString& text, TLCDFont font) {
+    if (!FLCD || text.empty()) return;
+    const TFontImage& image = font == lfNormal ? FLCD->NormalFont() : FLCD->ModeFont();
+    const int w = image.GlyphWidth();
+    if (w <= 0 || x < FLeft || y < FTop || y + image.GlyphHeight() > FBottom) return;
+    const int fit = std::min(static_cast<int>(text.size()), (FRight - x) / w);
+    if (fit > 0) FLCD->TextOutA(x, y, text.substr(0, static_cast<size_t>(fit)), font);
+}
+
+void TCalcDialog::ClearArea(const TRect& r) {
+    const TRect area = IntersectRect(r, CoveredRect());
+    if (FLCD && !area.IsEmpty()) FLCD->ClearRect(area);
+}
+
+void TCalcDialog::InvertArea(const TRect& r) {
+    const TRect area = IntersectRect(r, CoveredRect());
+    if (FLCD && !area.IsEmpty()) FLCD->InverseRect(area);
+}
