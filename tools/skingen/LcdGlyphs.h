@@ -3,9 +3,9 @@
 // whole 6 x 8 cell) for all 256 codes of a font picture. The normal font draws
 // every dot as a square of 2 x 2 pixels in a 12 x 18 cell. The small font
 // draws a taller design of 5 x 10 dots, one pixel each, in a 6 x 12 cell: the
-// same glyphs with three of their seven rows repeated, so that it reads as
-// well in the status row and on the soft keys as the normal font does in the
-// text.
+// same glyphs with three of their seven rows repeated (the letters with
+// descenders drawn anew), so that it reads as well in the status row and on
+// the soft keys as the normal font does in the text.
 
 #include <QImage>
 
@@ -15,8 +15,9 @@
 constexpr int kGlyphCellWidth = 6;
 constexpr int kGlyphCellHeight = 8;
 
-// The taller design: 11 rows (10 for capitals and digits, the ogonek's
-// under them), one paper row above them in the small font's cell.
+// The taller design: 11 rows (10 for capitals and digits, the row of the
+// descenders and the ogonek under them), one paper row above them in the
+// small font's cell.
 constexpr int kTallDesignHeight = kGlyphCellHeight + 3;
 constexpr int kSmallTopRows = 1;
 constexpr int kSmallCellWidth = kGlyphCellWidth;
