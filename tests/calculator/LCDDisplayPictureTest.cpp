@@ -4,6 +4,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/LCDDisplayWidget.h"
 
+#include "platform/IniFiles.h"
 #include "platform/PngFile.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
@@ -87,17 +88,19 @@ TEST(LCDDisplayPicture, DefaultSkinFontsOnTheSkinsLcd) {
     // The LCD as the default skin sets it up: its rectangle, rows, colours
     // and font pictures.
     const std::string skin = std::string(VQ_SOURCE_DIR) + "/skins/Default/";
+    TIniFile ini(skin + "Skin.csk");
+    const auto display = [&ini](const char* key) { return ini.ReadInteger("Display", key, 0); };
     TLCDDisplay lcd;
     lcd.SetNormalFont(skin + "NormalFont.bmp");
     lcd.SetSmallFont(skin + "SmallFont.bmp");
     lcd.SetModeFont(skin + "SmallFont.bmp");
-    lcd.SetUpRowSize(11);
-    lcd.SetDownRowSize(12);
-    lcd.SetBounds(42, 52, 288, 133);
+    lcd.SetUpRowSize(display("UpRowSize"));
+    lcd.SetDownRowSize(display("DownRowSize"));
+    lcd.SetBounds(display("Left"), display("Top"), display("Width"), display("Height"));
     lcd.SetColor(kPaper);
     lcd.SetFontColor(kInk);
     EXPECT_EQ(lcd.LineCount(), 6);
-    EXPECT_EQ(lcd.LineWidth(), 24);
+    EXPECT_EQ(lcd.LineWidth(), display("Width") / lcd.NormalFont().GlyphWidth());
     lcd.Paint();
     lcd.SetUpRow("Base=[DEC] Alg Deg");
     lcd.SetFuncKey(5, "paste");

@@ -4,8 +4,11 @@
 
 #include "components/Uactions.h"
 #include "tests/TestSupport.h"
+#include "tools/skingen/FacePainter.h"
 #include "tools/skingen/SkinGen.h"
 
+#include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +84,27 @@ std::vector<TSection> Buttons(const TIni& ini) {
     for (int n = 1; ini.count("button " + std::to_string(n)); ++n)
         buttons.push_back(ini.at("button " + std::to_string(n)));
     return buttons;
+}
+
+// The rows of a font picture's cells that hold black pixels: per glyph, the
+// first and the last (-1, -1 for a blank glyph).
+struct TInkRows {
+    const QImage& Font;
+    std::pair<int, int> Of(int glyph) const {
+        const int w = Font.width() / 16, h = Font.height() / 16;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Font.pixel((glyph % 16) * w + x, (glyph / 16) * h + y) == qRgb(0, 0, 0)) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        return {top, bottom};
+    }
+};
+
+TInkRows InkRows(const QImage& font) {
+    return TInkRows{font};
 }
 
 struct TDefaultSkinTest : testing::Test {
@@ -250,7 +275,8 @@ TEST_F(TDefaultSkinTest, BoundKeysAreUniqueAndNatural) {
         EXPECT_EQ(keyOfAction[code], key) << "action code " << code;
     EXPECT_EQ(byKey.count(0), 0u);
     // The modifier keys stay free: Shift with 8 types "*", not ALPHA then 8.
-    for (int modifier : {16, 17, 18}) EXPECT_EQ(byKey.count(modifier), 0u) << modifier;
+    for (int modifier : {16, 17, 18})
+        EXPECT_EQ(byKey.count(modifier), 0u) << modifier;
 }
 
 TEST_F(TDefaultSkinTest, LcdHasRoomForWhatTheScreensDraw) {
@@ -261,12 +287,13 @@ TEST_F(TDefaultSkinTest, LcdHasRoomForWhatTheScreensDraw) {
     const QRect lcd = LcdRect();
     const int up = Int(Display, "uprowsize"), down = Int(Display, "downrowsize");
     const int lines = (lcd.height() - up - down) / cellH;
-    EXPECT_GE(lines, 4);
+    EXPECT_GE(lines, 6);
     EXPECT_GE(lcd.width() / cellW, 22);
     // The bottom line ends above the soft-key row.
     EXPECT_LE(cellH * lines + up + 2, lcd.height() - down);
     // Status row: base, mode, angle, the five cells of the shift state from
     // column 21, and "BUSY" at the end.
+    EXPECT_GE(lcd.width() / smallW, 30);
     EXPECT_GE(lcd.width() / smallW - 4, 26);
     EXPECT_LE(smallH + 2, up);
     // Soft keys: "CANCEL" fits on a plate, the labels within the row.
@@ -276,6 +303,68 @@ TEST_F(TDefaultSkinTest, LcdHasRoomForWhatTheScreensDraw) {
     // its widest choice (11 cells from 110) stay on the text area.
     EXPECT_LE(up + 1 + 78 + cellH, lcd.height() - down);
     EXPECT_LE(110 + 11 * cellW, lcd.width());
+}
+
+TEST_F(TDefaultSkinTest, SmallFontReadsInTheStatusAndSoftKeyRows) {
+    ASSERT_FALSE(SmallFont.isNull());
+    const TInkRows small = InkRows(SmallFont);
+    std::string shown = "BUSYALPHACANCELPASTE";
+    for (char c = '0'; c <= '9'; ++c)
+        shown += c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        shown += c;
+    for (char c : shown) {
+        const auto [top, bottom] = small.Of((unsigned char)c);
+        EXPECT_GE(bottom - top + 1, 10) << "glyph " << c << " of the small font";
+    }
+    // Capitals and digits stand on one baseline under one cap line.
+    EXPECT_EQ(small.Of('H'), small.Of('0'));
+    EXPECT_EQ(small.Of('H'), small.Of('E'));
+
+    // Every glyph, descenders and marks included, stays between the top of
+    // the LCD and the rule under the status row (the row's glyphs stand at
+    // y 1), and on the soft-key plates (glyphs at 2 under the row's top,
+    // plates from 1 under it to the LCD's bottom).
+    const int up = Int(Display, "uprowsize"), down = Int(Display, "downrowsize");
+    int lowest = 0;
+    for (int g = 0; g < 256; ++g)
+        lowest = std::max(lowest, small.Of(g).second);
+    EXPECT_LT(1 + lowest, up - 1);
+    EXPECT_LE(2 + lowest, down - 1);
+}
+
+TEST(DefaultSkin, ShiftedLabelsAreLargeAndInTheirShiftsColours) {
+    const TDefaultSkin skin = MakeDefaultSkin();
+    const std::string family = LoadLabelFaces(kDefaultLabelFontFolder);
+    int labelled = 0;
+    for (const TFaceButton& b : skin.Face.Buttons) {
+        if (b.Label2.empty() && b.Label3.empty()) continue;
+        ++labelled;
+        EXPECT_GE(QFontMetricsF(ShiftLabelFont(b, family)).capHeight(), 9) << b.Name;
+        // The first shift's orange left of the second's blue, in the band
+        // above the key (thin strokes blend into the grey body).
+        const auto warm = [](const QColor& c) { return c.red() - c.blue() > 50; };
+        ASSERT_TRUE(warm(Shift1Colour()) && !warm(Shift2Colour()));
+        ASSERT_TRUE(Shift2Colour().blue() - Shift2Colour().red() > 50);
+        int shift1 = -1, shift2 = -1;
+        for (int y = b.Rect.top() - kShiftLabelBand; y < b.Rect.top(); ++y)
+            for (int x = b.Rect.left() - 6; x < b.Rect.right() + 6; ++x) {
+                const QColor c = skin.Background.pixelColor(x, y);
+                if (warm(c)) shift1 = std::max(shift1, x);
+                if (c.blue() - c.red() > 50 && (shift2 < 0 || x < shift2)) shift2 = x;
+            }
+        EXPECT_EQ(shift1 >= 0, !b.Label2.empty()) << b.Name;
+        EXPECT_EQ(shift2 >= 0, !b.Label3.empty()) << b.Name;
+        if (shift1 >= 0 && shift2 >= 0) {
+            EXPECT_LT(shift1, shift2) << b.Name;
+        }
+    }
+    EXPECT_GT(labelled, 20);
+}
+
+TEST_F(TDefaultSkinTest, FaceFitsASmallScreenWithAPanel) {
+    EXPECT_LE(Background.height(), 720);
+    EXPECT_LE(Background.width(), 1024);
 }
 
 TEST_F(TDefaultSkinTest, FontsHoldEveryGlyphTheSystemUses) {

@@ -148,14 +148,15 @@ std::vector<std::vector<TFaceButton>> FiveKeyRows() {
     };
 }
 
-// Geometry, in pixels of the background picture.
-constexpr int kFaceWidth = 372;
-constexpr int kLcdLeft = 42, kLcdTop = 52, kLcdWidth = 288, kLcdHeight = 133;
-constexpr int kUpRow = 11, kDownRow = 12;
-constexpr int kSoftTop = 207, kSoftWidth = 39, kSoftHeight = 17;
-constexpr int kSixLeft = 23, kSixPitch = 56, kSixWidth = 47, kSixHeight = 28;
-constexpr int kFiveLeft = 25, kFivePitch = 66, kFiveWidth = 59, kFiveHeight = 32;
-constexpr int kLabelBand = 13; // room above a key for its shifted labels
+// Geometry, in pixels of the background picture. The LCD is as tall as six
+// lines of the normal font between the status and soft-key rows of the small
+// font; the keys are as wide as the pair of shifted labels above them.
+constexpr int kFaceWidth = 464;
+constexpr int kLcdLeft = 52, kLcdTop = 48, kLcdWidth = 360, kLcdHeight = 140;
+constexpr int kUpRow = 15, kDownRow = 15;
+constexpr int kSoftTop = 208, kSoftWidth = 48, kSoftHeight = 17;
+constexpr int kSixLeft = 22, kSixPitch = 72, kSixWidth = 60, kSixHeight = 28;
+constexpr int kFiveLeft = 24, kFivePitch = 86, kFiveWidth = 72, kFiveHeight = 32;
 
 } // namespace
 
@@ -195,7 +196,7 @@ TFaceLayout DefaultFaceLayout() {
 
     int top = kSoftTop + kSoftHeight + 6;
     for (auto& row : SixKeyRows()) {
-        top += kLabelBand;
+        top += kShiftLabelBand;
         for (size_t c = 0; c < row.size(); ++c) {
             row[c].Rect = QRect(kSixLeft + kSixPitch * int(c), top, kSixWidth, kSixHeight);
             face.Buttons.push_back(row[c]);
@@ -204,7 +205,7 @@ TFaceLayout DefaultFaceLayout() {
     }
     top += 4;
     for (auto& row : FiveKeyRows()) {
-        top += kLabelBand;
+        top += kShiftLabelBand;
         for (size_t c = 0; c < row.size(); ++c) {
             row[c].Rect = QRect(kFiveLeft + kFivePitch * int(c), top, kFiveWidth, kFiveHeight);
             face.Buttons.push_back(row[c]);

@@ -56,6 +56,9 @@ struct TFaceLayout {
     std::vector<TFaceButton> Buttons;
 };
 
+// Pixels above a key for its shifted labels.
+constexpr int kShiftLabelBand = 14;
+
 // Colours of the printed labels of the two shifts and of the ALPHA letters.
 QColor Shift1Colour();
 QColor Shift2Colour();

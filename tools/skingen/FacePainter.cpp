@@ -133,7 +133,9 @@ void DrawCentred(QPainter& p, const std::string& label, const std::string& famil
     DrawRuns(p, runs, font, box.center().x() - LabelWidth(runs, font) / 2, box.center().y());
 }
 
-constexpr int kShiftLabelSize = 9;
+// Capitals of 9 pixels; a pair too wide for its band is set smaller.
+constexpr int kShiftLabelSize = 12;
+constexpr int kShiftLabelOverhang = 4;
 
 QPainterPath Rounded(const QRectF& r, double radius) {
     QPainterPath path;
@@ -215,17 +217,25 @@ void PaintKey(QPainter& p, const TFaceButton& b, const std::string& family) {
     DrawCentred(p, b.Label, family, look.LabelSize, bold, top.adjusted(3, 0, -3, 0), look.Text);
 }
 
+// The band above a key that its shifted labels take: a little wider than
+// the key, into the gaps beside it.
+QRectF ShiftLabelBand(const TFaceButton& b) {
+    return QRectF(b.Rect.left() - kShiftLabelOverhang, b.Rect.top() - kShiftLabelBand + 1,
+                  b.Rect.width() + 2 * kShiftLabelOverhang, kShiftLabelBand - 2);
+}
+
+double ShiftLabelGap(const std::vector<TRun>& left, const std::vector<TRun>& right) {
+    return left.empty() || right.empty() ? 0 : 6;
+}
+
 // Shifted labels in the band above the key, the first shift's left of the
-// second's, centred as a pair; all in one size, unless a pair would not fit.
+// second's, centred as a pair.
 void PaintShiftLabels(QPainter& p, const TFaceButton& b, const std::string& family) {
-    const QRectF band(b.Rect.left() - 1, b.Rect.top() - 12, b.Rect.width() + 1, 11);
+    const QRectF band = ShiftLabelBand(b);
     const std::vector<TRun> left = RunsOf(b.Label2), right = RunsOf(b.Label3);
     if (left.empty() && right.empty()) return;
-    const double gap = left.empty() || right.empty() ? 0 : 6;
-    QFont font = LabelFont(family, kShiftLabelSize, true, true);
-    while (font.pixelSize() > 7 &&
-           LabelWidth(left, font) + LabelWidth(right, font) + gap > band.width())
-        font = LabelFont(family, font.pixelSize() - 1, true, true);
+    const double gap = ShiftLabelGap(left, right);
+    const QFont font = ShiftLabelFont(b, family);
     double x = band.center().x() - (LabelWidth(left, font) + gap + LabelWidth(right, font)) / 2;
     p.setPen(Shift1Colour());
     x += DrawRuns(p, left, font, x, band.center().y()) + gap;
@@ -233,9 +243,11 @@ void PaintShiftLabels(QPainter& p, const TFaceButton& b, const std::string& fami
     DrawRuns(p, right, font, x, band.center().y());
 }
 
+constexpr int kAlphaLetterSize = 11;
+
 void PaintAlphaLetter(QPainter& p, const TFaceButton& b, const std::string& family) {
     if (b.Char < 'A' || b.Char > 'Z') return;
-    const QFont font = LabelFont(family, 9, true);
+    const QFont font = LabelFont(family, kAlphaLetterSize, true);
     p.setFont(font);
     p.setPen(AlphaColour());
     p.drawText(QPointF(b.Rect.right() + 2, b.Rect.bottom() - 2), QString(QChar(b.Char)));
@@ -252,6 +264,15 @@ bool OutsideBody(int x, int y, int width, int height, int radius) {
 }
 
 } // namespace
+
+QFont ShiftLabelFont(const TFaceButton& b, const std::string& family) {
+    const std::vector<TRun> left = RunsOf(b.Label2), right = RunsOf(b.Label3);
+    const double room = ShiftLabelBand(b).width() - ShiftLabelGap(left, right);
+    QFont font = LabelFont(family, kShiftLabelSize, true, true);
+    while (font.pixelSize() > 7 && LabelWidth(left, font) + LabelWidth(right, font) > room)
+        font = LabelFont(family, font.pixelSize() - 1, true, true);
+    return font;
+}
 
 QColor TransparentColour() {
     return QColor(255, 0, 255);

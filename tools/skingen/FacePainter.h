@@ -4,6 +4,7 @@
 
 #include "tools/skingen/FaceLayout.h"
 
+#include <QFont>
 #include <QImage>
 
 #include <string>
@@ -17,6 +18,10 @@ QColor TransparentColour();
 // to the painter and returns their family; throws Exception when a file is
 // missing, so that the pictures never come out in another face.
 std::string LoadLabelFaces(const std::string& fontFolder);
+
+// The face of the shifted labels printed above the key: the largest size up
+// to capitals of 9 pixels at which the pair fits above the key.
+QFont ShiftLabelFont(const TFaceButton& b, const std::string& family);
 
 // The whole face; label text in the given family.
 QImage PaintFace(const TFaceLayout& face, const std::string& family);

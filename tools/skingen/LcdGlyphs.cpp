@@ -2,7 +2,9 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,21 @@ const TGlyphDesign kWideDesigns[] = {
     {12, {".........#..", "........##..", "..##########", "..#......##.", "..#......#..", "..#.........", "..#........."}},
     {14, {"..#.........", ".##.........", "##########..", ".##......#..", "..#......#..", ".........#..", ".........#.."}},
 };
+
+// The taller design has a row under the baseline: the letters with
+// descenders use it instead of standing above the x-height.
+struct TTallDesign {
+    int Code;
+    std::array<const char*, kTallDesignHeight> Rows;
+};
+
+const TTallDesign kTallDesigns[] = {
+    {'g', {"", "", "", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {'j', {"...#.", "...#.", "", "..##.", "...#.", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'p', {"", "", "", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'q', {"", "", "", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#", "....#"}},
+    {'y', {"", "", "", "#...#", "#...#", "#...#", "#...#", ".####", "....#", "#...#", ".###."}},
+};
 // clang-format on
 
 // Status rows, menus and dialog labels draw their bytes without the LCD's
@@ -177,16 +194,83 @@ const TGlyphDesign* FindDesign(int code) {
     return nullptr;
 }
 
-bool DotAt(int code, int column, int row) {
-    const TGlyphDesign* d = FindDesign(code);
+// The design a code is drawn from, and the column of its cell within it
+// (a wide mark's second code starts one cell in).
+const TGlyphDesign* DesignOf(int code, int& columnOffset) {
+    columnOffset = 0;
     for (const TGlyphDesign& wide : kWideDesigns)
         if (code == wide.Code || code == wide.Code + 1) {
-            d = &wide;
-            column += (code - wide.Code) * kGlyphCellWidth;
+            columnOffset = (code - wide.Code) * kGlyphCellWidth;
+            return &wide;
         }
-    if (!d || row >= kGlyphCellHeight) return false;
+    return FindDesign(code);
+}
+
+bool DesignDot(const TGlyphDesign* d, int column, int row) {
+    if (!d || row < 0 || row >= kGlyphCellHeight || column < 0) return false;
     const char* r = d->Rows[row];
     return r && column < int(std::strlen(r)) && r[column] == '#';
+}
+
+bool DotAt(int code, int column, int row) {
+    int offset = 0;
+    const TGlyphDesign* d = DesignOf(code, offset);
+    return DesignDot(d, column + offset, row);
+}
+
+constexpr int kWidestDesign = 2 * kGlyphCellWidth;
+
+// How much repeating a design row spoils the glyph: dots that differ from
+// the rows above and below (a diagonal would step unevenly) and, twice
+// over, dots of horizontal strokes (a bar would come out bold).
+int RowCost(const TGlyphDesign* d, int row) {
+    int cost = 0;
+    for (int c = 0; c < kWidestDesign; ++c) {
+        const bool dot = DesignDot(d, c, row);
+        cost += (dot != DesignDot(d, c, row - 1)) + (dot != DesignDot(d, c, row + 1));
+        if (dot && (DesignDot(d, c - 1, row) || DesignDot(d, c + 1, row))) cost += 2;
+    }
+    return cost;
+}
+
+// The cheapest `count` rows of first..last; on equal cost the lower row,
+// which keeps a letter's middle bar above its centre.
+std::vector<int> CheapestRows(const TGlyphDesign* d, int first, int last, int count) {
+    std::vector<int> rows;
+    for (int r = last; r >= first; --r)
+        rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [d](int a, int b) { return RowCost(d, a) < RowCost(d, b); });
+    rows.resize(count);
+    return rows;
+}
+
+// The design row each row of the tall design shows. Every design is cut in
+// the same bands, so that capitals, the x-height and the baseline line up
+// from glyph to glyph: of rows 0-2 (the ascenders and the top of the small
+// letters) one row repeats, of rows 3-6 two, the eighth row (ogonek) stays.
+std::array<int, kTallDesignHeight> TallRows(const TGlyphDesign* d) {
+    std::vector<int> repeated = CheapestRows(d, 0, 2, 1);
+    for (int r : CheapestRows(d, 3, 6, 2))
+        repeated.push_back(r);
+    std::array<int, kTallDesignHeight> rows{};
+    int n = 0;
+    for (int r = 0; r < kGlyphCellHeight; ++r) {
+        rows[n++] = r;
+        if (std::count(repeated.begin(), repeated.end(), r)) rows[n++] = r;
+    }
+    return rows;
+}
+
+bool TallDot(int code, int column, int row) {
+    for (const TTallDesign& tall : kTallDesigns)
+        if (tall.Code == code) {
+            const char* r = tall.Rows[row];
+            return r && column < int(std::strlen(r)) && r[column] == '#';
+        }
+    int offset = 0;
+    const TGlyphDesign* d = DesignOf(code, offset);
+    return d && DesignDot(d, column + offset, TallRows(d)[row]);
 }
 
 } // namespace
@@ -213,6 +297,21 @@ QImage MakeFontPicture(int scale, int spacing) {
                     for (int dx = 0; dx < scale; ++dx)
                         picture.setPixel(x0 + column * scale + dx, y0 + row * scale + dy, ink);
             }
+    }
+    return picture;
+}
+
+QImage MakeSmallFontPicture() {
+    const int w = kSmallCellWidth, h = kSmallCellHeight;
+    QImage picture(16 * w, 16 * h, QImage::Format_RGB32);
+    picture.fill(QColor(255, 255, 255));
+    const QRgb ink = qRgb(0, 0, 0);
+    for (int code = 0; code < 256; ++code) {
+        const int x0 = (code % 16) * w;
+        const int y0 = (code / 16) * h + kSmallTopRows;
+        for (int row = 0; row < kTallDesignHeight; ++row)
+            for (int column = 0; column < kGlyphCellWidth; ++column)
+                if (TallDot(code, column, row)) picture.setPixel(x0 + column, y0 + row, ink);
     }
     return picture;
 }

@@ -18,7 +18,7 @@ TDefaultSkin MakeDefaultSkin(const std::string& labelFontFolder) {
     skin.SkinFile = SkinFileText(skin.Face, skin.Pictures);
     skin.Background = PaintFace(skin.Face, LoadLabelFaces(labelFontFolder));
     skin.NormalFont = MakeFontPicture(2, 2);
-    skin.SmallFont = MakeFontPicture(1);
+    skin.SmallFont = MakeSmallFontPicture();
     return skin;
 }
 

@@ -19,7 +19,7 @@ struct TDefaultSkin {
     AnsiString SkinFile; // the text of "Skin.csk"
     QImage Background;
     QImage NormalFont; // 12 x 18 pixel cells
-    QImage SmallFont;  // 6 x 8 pixel cells
+    QImage SmallFont;  // 6 x 12 pixel cells
 };
 
 TDefaultSkin MakeDefaultSkin(const std::string& labelFontFolder = kDefaultLabelFontFolder);
