@@ -2,11 +2,14 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
+#include "calculator/Ucalchist.h"
+#include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Umodedlg.h"
 #include "calculator/Ustart.h"
+#include "calculator/Ustatefile.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -19,11 +22,13 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -226,18 +231,74 @@ void TCalc::FormDestroy() {
     FDispatcher->FreeScreens();
 }
 
+AnsiString TCalc::StateFilePath() const {
+    return FSkinFolder + "\\vqcalc.dat";
+}
+
+// The blocks after the header: the algebraic screen's, the RPN screen's and
+// the algebraic screen's history; a screen that is missing is absent.
+TStateParts TCalc::StateParts() {
+    TStateParts parts;
+    const auto screenBlock = [](TCalcObject* screen) {
+        TStateBlock block;
+        if (!screen) return block;
+        block.Save = [screen](TByteStream* f) { return screen->Save(f); };
+        block.Load = [screen](TByteStream* f) { return screen->Load(f); };
+        return block;
+    };
+    TCalcObject* alg = FDispatcher->Screen(scAlg);
+    parts.Algebra = screenBlock(alg);
+    parts.Stack = screenBlock(FDispatcher->Screen(scRPN));
+    if (THistoryLink* link = alg ? alg->GetHistoryLink() : nullptr) {
+        TCalcHistory* history = link->GetHistory();
+        parts.History.Save = [history](TByteStream* f) { return history->Save(f); };
+        parts.History.Load = [history](TByteStream* f) { return history->Load(f); };
+    }
+    return parts;
+}
+
 void TCalc::LoadState() {
-    // The state file's reader goes here: the header gives the start base,
-    // mode, angle and precision (FDispatcher->FStart...), the stay-on-top
-    // flag and the window's place; then the algebraic screen's, the RPN
-    // screen's and the history's blocks; with the flag set, the window goes
-    // on top (SetStayOnTop).
+    TStateHeader skin;
+    skin.Base = FDispatcher->FStartBase;
+    skin.Mode = FDispatcher->FStartMode;
+    skin.Angle = FDispatcher->FStartAngle;
+    skin.Precision = FDispatcher->FStartPrecision;
+    skin.StayOnTop = FStayOnTop;
+    LoadStateFile(StateFilePath(), StateParts(), [this, &skin](const TStateHeader& read) {
+        const TStateHeader h = SanitizedHeader(read, skin);
+        FDispatcher->FStartBase = std::uint8_t(h.Base);
+        FDispatcher->FStartMode = std::uint8_t(h.Mode);
+        FDispatcher->FStartAngle = TAngleMeasure(h.Angle);
+        FDispatcher->FStartPrecision = h.Precision;
+        // The history's texts are rounded with the precision they come back to.
+        FDispatcher->SetPrecision(h.Precision);
+        FStayOnTop = h.StayOnTop != 0;
+        PlaceWindow(h.Left, h.Top);
+    });
+    if (FStayOnTop) SetStayOnTop(true);
+}
+
+// At the saved place, moved where needed so that it shows on a screen.
+void TCalc::PlaceWindow(int left, int top) {
+    std::vector<TScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        screens.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    PlaceOnScreens(left, top, width(), height(), screens);
+    move(left, top);
 }
 
 void TCalc::SaveState() {
-    // The state file's writer goes here: the header (base, mode, angle,
-    // precision, stay-on-top flag, Left, Top), then the algebraic screen's,
-    // the RPN screen's and the history's blocks.
+    TStateHeader h;
+    h.Base = FDispatcher->Base();
+    h.Mode = FDispatcher->Mode();
+    h.Angle = FDispatcher->Angle();
+    h.Precision = FDispatcher->Precision();
+    h.StayOnTop = FStayOnTop ? 1 : 0;
+    h.Left = x();
+    h.Top = y();
+    SaveStateFile(StateFilePath(), h, StateParts());
 }
 
 void TCalc::DrawLogo() {

@@ -13,6 +13,7 @@
 #include "calculator/Uautohide.h"
 #include "calculator/Udispatch.h"
 #include "calculator/Uskinload.h"
+#include "calculator/Ustatefile.h"
 #include "components/FormShaper.h"
 #include "platform/HotKey.h"
 #include "platform/IniFiles.h"
@@ -112,6 +113,9 @@ public:
     // complete construction, written by FormDestroy after a complete start.
     void LoadState();
     void SaveState();
+    AnsiString StateFilePath() const;
+    TStateParts StateParts();
+    void PlaceWindow(int left, int top);
 
     // ------------------------------------------------ the pop-up menu pm1
     QMenu* pm1 = nullptr;

@@ -23,7 +23,8 @@ class TCalcAlg : public TCalcObject,
                  public TComputeLink,
                  public TVariablesLink,
                  public TNameInsertLink,
-                 public TGraphicsLink {
+                 public TGraphicsLink,
+                 public THistoryLink {
 public:
     explicit TCalcAlg(TCalcWindow* owner);
     ~TCalcAlg() override;
@@ -59,6 +60,7 @@ public:
     TVariablesLink* GetVariablesLink() override { return this; }
     TNameInsertLink* GetNameInsertLink() override { return this; }
     TGraphicsLink* GetGraphicsLink() override { return this; }
+    THistoryLink* GetHistoryLink() override { return this; }
 
     void SetAngleMeasure(TAngleMeasure angle) override;
     void SetPrecision(int precision) override;
@@ -66,6 +68,7 @@ public:
     void InsertName(const AnsiString& name) override;
     bool GetGraphics() const override { return FGraphics; }
     void SetGraphics(bool on) override { FGraphics = on; }
+    TCalcHistory* GetHistory() override { return FCalcParser->GetHistory(); }
 
 private:
     // Handles a translated code of normal mode; false when the screen

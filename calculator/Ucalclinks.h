@@ -9,6 +9,8 @@
 #include "values/Umathtypes.h"
 
 #include <cstdint>
+
+class TCalcHistory;
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,14 @@ public:
     virtual ~TSettingsLink() = default;
     virtual void SetSettings(const TCalcSettings& settings) = 0;
     virtual TCalcSettings GetSettings() const = 0;
+};
+
+// The algebraic screen's history: the state file's "History" block and the
+// tape the exports write.
+class THistoryLink {
+public:
+    virtual ~THistoryLink() = default;
+    virtual TCalcHistory* GetHistory() = 0;
 };
 
 // The formula of the plot dialog (read when PLOT closed it) and of the

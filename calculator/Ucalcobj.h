@@ -39,6 +39,7 @@ class TNameInsertLink;
 class TGraphicsLink;
 class TSettingsLink;
 class TPlotFunctionLink;
+class THistoryLink;
 
 class TCalcObject {
 public:
@@ -77,6 +78,7 @@ public:
     virtual TGraphicsLink* GetGraphicsLink() { return nullptr; }
     virtual TSettingsLink* GetSettingsLink() { return nullptr; }
     virtual TPlotFunctionLink* GetPlotFunctionLink() { return nullptr; }
+    virtual THistoryLink* GetHistoryLink() { return nullptr; }
 
     // ------------------------------------------------------------- state
     bool IsDone() const { return FClosed; }

@@ -21,7 +21,7 @@ class TQuietWindow : public TCalcWindow {
 public:
     TLCDDisplay* GetDisplay() override { return &LCD; }
     void ShowMsg(const AnsiString&) override {}
-    std::uint8_t GetAngle() const override { return 1; }
+    TAngleMeasure GetAngle() const override { return amRadian; }
     void Close() override {}
     void Update() override {}
     TLCDDisplay LCD;

@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the state file's reader with the real block
+// owners: the algebraic screen, the RPN screen and the history. Whatever it
+// reads, it must write again whole.
+
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalcalg.h"
+#include "calculator/Ucalchist.h"
+#include "calculator/Ucalclinks.h"
+#include "calculator/Ucalcrpn.h"
+#include "calculator/Ucalcwindow.h"
+#include "calculator/Ustatefile.h"
+#include "platform/Dialogs.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The main window as the readers see it: an LCD without fonts.
+class TQuietWindow : public TCalcWindow {
+public:
+    TLCDDisplay* GetDisplay() override { return &LCD; }
+    void ShowMsg(const AnsiString&) override {}
+    TAngleMeasure GetAngle() const override { return amRadian; }
+    void Close() override {}
+    void Update() override {}
+    TLCDDisplay LCD;
+};
+
+TStateBlock BlockOf(TCalcObject& screen) {
+    return {[&screen](TByteStream* f) { return screen.Save(f); },
+            [&screen](TByteStream* f) { return screen.Load(f); }};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TMessageRecorder recorder;
+    static TMessageService* const previous = SetMessageService(&recorder);
+    (void)previous;
+    recorder.Clear();
+    static TQuietWindow window;
+
+    TCalcAlg alg(&window);
+    TCalcRPN rpn(&window);
+    TCalcHistory* history = alg.GetHistoryLink()->GetHistory();
+    TStateParts parts{BlockOf(alg),
+                      BlockOf(rpn),
+                      {[history](TByteStream* f) { return history->Save(f); },
+                       [history](TByteStream* f) { return history->Load(f); }}};
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ReadState(bytes, parts, [](const TStateHeader&) {});
+    const std::string again = BuildState(TStateHeader{}, parts);
+    if (again.size() < std::size_t(kStateHeaderSize) + 7 + 5 + 7) std::abort();
+    return 0;
+}
