@@ -7,6 +7,7 @@
 #include "calculator/Ucalcobj.h"
 #include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
+#include "calculator/Uexport.h"
 #include "calculator/Umodedlg.h"
 #include "calculator/Ustart.h"
 #include "calculator/Ustatefile.h"
@@ -467,11 +468,15 @@ void TCalc::Exit1Click() {
 }
 
 void TCalc::pmiScreenShotClick() {
-    // The screenshot export (the LCD as a bitmap or metafile) goes here.
+    if (TLCDDisplay* lcd = GetDisplay()) SaveScreenshot(*lcd);
 }
 
 void TCalc::Savetape1Click() {
-    // The tape export (text, bitmap or metafile) goes here.
+    TLCDDisplay* lcd = GetDisplay();
+    if (!lcd) return;
+    TCalcObject* alg = FDispatcher->Screen(scAlg);
+    THistoryLink* link = alg ? alg->GetHistoryLink() : nullptr;
+    SaveTape(*lcd, link ? link->GetHistory() : nullptr);
 }
 
 // ------------------------------------------------------------- Qt events

@@ -1,7 +1,11 @@
 #include "calculator/Uexport.h"
 
+#include "calculator/LCDDisplay.h"
+#include "calculator/Ucalchist.h"
 #include "components/Bmp2wmf.h"
 #include "platform/Classes.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileIO.h"
 #include "values/uQBitmap.h"
 
@@ -102,4 +106,65 @@ void SavePicture(const TBitmap& picture, TExportFormat format, const AnsiString&
         BMPCanvasToWmf(&picture, fileName);
     else
         picture.SaveToFile(fileName);
+}
+
+namespace {
+
+const std::vector<TExportFilter> kScreenshotFilters = {{efBitmap, ".bmp"}, {efMetafile, ".wmf"}};
+const std::vector<TExportFilter> kTapeFilters = {
+    {efText, ".txt"}, {efBitmap, ".bmp"}, {efMetafile, ".wmf"}};
+
+// The save dialog; false when cancelled.
+bool ChooseFile(const AnsiString& title, const AnsiString& filter,
+                const std::vector<TExportFilter>& filters, TExportTarget& target) {
+    TFileDialogOptions options;
+    options.Title = title;
+    options.Filter = filter;
+    const TFileDialogAnswer answer = SaveFileDialog(options);
+    if (!answer.Accepted || answer.FileName.empty()) return false;
+    target = ChooseExportTarget(answer.FileName, answer.FilterIndex, filters);
+    return true;
+}
+
+void ShowExportError(const AnsiString& text) {
+    MessageBox(text, "Error!", MB_ICONERROR);
+}
+
+} // namespace
+
+void SaveScreenshot(const TLCDDisplay& lcd) {
+    TExportTarget target;
+    if (!ChooseFile("Save screenshot as", "Windows Bitmap File|*.bmp|Windows MetaFile|*.wmf",
+                    kScreenshotFilters, target))
+        return;
+    try {
+        SavePicture(*ScreenshotBitmap(lcd.GetCanvasBitmap(), lcd.FontColor()), target.Format,
+                    target.FileName);
+    } catch (const Exception& e) {
+        ShowExportError(e.Message);
+    }
+}
+
+void SaveTape(const TLCDDisplay& lcd, const TCalcHistory* history) {
+    TExportTarget target;
+    if (!ChooseFile("Save tape as",
+                    "Text File|*.txt|Windows Bitmap File|*.bmp|Window MetaFile|*.wmf", kTapeFilters,
+                    target))
+        return;
+    if (!history || history->EntryCount() == 0) {
+        MessageBox("The tape is empty: nothing was saved.", "Save tape as", MB_ICONINFORMATION);
+        return;
+    }
+    try {
+        if (target.Format == efText) {
+            if (!WriteWholeFile(NativePath(target.FileName), TapeText(history->GetStrings())))
+                throw Exception("Cannot write the file " + target.FileName);
+            return;
+        }
+        const std::unique_ptr<TBitmap> tape =
+            TapeBitmap(history->GetImages(), lcd.Width() - 3, lcd.Color(), lcd.FontColor());
+        if (tape) SavePicture(*tape, target.Format, target.FileName);
+    } catch (const Exception& e) {
+        ShowExportError(e.Message);
+    }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class TCalcHistory;
+class TLCDDisplay;
 class TStrings;
 class TQBitmapList;
 
@@ -56,3 +58,13 @@ std::unique_ptr<TBitmap> TapeBitmap(const TQBitmapList& pictures, int width, TCo
 // when it cannot be written or does not fit the format (nothing is left
 // behind then).
 void SavePicture(const TBitmap& picture, TExportFormat format, const AnsiString& fileName);
+
+// The screenshot export: "Save screenshot as" with the bitmap and metafile
+// filters, then the LCD's picture in the format chosen. A file that can't
+// be written says so in an error box.
+void SaveScreenshot(const TLCDDisplay& lcd);
+// The tape export of history (null without an algebraic screen): "Save tape
+// as" with the text, bitmap and metafile filters. An empty tape says so and
+// writes nothing; a tape too large for the format, or a file that can't be
+// written, says so in an error box and leaves no file.
+void SaveTape(const TLCDDisplay& lcd, const TCalcHistory* history);

@@ -2,9 +2,14 @@
 
 #include "calculator/Uexport.h"
 
+#include "calculator/Ucalchist.h"
+#include "calculator/Uparser.h"
 #include "platform/Classes.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileIO.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/FakeCalcWindow.h"
 #include "values/uQBitmap.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +157,76 @@ TEST(Export, ATapeMetafileReadsBackAsItsBitmap) {
     for (int y = 0; y < read.Height(); ++y)
         for (int x = 0; x < read.Width(); ++x)
             ASSERT_EQ(read.Pixels(x, y), tape->Pixels(x, y)) << x << "," << y;
+}
+
+// The dialogs: what was asked, and what was written where.
+struct TExportRig {
+    TExportRig() : Dir(ScratchDir("export-dialogs")) {}
+    void Answer(const std::string& name, int filter) {
+        Dialogs.Answer.Accepted = true;
+        Dialogs.Answer.FileName = Dir + "/" + name;
+        Dialogs.Answer.FilterIndex = filter;
+    }
+    TScopedFileDialogRecorder Dialogs;
+    TScopedMessageRecorder Messages;
+    TFakeCalcWindow Window;
+    std::string Dir;
+};
+
+TEST(Export, TheScreenshotDialogAndItsFormats) {
+    TExportRig rig;
+    rig.Answer("shot", 2);
+    SaveScreenshot(rig.Window.LCD);
+    ASSERT_NE(rig.Dialogs.Last(), nullptr);
+    EXPECT_EQ(rig.Dialogs.Last()->Kind, TFileDialogRecorder::fdSave);
+    EXPECT_EQ(rig.Dialogs.Last()->Options.Title, "Save screenshot as");
+    EXPECT_EQ(rig.Dialogs.Last()->Options.Filter,
+              "Windows Bitmap File|*.bmp|Windows MetaFile|*.wmf");
+    EXPECT_TRUE(rig.Dialogs.Last()->Options.OverwritePrompt);
+    EXPECT_EQ(ReadFile(rig.Dir + "/shot.wmf").substr(0, 4), "\xD7\xCD\xC6\x9A");
+    rig.Answer("shot.bmp", 2); // the typed extension decides
+    SaveScreenshot(rig.Window.LCD);
+    EXPECT_EQ(ReadFile(rig.Dir + "/shot.bmp").substr(0, 2), "BM");
+    rig.Dialogs.Answer.Accepted = false;
+    SaveScreenshot(rig.Window.LCD);
+    EXPECT_TRUE(rig.Messages.Messages().empty());
+}
+
+TEST(Export, TheTapeDialogAndItsFormats) {
+    TExportRig rig;
+    TCalcParser parser;
+    parser.Evaluate("2+3");
+    parser.Evaluate("2\xB2");
+    rig.Answer("tape", 1);
+    SaveTape(rig.Window.LCD, parser.GetHistory());
+    EXPECT_EQ(rig.Dialogs.Last()->Options.Title, "Save tape as");
+    EXPECT_EQ(rig.Dialogs.Last()->Options.Filter,
+              "Text File|*.txt|Windows Bitmap File|*.bmp|Window MetaFile|*.wmf");
+    EXPECT_EQ(ReadFile(rig.Dir + "/tape.txt"), "2+3 = 5\r\n2^2 = 4\r\n");
+    rig.Answer("tape", 2);
+    SaveTape(rig.Window.LCD, parser.GetHistory());
+    EXPECT_EQ(ReadFile(rig.Dir + "/tape.bmp").substr(0, 2), "BM");
+    EXPECT_TRUE(rig.Messages.Messages().empty());
+}
+
+TEST(Export, AnEmptyTapeOrAFailedWriteSaysSoAndLeavesNoFile) {
+    TExportRig rig;
+    TCalcParser parser;
+    rig.Answer("empty", 1);
+    SaveTape(rig.Window.LCD, parser.GetHistory());
+    EXPECT_FALSE(Exists(rig.Dir + "/empty.txt"));
+    EXPECT_EQ(rig.Messages.Count(TMessageRecorder::rkMessageBox), 1);
+
+    parser.Evaluate("1+1");
+    rig.Messages.Clear();
+    rig.Answer("no/such/folder/tape", 1);
+    SaveTape(rig.Window.LCD, parser.GetHistory());
+    ASSERT_EQ(rig.Messages.Count(TMessageRecorder::rkMessageBox), 1);
+    EXPECT_EQ(rig.Messages.Last(TMessageRecorder::rkMessageBox)->Flags, unsigned(MB_ICONERROR));
+    rig.Messages.Clear();
+    rig.Answer("no/such/folder/shot", 1);
+    SaveScreenshot(rig.Window.LCD);
+    EXPECT_EQ(rig.Messages.Count(TMessageRecorder::rkMessageBox), 1);
 }
 
 } // namespace
