@@ -201,9 +201,12 @@ AnsiString TCalcComboBox::ShownText() const {
 
 void TCalcComboBox::Draw() {
     const AnsiString text = ShownText();
+    const int w = FLCD->CellWidth();
+    // Glyphs draw their ink only: the choice before, its marks and its bar
+    // go first.
+    FDialog->ClearArea(Bounds(FX, FY, static_cast<int>(text.size()) * w, FLCD->CellHeight()));
     FDialog->DrawText(FX, FY, text, lfNormal);
     if (!FFocused || text.empty()) return;
-    const int w = FLCD->CellWidth();
     const int length = static_cast<int>(text.size()) - 2;
     FDialog->InvertArea(Bounds(FX + w, FY, length * w, FLCD->CellHeight()));
 }

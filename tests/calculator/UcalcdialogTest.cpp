@@ -377,6 +377,27 @@ TEST_F(DialogTest, TheComboBoxShowsItsItemInvertedBetweenPlainMarks) {
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 120 + 2 * w, 32, font, ' '));
 }
 
+// A choice drawn over the one before keeps nothing of it: marks, text and
+// the focus bar are all the new choice's.
+TEST_F(DialogTest, AChoiceReachedByKeysLooksLikeTheSameChoiceDrawnAfresh) {
+    const auto picture = [this] {
+        std::vector<TColor> pixels;
+        for (int y = 32; y < 32 + CellH(); ++y)
+            for (int x = 120; x < 120 + 5 * CellW(); ++x)
+                pixels.push_back(Canvas().Pixels(x, y));
+        return pixels;
+    };
+    Combo->SetItemIndex(1);
+    Show();
+    Send({74, 77, 76, 77, 74}); // to "cc", back to "bbb", on to "cc", focus away
+    const std::vector<TColor> reached = picture();
+    SetUp();
+    Combo->SetItemIndex(2);
+    Show();
+    Send({74, 74});
+    EXPECT_EQ(reached, picture());
+}
+
 TEST(DialogComboBox, ASingleItemHasNoMarks) {
     TFakeCalcWindow window;
     TCalcDialog dialog("ONE", &window);
