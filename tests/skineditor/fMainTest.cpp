@@ -387,7 +387,6 @@ TEST(MainFormPicture, FrameWithTheDefaultSkinOpen) {
     dialogs.Answer = {true, std::string(VQ_SOURCE_DIR) + "/skins/Default/Skin.csk", 1};
     form.show();
     ASSERT_TRUE(form.OpenProject());
-    if (QMdiSubWindow* sub = form.MdiArea()->currentSubWindow()) sub->showMaximized();
     const QImage picture = form.grab().toImage();
     EXPECT_EQ(picture.size(), form.size() * form.devicePixelRatio());
     EXPECT_TRUE(picture.save(QString::fromStdString(ArtifactPath("skin-editor.png"))));
