@@ -1,5 +1,7 @@
-# make run   - install what is missing, build, install VQCalc into build/run/install
-#              (recorded for the user), start it with the default skin
+# make run   - install what is missing, build, install VQCalc and its skin
+#              editor VQSkinEd into build/run/install (recorded for the user),
+#              start VQCalc with the default skin
+# make run-editor - the same, but start the skin editor VQSkinEd
 # make test  - install what is missing, build with the sanitizers, run every test
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while
@@ -11,7 +13,7 @@ BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test bench fuzz format clean
+.PHONY: all deps run run-editor test bench fuzz format clean
 
 all: run
 
@@ -25,8 +27,13 @@ test: deps
 
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(RUN_DIR) -j $(JOBS) --target vqcalc
+	cmake --build $(RUN_DIR) -j $(JOBS) --target vqcalc vqskined
 	@tools/run-vqcalc $(RUN_DIR)
+
+run-editor: deps
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RUN_DIR) -j $(JOBS) --target vqcalc vqskined
+	@VQ_RUN_PROGRAM=vqskined tools/run-vqcalc $(RUN_DIR)
 
 bench:
 	@tools/install-deps --bench

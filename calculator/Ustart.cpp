@@ -41,6 +41,12 @@ AnsiString FolderOf(const AnsiString& path) {
     return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
 }
 
+// A skin file's path, relative to the working directory unless absolute.
+AnsiString SkinFileOf(const AnsiString& path, const AnsiString& workingDirectory) {
+    if (IsSeparator(path[0]) || workingDirectory.empty()) return path;
+    return workingDirectory + "\\" + path;
+}
+
 TSkinChoice DefaultSkin(const AnsiString& basePath) {
     const AnsiString folder = basePath + DefaultSkinFolder;
     return {folder, folder + SkinFileName};
@@ -132,13 +138,17 @@ AnsiString StripDevelopSwitch(const AnsiString& commandLine) {
 
 TSkinChoice ChooseSkin(TStartEnvironment& env, const AnsiString& basePath,
                        const AnsiString& workingDirectory, const AnsiString& commandLine) {
+    // A skin file's path, as the skin editor's Test command passes it, is
+    // taken whole first: a folder in it may be called "-develop".
+    const AnsiString whole = Trim(commandLine);
+    if (EndsWithSkinExtension(whole)) {
+        const AnsiString file = SkinFileOf(whole, workingDirectory);
+        if (env.FileExists(file)) return {FolderOf(file), file};
+    }
     const AnsiString argument = StripDevelopSwitch(commandLine);
     if (argument.empty()) return DefaultSkin(basePath);
-    // A skin file's path, as the skin editor's Test command passes it.
     if (EndsWithSkinExtension(argument)) {
-        AnsiString file = argument;
-        if (!IsSeparator(file[0]) && !workingDirectory.empty())
-            file = workingDirectory + "\\" + file;
+        const AnsiString file = SkinFileOf(argument, workingDirectory);
         if (env.FileExists(file)) return {FolderOf(file), file};
     } else if (IsFolderName(argument)) {
         const AnsiString folder = basePath + "\\Skins\\" + argument;

@@ -71,7 +71,8 @@ struct TSkinChoice {
 // The skin the command line names:
 // - nothing: the default skin;
 // - the path of an existing skin file (ending in ".csk", relative to the
-//   working directory or absolute): that file, in its folder;
+//   working directory or absolute; the whole line first, then without the
+//   switch): that file, in its folder;
 // - a single folder name (no "/", "\" or ".."): basePath\Skins\name, when its
 //   skin file exists;
 // - anything else, or a folder without its skin file: the message "Skin file

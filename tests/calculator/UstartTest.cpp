@@ -160,6 +160,8 @@ TEST_F(StartTest, CommandLineForms) {
         "/opt/vq\\Skins\\Blue\\Skin.csk",
         "/home/u/skins/Red/Red.csk",
         "/home/u/work\\rel/Green.csk",
+        "/home/u/my skins/it's \"x\"; $(rm -rf ~)/Skin.csk",
+        "/home/u/a -develop b/Skin.csk",
     };
     const AnsiString fallback = "/opt/vq\\Skins\\Default";
     struct Case {
@@ -176,6 +178,15 @@ TEST_F(StartTest, CommandLineForms) {
         // The skin editor's Test command: the skin file's full path.
         {"/home/u/skins/Red/Red.csk", "/home/u/skins/Red", "/home/u/skins/Red/Red.csk", false},
         {"rel/Green.csk", "/home/u/work\\rel", "/home/u/work\\rel/Green.csk", false},
+        // Blanks, quotes, ";" and "$(...)" are only characters of the path.
+        {"/home/u/my skins/it's \"x\"; $(rm -rf ~)/Skin.csk",
+         "/home/u/my skins/it's \"x\"; $(rm -rf ~)",
+         "/home/u/my skins/it's \"x\"; $(rm -rf ~)/Skin.csk", false},
+        // A folder called "-develop" was cut out of the path.
+        {"/home/u/a -develop b/Skin.csk", "/home/u/a -develop b", "/home/u/a -develop b/Skin.csk",
+         false},
+        {"-develop /home/u/skins/Red/Red.csk", "/home/u/skins/Red", "/home/u/skins/Red/Red.csk",
+         false},
         // A folder without its skin file, names that would leave Skins, a
         // skin file that does not exist.
         {"Missing", fallback, fallback + "\\Skin.csk", true},
