@@ -12,6 +12,16 @@
 #include "skineditor/Ubuttons.h"
 
 #include <memory>
+#include <vector>
+
+// A key the editor does not edit ([Main] StayOnTop, [Display] FontName,
+// FontSize, BaseMode, any unknown key or section), as read, so that every
+// save writes it again.
+struct TKeptKey {
+    AnsiString Section;
+    AnsiString Ident;
+    AnsiString Value;
+};
 
 struct TSkinModel {
     AnsiString FileName = "?"; // "?" for a project never saved
@@ -32,10 +42,14 @@ struct TSkinModel {
     AnsiString LCDFontColor = "0,0,0";
     int UpRowSize = 0;
     int DownRowSize = 0;
-    AnsiString StartMode; // the item's text ("Algebraic", ...); empty for none
-    AnsiString Angle;     // "Degrees" or "Radians"; empty for none
+    AnsiString StartMode;        // the item's text ("Algebraic", ...); empty for none
+    AnsiString Angle;            // "Degrees" or "Radians"; empty for none
     AnsiString NormalFont = "?"; // bare picture names; "?" for none
     AnsiString SmallFont = "?";
+    // The chosen font pictures' paths, as BackgroundFile; empty for none.
+    // A save copies each picture under the bare name of its path.
+    AnsiString NormalFontFile;
+    AnsiString SmallFontFile;
 
     // The pictures in memory: what the pages show and the writer saves.
     std::unique_ptr<TBitmap> Background = std::make_unique<TBitmap>();
@@ -43,6 +57,8 @@ struct TSkinModel {
     std::unique_ptr<TBitmap> SmallFontPicture = std::make_unique<TBitmap>();
 
     TCalcButtonList Buttons; // in file order
+
+    std::vector<TKeptKey> KeptKeys; // in file order
 
     bool Modified = false;
 };

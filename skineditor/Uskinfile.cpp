@@ -1,0 +1,588 @@
+#include "skineditor/Uskinfile.h"
+
+#include "components/Uskin.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIO.h"
+#include "platform/Graphics.h"
+#include "platform/IniFiles.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMain = "Main";
+const char* const kDisplay = "Display";
+// The keys each save writes from the model; any other key is kept.
+const char* const kMainKeys[] = {"SkinName", "Author", "Model", "Background", "Logo"};
+const char* const kDisplayKeys[] = {"Left",      "Top",       "Width",      "Height",
+                                    "BackColor", "FontColor", "UpRowSize",  "DownRowSize",
+                                    "StartMode", "Angle",     "NormalFont", "SmallFont"};
+
+std::function<void(const AnsiString&)>& SaveHook() {
+    static std::function<void(const AnsiString&)> hook;
+    return hook;
+}
+
+void Probe(const AnsiString& target) {
+    if (SaveHook()) SaveHook()(target);
+}
+
+void Error(const AnsiString& text) {
+    MessageBox(text, "Error!", MB_ICONERROR);
+}
+
+// A path the system can name: every character is one of the code page's
+// ("?" is what a name outside it turns into on the way in).
+bool CheckPath(const AnsiString& path) {
+    bool ok = !path.empty();
+    for (const char c : path)
+        if (c == '?' || c == '*' || AnsiCharToUnicode(static_cast<unsigned char>(c)) == 0)
+            ok = false;
+    if (!ok) Error("[" + path + "]\nThe file name holds characters that cannot be stored!");
+    return ok;
+}
+
+// The path up to and including its last "\" or "/"; empty without one.
+AnsiString FolderOf(const AnsiString& path) {
+    const std::size_t last = path.find_last_of("\\/");
+    return last == AnsiString::npos ? AnsiString() : path.substr(0, last + 1);
+}
+
+// The folder as the calculator's picture search takes it.
+AnsiString SearchFolder(const AnsiString& folder) {
+    return folder.empty() ? AnsiString(".") : folder.substr(0, folder.size() - 1);
+}
+
+bool IsIn(const AnsiString& ident, const char* const* first, const char* const* last) {
+    for (; first != last; ++first)
+        if (SameText(ident, *first)) return true;
+    return false;
+}
+
+bool IsButtonSection(const AnsiString& section) {
+    return SameText(Copy(section, 1, 7), "Button ");
+}
+
+int Clamp32(long long value) {
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
+// Right or bottom edge (inclusive) of a start and a size.
+int EdgeOf(int start, int size) {
+    return Clamp32(static_cast<long long>(start) + size - 1);
+}
+
+// Width or height of an inclusive range; 0 when it does not fit.
+int SizeOf(int start, int edge) {
+    const long long size = static_cast<long long>(edge) - start + 1;
+    return size > 0 && size <= INT_MAX ? static_cast<int>(size) : 0;
+}
+
+// ----------------------------------------------------------------- reading
+
+void KeepSection(const TIniFile& ini, const AnsiString& section, const char* const* first,
+                 const char* const* last, TSkinModel& model) {
+    TStringList idents;
+    ini.ReadSection(section, &idents);
+    std::vector<AnsiString> seen;
+    for (const AnsiString& ident : idents) {
+        if (IsIn(ident, first, last)) continue;
+        bool twice = false;
+        for (const AnsiString& s : seen)
+            twice = twice || SameText(s, ident);
+        if (twice) continue; // the first one counts
+        seen.push_back(ident);
+        model.KeptKeys.push_back({section, ident, ini.ReadString(section, ident, "")});
+    }
+}
+
+void KeepKeys(const TIniFile& ini, TSkinModel& model) {
+    TStringList sections;
+    ini.ReadSections(&sections);
+    std::vector<AnsiString> seen;
+    for (const AnsiString& section : sections) {
+        if (IsButtonSection(section)) continue; // buttons are written from the model
+        bool twice = false;
+        for (const AnsiString& s : seen)
+            twice = twice || SameText(s, section);
+        if (twice) continue;
+        seen.push_back(section);
+        if (SameText(section, kMain))
+            KeepSection(ini, kMain, std::begin(kMainKeys), std::end(kMainKeys), model);
+        else if (SameText(section, kDisplay))
+            KeepSection(ini, kDisplay, std::begin(kDisplayKeys), std::end(kDisplayKeys), model);
+        else
+            KeepSection(ini, section, nullptr, nullptr, model);
+    }
+}
+
+// Missing keys take the calculator's defaults, so that writing them back
+// keeps what the calculator made of the file.
+void ReadMain(const TIniFile& ini, TSkinModel& model) {
+    if (!ini.SectionExists(kMain)) return;
+    model.SkinName = ini.ReadString(kMain, "SkinName", "");
+    model.Author = ini.ReadString(kMain, "Author", "");
+    model.Model = ini.ReadString(kMain, "Model", Utf8ToAnsi("DA©duvavaved"));
+    model.Logo = ini.ReadInteger(kMain, "Logo", 0) == 1;
+}
+
+void ReadDisplay(const TIniFile& ini, TSkinModel& model) {
+    if (!ini.SectionExists(kDisplay)) return;
+    model.LCDLeft = ini.ReadInteger(kDisplay, "Left", 0);
+    model.LCDTop = ini.ReadInteger(kDisplay, "Top", 0);
+    model.LCDRight = EdgeOf(model.LCDLeft, ini.ReadInteger(kDisplay, "Width", 0));
+    model.LCDBottom = EdgeOf(model.LCDTop, ini.ReadInteger(kDisplay, "Height", 0));
+    model.LCDBackColor = ini.ReadString(kDisplay, "BackColor", "255,0,255");
+    model.LCDFontColor = ini.ReadString(kDisplay, "FontColor", "255,0,255");
+    model.UpRowSize = ini.ReadInteger(kDisplay, "UpRowSize", 11);
+    model.DownRowSize = ini.ReadInteger(kDisplay, "DownRowSize", 12);
+    model.StartMode = ini.ReadString(kDisplay, "StartMode", "");
+    model.Angle = ini.ReadString(kDisplay, "Angle", "");
+}
+
+void ReadButtons(const TIniFile& ini, TSkinModel& model) {
+    for (int n = 1; ini.SectionExists("Button " + IntToStr(n)); ++n) {
+        const AnsiString section = "Button " + IntToStr(n);
+        auto button = std::make_unique<TCalcButton>(
+            ini.ReadString(section, "Name", "NoShapeButton" + IntToStr(n)));
+        button->Left = ini.ReadInteger(section, "Left", 0);
+        button->Top = ini.ReadInteger(section, "Top", 0);
+        button->Right = EdgeOf(button->Left, ini.ReadInteger(section, "Width", 0));
+        button->Bottom = EdgeOf(button->Top, ini.ReadInteger(section, "Height", 0));
+        button->Key = ini.ReadString(section, "Key", "");
+        button->Char = ini.ReadString(section, "Char", "");
+        button->Action1 = ini.ReadString(section, "Action1", "");
+        button->Action2 = ini.ReadString(section, "Action2", "");
+        button->Action3 = ini.ReadString(section, "Action3", "");
+        button->Kind = ini.ReadInteger(section, "Kind", 0);
+        model.Buttons.Add(std::move(button));
+    }
+}
+
+// Loads a picture file into bitmap; an error box and false when it fails.
+bool LoadPicture(TBitmap& bitmap, const AnsiString& path, bool font) {
+    TBitmap loaded;
+    try {
+        loaded.LoadFromFile(path);
+    } catch (const Exception& e) {
+        Error(e.Message);
+        return false;
+    }
+    if (font && (loaded.Width() < 16 || loaded.Height() < 16)) {
+        Error("[" + path + "]\nInvalid font size!");
+        return false;
+    }
+    bitmap.Assign(loaded);
+    return true;
+}
+
+// A picture the skin file names, found as the calculator finds it. Its
+// path is set whether or not it loads; "?" or an empty name is none.
+void ReadPicture(const AnsiString& folder, const AnsiString& name, AnsiString& file,
+                 TBitmap& bitmap, bool font) {
+    bitmap.SetSize(0, 0);
+    file.clear();
+    if (name.empty() || name == "?") return;
+    AnsiString found;
+    if (!FindSkinPicture(SearchFolder(folder), name, found)) {
+        file = folder + name;
+        Error("[" + file + "]\nThe picture cannot be found!");
+        return;
+    }
+    file = folder + BareFileName(found); // the name as the folder spells it
+    LoadPicture(bitmap, found, font);
+}
+
+void Reset(TSkinModel& model) {
+    TSkinModel fresh;
+    model.SkinName = fresh.SkinName;
+    model.Author = fresh.Author;
+    model.Model = fresh.Model;
+    model.BackgroundFile.clear();
+    model.NormalFont = model.SmallFont = "?";
+    model.NormalFontFile.clear();
+    model.SmallFontFile.clear();
+    model.Buttons.Clear();
+    model.KeptKeys.clear();
+}
+
+// ----------------------------------------------------------------- writing
+
+// The reader trims values and takes off one pair of enclosing quotes; a
+// value that would lose a blank or a quote that way goes in quotes.
+AnsiString Quoted(const AnsiString& value) {
+    if (value.empty()) return value;
+    auto loses = [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\'';
+    };
+    return loses(value.front()) || loses(value.back()) ? "\"" + value + "\"" : value;
+}
+
+bool IsNoAction(const AnsiString& action) {
+    return action.empty() || action == "None" || action == "?";
+}
+
+// A colour as the calculator decodes it, without its message.
+bool ColorReadable(const AnsiString& text) {
+    TScopedMessageRecorder quiet;
+    DecodeColor(text);
+    return quiet.Entries.empty();
+}
+
+struct TPictureOut {
+    const TBitmap* Picture;
+    AnsiString Source; // the chosen path
+    AnsiString Name;   // bare name in the skin's folder
+    AnsiString Target; // folder + name
+    AnsiString Temp;   // the new picture, written before it goes into place
+    AnsiString Backup; // the old picture's second name, for a way back
+    bool Replaced = false;
+};
+
+struct TSavePlan {
+    AnsiString Path, Folder, Temp, BackupTemp;
+    bool HadSkin = false;
+    std::vector<TPictureOut> Pictures; // each target once
+    AnsiString Background, NormalFont, SmallFont;
+};
+
+bool CheckPicture(const AnsiString& file, const TBitmap& picture, const char* missing,
+                  AnsiString& name) {
+    if (file.empty() || picture.Empty()) {
+        Error(missing);
+        return false;
+    }
+    name = BareFileName(file);
+    // The calculator's rule for a picture name it will look for.
+    if (name.empty() || name == "?" || name.find("..") != AnsiString::npos || name.size() > 255) {
+        Error("[" + file + "]\nThis picture name cannot be used in a skin!");
+        return false;
+    }
+    return true;
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixels(x, y) != b.Pixels(x, y)) return false;
+    return true;
+}
+
+// One target per bare name; two different pictures under one name refused.
+bool AddPicture(TSavePlan& plan, const TBitmap* picture, const AnsiString& source,
+                const AnsiString& name) {
+    const AnsiString skinName = BareFileName(plan.Path);
+    if (SameText(name, skinName) || SameText(name, skinName + ".BAK")) {
+        Error("[" + source + "]\nA picture cannot take the skin file's name!");
+        return false;
+    }
+    for (const TPictureOut& out : plan.Pictures)
+        if (SameText(out.Name, name)) {
+            if (out.Source == source && SamePixels(*out.Picture, *picture)) return true;
+            Error("[" + source + "]\n[" + out.Source +
+                  "]\nTwo different pictures cannot have the same name!");
+            return false;
+        }
+    plan.Pictures.push_back({picture, source, name, plan.Folder + name, "", "", false});
+    return true;
+}
+
+bool CheckButtons(const TSkinModel& model) {
+    for (int i = 0; i < model.Buttons.Count(); ++i) {
+        const TCalcButton& b = *model.Buttons.Items(i);
+        if (SizeOf(b.Left, b.Right) == 0 || SizeOf(b.Top, b.Bottom) == 0) {
+            Error("Button \"" + b.Name + "\" should have a positive width and height!");
+            return false;
+        }
+        for (int j = 0; j < i; ++j)
+            if (SameText(model.Buttons.Items(j)->Name, b.Name)) {
+                Error("Button name \"" + b.Name + "\" is used twice!");
+                return false;
+            }
+    }
+    return true;
+}
+
+// Steps 1-2 of a save: everything checked, nothing touched.
+bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) {
+    if (!CheckPath(path)) return false;
+    plan.Path = path;
+    plan.Folder = FolderOf(path);
+    if (!CheckPicture(model.BackgroundFile, *model.Background,
+                      "You should select background bitmap!", plan.Background) ||
+        !CheckPicture(model.NormalFontFile, *model.NormalFontPicture,
+                      "You should select fonts bitmap!", plan.NormalFont) ||
+        !CheckPicture(model.SmallFontFile, *model.SmallFontPicture,
+                      "You should select small fonts bitmap!", plan.SmallFont))
+        return false;
+    if (!AddPicture(plan, model.Background.get(), model.BackgroundFile, plan.Background) ||
+        !AddPicture(plan, model.NormalFontPicture.get(), model.NormalFontFile, plan.NormalFont) ||
+        !AddPicture(plan, model.SmallFontPicture.get(), model.SmallFontFile, plan.SmallFont))
+        return false;
+    if (SizeOf(model.LCDLeft, model.LCDRight) == 0 || SizeOf(model.LCDTop, model.LCDBottom) == 0) {
+        Error("The LCD should have a positive width and height!");
+        return false;
+    }
+    if (!ColorReadable(model.LCDBackColor) || !ColorReadable(model.LCDFontColor)) {
+        Error("Error decoding color value!");
+        return false;
+    }
+    return CheckButtons(model);
+}
+
+// A name beside target that no file has yet.
+AnsiString TempName(const AnsiString& target) {
+    static unsigned counter = 0;
+    const AnsiString folder = FolderOf(target);
+    const AnsiString base = "." + BareFileName(target) + ".~" + IntToStr(::getpid()) + "-";
+    std::error_code error;
+    for (;;) {
+        const AnsiString name = folder + base + IntToStr(++counter);
+        if (!fs::exists(fs::symlink_status(NativePath(name), error))) return name;
+    }
+}
+
+void Remove(const AnsiString& path) {
+    if (path.empty()) return;
+    std::error_code error;
+    fs::remove(NativePath(path), error);
+}
+
+bool Rename(const AnsiString& from, const AnsiString& to) {
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+void WriteKept(TIniFile& ini, const TSkinModel& model, const AnsiString& section) {
+    for (const TKeptKey& key : model.KeptKeys)
+        if (SameText(key.Section, section)) ini.WriteString(section, key.Ident, Quoted(key.Value));
+}
+
+bool HasKept(const TSkinModel& model, const AnsiString& section, const AnsiString& ident) {
+    for (const TKeptKey& key : model.KeptKeys)
+        if (SameText(key.Section, section) && SameText(key.Ident, ident)) return true;
+    return false;
+}
+
+void WriteMain(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
+    ini.WriteString(kMain, "SkinName", Quoted(model.SkinName));
+    ini.WriteString(kMain, "Author", Quoted(model.Author));
+    ini.WriteString(kMain, "Model", Quoted(model.Model));
+    ini.WriteString(kMain, "Background", Quoted(plan.Background));
+    ini.WriteInteger(kMain, "Logo", model.Logo ? 1 : 0);
+    WriteKept(ini, model, kMain);
+}
+
+void WriteDisplay(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
+    ini.WriteInteger(kDisplay, "Left", model.LCDLeft);
+    ini.WriteInteger(kDisplay, "Top", model.LCDTop);
+    ini.WriteInteger(kDisplay, "Width", SizeOf(model.LCDLeft, model.LCDRight));
+    ini.WriteInteger(kDisplay, "Height", SizeOf(model.LCDTop, model.LCDBottom));
+    ini.WriteString(kDisplay, "BackColor", Trim(model.LCDBackColor));
+    ini.WriteString(kDisplay, "FontColor", Trim(model.LCDFontColor));
+    ini.WriteInteger(kDisplay, "UpRowSize", model.UpRowSize);
+    ini.WriteInteger(kDisplay, "DownRowSize", model.DownRowSize);
+    ini.WriteString(kDisplay, "StartMode", Quoted(model.StartMode));
+    ini.WriteString(kDisplay, "Angle", Quoted(model.Angle));
+    ini.WriteString(kDisplay, "NormalFont", Quoted(plan.NormalFont));
+    ini.WriteString(kDisplay, "SmallFont", Quoted(plan.SmallFont));
+    WriteKept(ini, model, kDisplay);
+    // Without the key the calculator starts in DEC too; the file says so.
+    if (!HasKept(model, kDisplay, "BaseMode")) ini.WriteString(kDisplay, "BaseMode", "DEC");
+}
+
+void WriteButton(TIniFile& ini, const TCalcButton& b, int number) {
+    const AnsiString section = "Button " + IntToStr(number);
+    ini.WriteString(section, "Name", Quoted(b.Name));
+    ini.WriteInteger(section, "Top", b.Top);
+    ini.WriteInteger(section, "Left", b.Left);
+    ini.WriteInteger(section, "Width", SizeOf(b.Left, b.Right));
+    ini.WriteInteger(section, "Height", SizeOf(b.Top, b.Bottom));
+    ini.WriteString(section, "Key", Quoted(b.Key)); // empty: no key
+    if (!b.Char.empty()) ini.WriteString(section, "Char", Quoted(b.Char));
+    const std::pair<const char*, const AnsiString*> actions[] = {
+        {"Action1", &b.Action1}, {"Action2", &b.Action2}, {"Action3", &b.Action3}};
+    for (const auto& action : actions)
+        if (!IsNoAction(*action.second))
+            ini.WriteString(section, action.first, Quoted(*action.second));
+    ini.WriteInteger(section, "Kind", b.Kind);
+    ini.WriteString(section, "Pict", "0.bmp");
+}
+
+void WriteSkinText(const TSkinModel& model, const TSavePlan& plan) {
+    Probe(plan.Temp);
+    TIniFile ini(plan.Temp);
+    WriteMain(ini, model, plan);
+    WriteDisplay(ini, model, plan);
+    for (int i = 0; i < model.Buttons.Count(); ++i)
+        WriteButton(ini, *model.Buttons.Items(i), i + 1);
+    for (const TKeptKey& key : model.KeptKeys)
+        if (!SameText(key.Section, kMain) && !SameText(key.Section, kDisplay))
+            ini.WriteString(key.Section, key.Ident, Quoted(key.Value));
+}
+
+// A second name for an existing file, so that it can come back.
+void KeepOld(const AnsiString& target, AnsiString& backup) {
+    std::error_code error;
+    if (!fs::exists(NativePath(target), error)) return;
+    backup = TempName(target);
+    fs::create_hard_link(NativePath(target), NativePath(backup), error);
+    if (error) fs::copy_file(NativePath(target), NativePath(backup), error);
+    if (error) throw Exception("[" + target + "]\nThe file cannot be kept aside!");
+}
+
+// Step 3: every new file written beside its target.
+void Stage(const TSkinModel& model, TSavePlan& plan) {
+    for (TPictureOut& out : plan.Pictures) {
+        out.Temp = TempName(out.Target);
+        Probe(out.Temp);
+        out.Picture->SaveToFile(out.Temp);
+        KeepOld(out.Target, out.Backup);
+    }
+    std::error_code error;
+    plan.HadSkin = fs::exists(NativePath(plan.Path), error);
+    if (plan.HadSkin) {
+        plan.BackupTemp = TempName(plan.Path + ".BAK");
+        Probe(plan.BackupTemp);
+        std::string bytes;
+        if (ReadWholeFile(NativePath(plan.Path), bytes, std::size_t(1) << 30) != TReadResult::Ok ||
+            !WriteWholeFile(NativePath(plan.BackupTemp), bytes))
+            throw Exception("[" + plan.Path + "]\nThe skin file cannot be copied to .BAK!");
+    }
+    plan.Temp = TempName(plan.Path);
+    WriteSkinText(model, plan);
+}
+
+void Discard(TSavePlan& plan) {
+    for (TPictureOut& out : plan.Pictures) {
+        Remove(out.Temp);
+        Remove(out.Backup);
+    }
+    Remove(plan.BackupTemp);
+    Remove(plan.Temp);
+}
+
+// Puts back the pictures already replaced.
+void RollBack(TSavePlan& plan) {
+    for (TPictureOut& out : plan.Pictures) {
+        if (!out.Replaced) continue;
+        if (!out.Backup.empty() && Rename(out.Backup, out.Target))
+            out.Backup.clear();
+        else if (out.Backup.empty())
+            Remove(out.Target); // there was none before
+    }
+}
+
+void Move(const AnsiString& from, const AnsiString& to) {
+    Probe(to);
+    if (!Rename(from, to)) throw Exception("[" + to + "]\nThe file cannot be written!");
+}
+
+// Step 4: the pictures, the .BAK copy and at last the skin file go into place.
+void Commit(TSavePlan& plan) {
+    for (TPictureOut& out : plan.Pictures) {
+        Move(out.Temp, out.Target);
+        out.Temp.clear();
+        out.Replaced = true;
+    }
+    if (plan.HadSkin) {
+        Move(plan.BackupTemp, plan.Path + ".BAK");
+        plan.BackupTemp.clear();
+    }
+    Move(plan.Temp, plan.Path);
+    plan.Temp.clear();
+}
+
+bool LoadFont(const AnsiString& path, TBitmap& picture, AnsiString& file, AnsiString& name) {
+    if (!CheckPath(path) || !LoadPicture(picture, path, true)) return false;
+    file = path;
+    name = BareFileName(path);
+    return true;
+}
+
+} // namespace
+
+AnsiString BareFileName(const AnsiString& path) {
+    const std::size_t last = path.find_last_of("\\/");
+    return last == AnsiString::npos ? path : path.substr(last + 1);
+}
+
+bool LoadSkin(TSkinModel& model, const AnsiString& path) {
+    if (!CheckPath(path)) return false;
+    std::error_code error;
+    if (!fs::is_regular_file(NativePath(path), error)) {
+        Error("[" + path + "]\nThe skin file cannot be opened!");
+        return false;
+    }
+    Reset(model);
+    const TIniFile ini(path);
+    const AnsiString folder = FolderOf(path);
+    ReadMain(ini, model);
+    ReadDisplay(ini, model);
+    ReadButtons(ini, model);
+    KeepKeys(ini, model);
+    if (ini.SectionExists(kDisplay)) {
+        model.NormalFont = ini.ReadString(kDisplay, "NormalFont", "?");
+        model.SmallFont = ini.ReadString(kDisplay, "SmallFont", "?");
+    }
+    // The pictures last: one that fails leaves the rest read.
+    const AnsiString background = ini.ReadString(kMain, "Background", "");
+    ReadPicture(folder, background, model.BackgroundFile, *model.Background, false);
+    ReadPicture(folder, model.NormalFont, model.NormalFontFile, *model.NormalFontPicture, true);
+    ReadPicture(folder, model.SmallFont, model.SmallFontFile, *model.SmallFontPicture, true);
+    model.Modified = false;
+    return true;
+}
+
+bool SaveSkin(TSkinModel& model, const AnsiString& path) {
+    TSavePlan plan;
+    if (!PlanSave(model, path, plan)) return false;
+    try {
+        Stage(model, plan);
+        Commit(plan);
+    } catch (const std::exception& e) {
+        RollBack(plan);
+        Discard(plan);
+        Error(e.what());
+        return false;
+    }
+    Discard(plan); // the old pictures' second names
+    model.NormalFont = plan.NormalFont;
+    model.SmallFont = plan.SmallFont;
+    model.Modified = false;
+    return true;
+}
+
+bool LoadBackgroundPicture(TSkinModel& model, const AnsiString& path) {
+    if (!CheckPath(path) || !LoadPicture(*model.Background, path, false)) return false;
+    model.BackgroundFile = path;
+    return true;
+}
+
+bool LoadNormalFont(TSkinModel& model, const AnsiString& path) {
+    return LoadFont(path, *model.NormalFontPicture, model.NormalFontFile, model.NormalFont);
+}
+
+bool LoadSmallFont(TSkinModel& model, const AnsiString& path) {
+    return LoadFont(path, *model.SmallFontPicture, model.SmallFontFile, model.SmallFont);
+}
+
+AnsiString FontSizeText(const TBitmap& font) {
+    if (font.Width() % 16 != 0 || font.Height() % 16 != 0 || font.Empty())
+        return "Invalid font size!";
+    return "Font size: " + IntToStr(font.Width() / 16) + "x" + IntToStr(font.Height() / 16);
+}
+
+void SetSkinSaveHook(std::function<void(const AnsiString& target)> hook) {
+    SaveHook() = std::move(hook);
+}
