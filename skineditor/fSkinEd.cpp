@@ -142,6 +142,7 @@ TViraZereor::TViraZereor(TSkinFrame& frame, QWidget* parent) : QWidget(parent), 
     pc->addWidget(tsNone = new QWidget(pc));
     splitter->addWidget(pc);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 606});
     FillCombos();
     ConnectSkinPage();
     ConnectLCDPage();

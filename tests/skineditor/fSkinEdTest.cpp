@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -285,7 +286,15 @@ TEST_F(SkinWindow, ZoomStepsAndCoordinates) {
     W->bkgrMouseMove(80, 0); // beyond the picture
     EXPECT_EQ(W->lbCoord->text(), "");
 
+    EXPECT_FALSE(W->ColorPanel->isHidden());
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(W->SidePanel, &move);
+    EXPECT_TRUE(W->ColorPanel->isHidden());
+
+    W->Model().Modified = false;
     W->sbZoomOutClick();
+    EXPECT_FALSE(W->Modified()); // looking is no edit
     EXPECT_EQ(W->lbZoom->text(), "x8");
     EXPECT_EQ(W->bkgr->size(), QSize(40, 24));
     // A new background returns to x1.
@@ -369,6 +378,31 @@ TEST_F(SkinWindow, PointPickFillsTheTargetsAndReturnsToThePage) {
     EXPECT_EQ(W->pc->currentWidget(), W->tsLCDProp);
 }
 
+TEST_F(SkinWindow, AClickOnTheViewerAcceptsAPickWhereItWasMade) {
+    ASSERT_TRUE(W->LoadBackgroundFile(Picture("bg.bmp", 5, 3)));
+    W->tree->setCurrentItem(W->LCDNode);
+    W->sbLCDRightBottom->click();
+    const QPointF at(4, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, W->bkgr->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, W->bkgr->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(W->bkgr, &press);
+    QApplication::sendEvent(W->bkgr, &release);
+    EXPECT_EQ(W->PickMode(), TViraZereor::pmNone);
+    EXPECT_EQ(W->edLCDRight->value(), 4);
+    EXPECT_EQ(W->edLCDBottom->value(), 2);
+    EXPECT_EQ(W->edLCDWidth->value(), 5);
+    EXPECT_EQ(W->Model().LCDRight, 4);
+}
+
+TEST_F(SkinWindow, ActivationReachesTheFrame) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(W.get(), &activate);
+    ASSERT_EQ(Frame.Activated.size(), 1u);
+    EXPECT_EQ(Frame.Activated[0], W.get());
+}
+
 TEST_F(SkinWindow, KeyCaptureStoresTheKeyTheCalculatorFiresOn) {
     AddModelButton("B");
     W->ModelToControls();
@@ -404,7 +438,8 @@ TEST_F(SkinWindow, FontPicturesBySize) {
     TBitmap font;
     font.SetSize(256, 256);
     for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) font.SetPixels(x, y, RGB(0, 0, 0));
+        for (int x = 0; x < 256; ++x)
+            font.SetPixels(x, y, RGB(0, 0, 0));
     font.SetPixels(0, 0, RGB(255, 255, 255));
     const std::string valid = ScratchDir("fSkinEdFonts") + "/font.bmp";
     font.SaveToFile(valid);
