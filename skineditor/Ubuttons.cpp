@@ -11,3 +11,8 @@ TCalcButton* TCalcButtonList::Items(int index) const {
 void TCalcButtonList::Add(std::unique_ptr<TCalcButton> button) {
     if (button) FItems.push_back(std::move(button));
 }
+
+void TCalcButtonList::Delete(int index) {
+    Items(index); // checks the index
+    FItems.erase(FItems.begin() + index);
+}

@@ -30,8 +30,7 @@ public:
     std::int32_t Kind = 0;
 };
 
-// Owns its buttons, in the order they were added (the file's order). There
-// is no removal of one button: the editor offers none.
+// Owns its buttons, in the order they were added (the file's order).
 class TCalcButtonList {
 public:
     TCalcButtonList() = default;
@@ -46,6 +45,9 @@ public:
 
     // Appends the button and takes it over; a null pointer is ignored.
     void Add(std::unique_ptr<TCalcButton> button);
+    // Deletes the button at index; the later ones move up by one. An index
+    // out of range raises Exception as Items does.
+    void Delete(int index);
     // Deletes every button; the list can be filled again from 0.
     void Clear() { FItems.clear(); }
 

@@ -63,4 +63,17 @@ TEST(TCalcButtonList, ClearDeletesEveryButtonAndTheListFillsAgain) {
     EXPECT_EQ(list.Items(0)->Name, "c");
 }
 
+TEST(TCalcButtonList, DeleteRemovesOneButtonAndKeepsTheOthersInOrder) {
+    TCalcButtonList list;
+    for (const char* name : {"a", "b", "c"})
+        list.Add(std::make_unique<TCalcButton>(name));
+    TCalcButton* c = list.Items(2);
+    list.Delete(1);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->Name, "a");
+    EXPECT_EQ(list.Items(1), c); // the later buttons are the same objects
+    EXPECT_THROW(list.Delete(2), Exception);
+    EXPECT_EQ(list.Count(), 2);
+}
+
 } // namespace
