@@ -7,6 +7,7 @@
 #include "platform/QtBridge.h"
 #include "platform/VirtualKeys.h"
 #include "skineditor/BitView.h"
+#include "skineditor/Uskinfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,10 +31,6 @@
 
 #include <limits>
 #include <utility>
-
-// The project's reader and writer (Uskinmodel.cpp).
-bool LoadSkin(TSkinModel& model, const AnsiString& path);
-bool SaveSkin(TSkinModel& model, const AnsiString& path);
 
 namespace {
 
