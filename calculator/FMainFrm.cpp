@@ -5,6 +5,8 @@
 #include "calculator/Ucalchist.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
+#include "calculator/Ucalcplot.h"
+#include "calculator/Ucalcplotdlg.h"
 #include "calculator/Ucalcrpn.h"
 #include "calculator/Ucalcstd.h"
 #include "calculator/Uexport.h"
@@ -148,6 +150,8 @@ void TCalc::CreateScreens() {
     FDispatcher->AddScreen(scRPN, std::make_unique<TCalcRPN>(this));
     FDispatcher->AddScreen(scStd, std::make_unique<TStandardCalc>(this));
     FDispatcher->AddScreen(scModeDlg, std::make_unique<TCalcModeDlg>(this));
+    FDispatcher->AddScreen(scPlotDlg, std::make_unique<TCalcPlotDlg>(this));
+    FDispatcher->AddScreen(scPlot, std::make_unique<TCalcPlot>(this));
 }
 
 void TCalc::CreateMenu() {

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
 
 const char* const TMathPlot::ErrorCaption = "DARazu Error!";
 
@@ -180,11 +181,26 @@ int TMathPlot::GetYOrigin() const {
 void TMathPlot::Report(const AnsiString& text) {
     if (FReported) return;
     FReported = true;
-    MessageBox(text, ErrorCaption, MB_OK | MB_ICONERROR);
+    Refuse(text);
 }
 
 void TMathPlot::Refuse(const AnsiString& text) {
-    MessageBox(text, ErrorCaption, MB_OK | MB_ICONERROR);
+    if (OnError)
+        OnError(text);
+    else
+        MessageBox(text, ErrorCaption, MB_OK | MB_ICONERROR);
+}
+
+// Only an owner with its own report hears of it; the box stays silent
+// about samples.
+void TMathPlot::SampleFailed(const AnsiString& text) {
+    if (OnError) Report(text.empty() ? AnsiString("Math parser execution error!") : text);
+}
+
+void TMathPlot::ResetErrors() {
+    FReported = false;
+    FPlotted = false;
+    Repaint();
 }
 
 // ----------------------------------------------------------------- geometry
@@ -332,14 +348,21 @@ bool TMathPlot::Sample(long double x, long double& y) {
             if (!FMathParser->SetObject("X", arg)) return false;
         }
         FMathParser->Execute();
-        if (FMathParser->GetError() != 0) return false;
+        if (FMathParser->GetError() != 0) {
+            SampleFailed(FMathParser->GetErrorMsg());
+            return false;
+        }
         const auto* single = dynamic_cast<const TMathSingle*>(FMathParser->GetResultObject());
         if (!single || single->FType != moSingle) return false;
         const TQComplex value = single->GetValue();
         if (value.GetIm() != 0 || !std::isfinite(value.GetRe())) return false;
         y = value.GetRe();
         return true;
+    } catch (const std::exception& e) {
+        SampleFailed(e.what());
+        return false;
     } catch (...) {
+        SampleFailed(AnsiString());
         return false;
     }
 }

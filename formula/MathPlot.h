@@ -18,9 +18,12 @@
 // Errors go to message boxes through the platform's message service: a
 // refused border or range at each refusal; a missing parser or function or a
 // formula that does not compile once until the formula, the parser or a
-// range changes, however often the control is painted meanwhile. A sample
-// that fails, raises or is not a finite real number leaves a gap in the
-// curve.
+// range changes (or ResetErrors), however often the control is painted
+// meanwhile. A sample that fails, raises or is not a finite real number
+// leaves a gap in the curve. An owner that shows errors its own way sets
+// OnError, which then takes every message in place of the box, and also the
+// first failing sample's error (once, like the others): a box for that
+// would open again at every repaint.
 
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -52,6 +55,8 @@ public:
     // Called whenever the control asks to be painted again (a window that
     // shows it schedules a Paint); unset, nothing happens.
     std::function<void()> OnRepaint;
+    // Set, it takes the error texts in place of the message boxes.
+    std::function<void(const AnsiString& text)> OnError;
 
     // ---- Placement
     int GetLeft() const { return FLeft; }
@@ -147,6 +152,9 @@ public:
     const TBitmap& GetCanvasBitmap() const { return FCanvasBitmap; }
     // Asks for a paint (OnRepaint).
     void Repaint();
+    // Plotted false, and the errors of the formula are reported again at
+    // the next plot (a new attempt at the same formula).
+    void ResetErrors();
 
     // ---- Zoom and scroll
     // ZoomFact + 10; ZoomFact - 10 while above 100; then SetScale.
@@ -169,6 +177,7 @@ private:
     bool PreparePlot();
     void DrawCurve();
     bool Sample(long double x, long double& y);
+    void SampleFailed(const AnsiString& text);
     void ShowWindow(TCanvas* canvas);
     void ScrollTo(int& scroll, long long target, int limit);
 

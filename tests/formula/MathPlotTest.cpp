@@ -399,6 +399,49 @@ TEST(MathPlotMessages, EachPlotErrorIsShownOncePerChange) {
     EXPECT_TRUE(f.messages.Entries.empty());
 }
 
+TEST(MathPlotMessages, AnOwnersHookTakesTheMessagesInPlaceOfTheBox) {
+    TPlotFixture f;
+    std::vector<AnsiString> heard;
+    f.plot.OnError = [&heard](const AnsiString& text) { heard.push_back(text); };
+    f.plot.SetFunction("(X");
+    f.plot.Paint();
+    f.plot.Paint();
+    EXPECT_EQ(heard, std::vector<AnsiString>{"Math parser compile error!"});
+    // Tried anew, the same formula is reported again.
+    f.plot.ResetErrors();
+    EXPECT_FALSE(f.plot.GetPlotted());
+    f.plot.DrawToBuffer();
+    EXPECT_EQ(heard.size(), 2u);
+    // Refusals too.
+    f.plot.SetBorder(35);
+    EXPECT_EQ(heard.back(), "Invalid value for plotting board!");
+    EXPECT_EQ(f.plot.GetBorder(), 3);
+    EXPECT_TRUE(f.messages.Entries.empty());
+}
+
+// With a hook, the first failing sample of a plot is reported: an error of
+// the formula (no result, a raise), never a value that merely does not
+// plot.
+TEST_P(MathPlotGaps, AnOwnersHookHearsOfTheFirstFailingSampleOnly) {
+    const TProbeBody fail = GetParam().Body;
+    TPlotFixture f([fail](long double x) { return x < 0 ? fail(x) : Number(x); });
+    std::vector<AnsiString> heard;
+    f.plot.OnError = [&heard](const AnsiString& text) { heard.push_back(text); };
+    f.plot.SetFunction("PROBE(X)");
+    for (int i = 0; i < 2; ++i) {
+        f.plot.Plot();
+        f.plot.Paint();
+        EXPECT_TRUE(f.plot.GetPlotted());
+        EXPECT_EQ(f.Pixels(Ink), Diagonal(0, 31));
+        const std::string name = GetParam().Name;
+        const bool failure = name == "NoResult" || name == "Raises" || name == "MathError";
+        ASSERT_EQ(heard.size(), failure ? 1u : 0u) << i;
+        if (failure) EXPECT_FALSE(heard[0].empty());
+        if (name == "Raises") EXPECT_NE(heard[0].find("Division by zero"), std::string::npos);
+    }
+    EXPECT_TRUE(f.messages.Entries.empty());
+}
+
 TEST(MathPlotMessages, ABadBorderKeepsTheOldOne) {
     TPlotFixture f;
     for (int bad : {35, 40, -1}) {
