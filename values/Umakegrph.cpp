@@ -44,6 +44,10 @@ public:
     int Size(const TQBitmapList& args, int workingWidth) {
         FLayout->Height = args.MaxAscent() + args.MaxDescent();
         FLayout->DrawnWidth = std::max(0, workingWidth);
+        // A drawn layout took its working width in pixels: the same limit.
+        if (static_cast<long long>(FLayout->DrawnWidth) * FLayout->Height > TBitmap::MaxPixels)
+            throw Exception(Format("Bitmap of %d x %d pixels is too large", FLayout->DrawnWidth,
+                                   FLayout->Height));
         return args.MaxAscent();
     }
     int Height() const { return FLayout->Height; }

@@ -56,9 +56,10 @@ TQBitmap::~TQBitmap() = default;
 
 void TQBitmap::Assign(const TQBitmap* source) {
     if (source == nullptr || source == this) return;
+    // The bitmap object stays the one Bitmap() gave out before.
     FLayout = source->FLayout;
     if (FLayout)
-        FPicture = std::make_unique<TBitmap>();
+        FPicture->SetSize(0, 0);
     else
         FPicture->Assign(source->FPicture.get());
     FX = source->FX;
@@ -69,7 +70,7 @@ void TQBitmap::Assign(const TQBitmap* source) {
 }
 
 void TQBitmap::SetLayout(std::shared_ptr<const TQLayout> layout) {
-    FPicture = std::make_unique<TBitmap>();
+    FPicture->SetSize(0, 0);
     FLayout = std::move(layout);
 }
 
@@ -114,12 +115,12 @@ void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
 }
 
 void TQBitmap::DrawLayout() const {
-    const std::shared_ptr<const TQLayout> layout = FLayout;
-    auto picture = std::make_unique<TBitmap>(layout->Width, layout->Height);
-    DrawOn(picture->Canvas(), 0, 0, TRect(0, 0, layout->Width, layout->Height));
-    picture->Canvas()->Font = layout->Font;
-    picture->Canvas()->Brush.SetColor(layout->Paper);
-    FPicture = std::move(picture);
+    const TQLayout& layout = *FLayout;
+    FPicture->SetSize(layout.Width, layout.Height);
+    TCanvas* canvas = FPicture->Canvas();
+    DrawOn(canvas, 0, 0, TRect(0, 0, layout.Width, layout.Height));
+    canvas->Font = layout.Font;
+    canvas->Brush.SetColor(layout.Paper);
     FLayout.reset();
 }
 
