@@ -3,6 +3,7 @@
 #include "calculator/LCDDisplay.h"
 #include "platform/QtBridge.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -27,6 +28,13 @@ void TLCDDisplayWidget::paintEvent(QPaintEvent* event) {
     FPainting = true;
     if (FLCD.NeedsFullPaint()) FLCD.Paint();
     FPainting = false;
+    // Only the damaged rectangle is converted: the whole canvas each time
+    // was most of the cost of a key.
+    const QRect damaged = event->rect();
+    const QImage part =
+        ToQImage(FLCD.GetCanvasBitmap(),
+                 TRect(damaged.left(), damaged.top(), damaged.right() + 1, damaged.bottom() + 1));
+    if (part.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), ToQImage(FLCD.GetCanvasBitmap()), event->rect());
+    painter.drawImage(damaged.topLeft(), part);
 }

@@ -268,10 +268,9 @@ void TImgButtonView::Follow(bool now) {
     if (geometry() != bounds) setGeometry(bounds);
     if (isHidden() == FButton.Visible()) setVisible(FButton.Visible());
     if (isEnabled() != FButton.Enabled()) setEnabled(FButton.Enabled());
-    if (now)
-        repaint();
-    else
-        update();
+    // Through the event loop even when the look changed at once (a press):
+    // a repaint inside the key handler would hold the key up.
+    update();
 }
 
 void TImgButtonView::paintEvent(QPaintEvent* event) {

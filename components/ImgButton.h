@@ -118,7 +118,8 @@ public:
     void Repaint();
 
     // Set by the window that shows the button: called after its bounds,
-    // visibility or look changed; now says the look must be shown at once.
+    // visibility or look changed; now says the look was composed at once (a
+    // press), which the window shows at its next paint like any other change.
     std::function<void(bool now)> OnViewChange;
 
 private:

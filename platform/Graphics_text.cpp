@@ -7,6 +7,7 @@
 #include "platform/QtBridge.h"
 #include "platform/SymbolEncoding.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -70,10 +74,10 @@ QFont MakeQFont(const QString& family, const TFont& font, int pixelSize, bool me
 
 } // namespace
 
-// The resolved faces of the canvas's last font.
-struct TTextCache {
-    TFont Key;
-    bool Valid = false;
+// The resolved faces of one font and the glyphs learnt so far, shared by
+// every canvas that uses the font: resolving goes through Qt's font
+// database, which costs far more than the measure itself.
+struct TResolvedFont {
     bool Symbol = false;        // the text is in the Symbol encoding
     bool SymbolBuiltIn = false; // the face maps Symbol bytes itself
     QFont Font;
@@ -90,12 +94,44 @@ struct TTextCache {
     std::array<int, 256> Advance{};
 };
 
+// A canvas's last font and its resolved faces.
+struct TTextCache {
+    TFont Key;
+    std::shared_ptr<TResolvedFont> Face;
+};
+
 namespace {
 
-void Resolve(TTextCache& c, const TFont& font) {
-    if (c.Valid && c.Key == font) return;
-    if (QGuiApplication::instance() == nullptr)
-        throw Exception("Text needs the application object (QGuiApplication)");
+// What a resolved face depends on: the name, the height and the style.
+struct TFontKey {
+    AnsiString Name;
+    int Height;
+    unsigned Style;
+    bool operator<(const TFontKey& o) const {
+        if (Height != o.Height) return Height < o.Height;
+        if (Style != o.Style) return Style < o.Style;
+        return Name < o.Name;
+    }
+};
+
+TFontKey KeyOf(const TFont& font) {
+    return {font.Name(), font.Height(), font.Style().Bits()};
+}
+
+// The faces resolved so far; they hold Qt font engines, so they go with
+// the application object.
+constexpr std::size_t kMostFaces = 64;
+std::mutex gFacesLock;
+std::map<TFontKey, std::shared_ptr<TResolvedFont>> gFaces;
+bool gFacesRoutine = false;
+
+void ForgetFaces() {
+    const std::lock_guard<std::mutex> lock(gFacesLock);
+    gFaces.clear();
+    gFacesRoutine = false;
+}
+
+void ResolveFace(TResolvedFont& c, const TFont& font) {
     const QString family = FamilyOf(font.Name());
     int pixelSize = PixelSizeOf(font);
     c.Font = MakeQFont(family, font, pixelSize, false);
@@ -127,8 +163,29 @@ void Resolve(TTextCache& c, const TFont& font) {
     c.Underline = font.Style().Contains(fsUnderline);
     c.StrikeOut = font.Style().Contains(fsStrikeOut);
     c.Known.fill(0);
+}
+
+// The faces of font, resolved once per application. Call with gFacesLock held.
+void Resolve(TTextCache& c, const TFont& font) {
+    if (c.Face && c.Key.Name() == font.Name() && c.Key.Height() == font.Height() &&
+        c.Key.Style() == font.Style())
+        return;
+    if (QGuiApplication::instance() == nullptr)
+        throw Exception("Text needs the application object (QGuiApplication)");
+    std::shared_ptr<TResolvedFont>& face = gFaces[KeyOf(font)];
+    if (!face) {
+        auto resolved = std::make_shared<TResolvedFont>();
+        ResolveFace(*resolved, font);
+        face = resolved;
+        if (!gFacesRoutine) {
+            qAddPostRoutine(ForgetFaces);
+            gFacesRoutine = true;
+        }
+    }
+    c.Face = face;
     c.Key = font;
-    c.Valid = true;
+    // Canvases keep the faces they use; the table only saves resolving.
+    if (gFaces.size() > kMostFaces) gFaces.clear();
 }
 
 // One glyph: which face, which glyph, its pen position and advance.
@@ -144,7 +201,7 @@ struct TLayout {
 };
 
 // The face and glyph of one byte of system text.
-bool GlyphOf(const TTextCache& c, unsigned char byte, TGlyph& g) {
+bool GlyphOf(const TResolvedFont& c, unsigned char byte, TGlyph& g) {
     char32_t u;
     if (c.Symbol) {
         u = SymbolCharToUnicode(byte);
@@ -178,13 +235,13 @@ bool GlyphOf(const TTextCache& c, unsigned char byte, TGlyph& g) {
     return false;
 }
 
-int AdvanceOf(const TTextCache& c, const TGlyph& g) {
+int AdvanceOf(const TResolvedFont& c, const TGlyph& g) {
     const QRawFont& raw = g.Fallback ? c.Fallback : c.Primary;
     const QList<QPointF> adv = raw.advancesForGlyphIndexes(QList<quint32>{g.Index});
     return adv.isEmpty() ? 0 : static_cast<int>(std::lround(adv[0].x()));
 }
 
-TLayout Layout(TTextCache& c, const AnsiString& text) {
+TLayout Layout(TResolvedFont& c, const AnsiString& text) {
     TLayout l;
     l.Glyphs.reserve(text.size());
     for (char ch : text) {
@@ -204,7 +261,7 @@ TLayout Layout(TTextCache& c, const AnsiString& text) {
     return l;
 }
 
-QGlyphRun RunOf(const TTextCache& c, const TLayout& l, bool fallback) {
+QGlyphRun RunOf(const TResolvedFont& c, const TLayout& l, bool fallback) {
     QList<quint32> indexes;
     QList<QPointF> positions;
     for (const TGlyph& g : l.Glyphs)
@@ -238,8 +295,10 @@ int TCanvas::TextHeight(const AnsiString& text) const {
 
 TSize TCanvas::TextExtent(const AnsiString& text) const {
     if (!FTextCache) FTextCache = std::make_unique<TTextCache>();
+    const std::lock_guard<std::mutex> lock(gFacesLock);
     Resolve(*FTextCache, Font);
-    return TSize(Layout(*FTextCache, text).Width, FTextCache->Ascent + FTextCache->Descent);
+    TResolvedFont& face = *FTextCache->Face;
+    return TSize(Layout(face, text).Width, face.Ascent + face.Descent);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
@@ -259,8 +318,9 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) 
 // becomes ink.
 void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) {
     if (!FTextCache) FTextCache = std::make_unique<TTextCache>();
-    TTextCache& c = *FTextCache;
-    Resolve(c, Font);
+    const std::lock_guard<std::mutex> lock(gFacesLock);
+    Resolve(*FTextCache, Font);
+    TResolvedFont& c = *FTextCache->Face;
     const TLayout layout = Layout(c, text);
     if (layout.Glyphs.empty()) return;
 
@@ -295,9 +355,10 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
 
 QFont ToQFont(const TFont& font) {
     TTextCache cache;
+    const std::lock_guard<std::mutex> lock(gFacesLock);
     Resolve(cache, font);
-    QFont q = cache.Font;
-    q.setUnderline(cache.Underline);
-    q.setStrikeOut(cache.StrikeOut);
+    QFont q = cache.Face->Font;
+    q.setUnderline(cache.Face->Underline);
+    q.setStrikeOut(cache.Face->StrikeOut);
     return q;
 }

@@ -20,12 +20,17 @@ TColor FromQColor(const QColor& color) {
 }
 
 QImage ToQImage(const TBitmap& bitmap) {
-    if (bitmap.Empty()) return QImage();
-    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const TColor* in = bitmap.ScanLine(y);
+    return ToQImage(bitmap, TRect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+QImage ToQImage(const TBitmap& bitmap, const TRect& rect) {
+    const TRect r = IntersectRect(rect, TRect(0, 0, bitmap.Width(), bitmap.Height()));
+    if (r.IsEmpty()) return QImage();
+    QImage image(r.Width(), r.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < r.Height(); ++y) {
+        const TColor* in = bitmap.ScanLine(r.Top + y) + r.Left;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.Width(); ++x)
+        for (int x = 0; x < r.Width(); ++x)
             out[x] = qRgb(GetRValue(in[x]), GetGValue(in[x]), GetBValue(in[x]));
     }
     return image;

@@ -29,6 +29,9 @@ TColor FromQColor(const QColor& color);
 
 // A copy of the bitmap's pixels (Format_RGB32; a null image when empty).
 QImage ToQImage(const TBitmap& bitmap);
+// A copy of the pixels of rect (clipped to the bitmap), its top-left at
+// (0, 0) of the image; a null image when nothing of rect is inside.
+QImage ToQImage(const TBitmap& bitmap, const TRect& rect);
 // The image's pixels into the bitmap, which takes its size; alpha is dropped.
 void FromQImage(const QImage& image, TBitmap& bitmap);
 

@@ -24,58 +24,89 @@ const TFont& OperatorFont(const TMathParserFonts& fonts, const AnsiString& op) {
     return letters ? fonts.IdentFont() : fonts.SymbolFont();
 }
 
-// A new layout piece on the parser's paper with its canvas font a copy of
-// font at size.
-std::unique_ptr<TQBitmap> NewLayout(const TMathImageSource& parser, const TFont& font, int size) {
-    auto piece = std::make_unique<TQBitmap>(parser.GetBackColor());
-    TCanvas* canvas = piece->Canvas();
-    canvas->Font.Assign(font);
-    canvas->Font.SetSize(size);
-    canvas->Brush.SetColor(parser.GetBackColor());
-    return piece;
-}
+// A piece laid out before it is drawn: its parts are placed as the parts of
+// a drawn piece would be (on a working width, axis row shared) and drawn
+// once, into the piece's own pixels or straight into a larger picture.
+class TLayoutBuilder {
+public:
+    // On the parser's paper, text in a copy of font at size.
+    TLayoutBuilder(const TMathImageSource& parser, const TFont& font, int size)
+        : FLayout(std::make_shared<TQLayout>()), FInk(parser.GetFonts().Color()) {
+        FLayout->Paper = parser.GetBackColor();
+        Font().Assign(font);
+        Font().SetSize(size);
+    }
+    // The font of the text placed next; it measures that text.
+    TFont& Font() { return FMeasure.Canvas()->Font; }
+    int TextWidth(const AnsiString& text) { return FMeasure.Canvas()->TextWidth(text); }
+    // Sizes the layout to the arguments' axis and descent over the working
+    // width. Returns the axis row.
+    int Size(const TQBitmapList& args, int workingWidth) {
+        FLayout->Height = args.MaxAscent() + args.MaxDescent();
+        FLayout->DrawnWidth = std::max(0, workingWidth);
+        // A drawn layout took its working width in pixels: the same limit.
+        if (static_cast<long long>(FLayout->DrawnWidth) * FLayout->Height > TBitmap::MaxPixels)
+            throw Exception(Format("Bitmap of %d x %d pixels is too large", FLayout->DrawnWidth,
+                                   FLayout->Height));
+        return args.MaxAscent();
+    }
+    int Height() const { return FLayout->Height; }
+    // text with its middle on the axis row; returns its width.
+    int TextOnAxis(int x, int axis, const AnsiString& text) {
+        TQLayoutStep step;
+        step.Kind = TQLayoutStep::lsText;
+        step.X = x;
+        step.Y = axis - FMeasure.Canvas()->TextHeight(text) / 2;
+        step.Text = text;
+        step.Font = Font();
+        FLayout->Steps.push_back(std::move(step));
+        return TextWidth(text);
+    }
+    // picture with its Y on the axis row; returns its width.
+    int PictureOnAxis(int x, int axis, const TQBitmap* picture) {
+        TQLayoutStep step;
+        step.X = x;
+        step.Y = axis - picture->Y();
+        step.Picture = std::make_shared<const TQBitmap>(picture);
+        FLayout->Steps.push_back(std::move(step));
+        return picture->GetWidth();
+    }
+    int LeftBracket(int x) { return Bracket(x, 0, 4); }
+    int RightBracket(int x) { return Bracket(x, 7, 5); }
+    // The piece, cut to width, its reference point on the axis row.
+    std::unique_ptr<TQBitmap> Finish(int width, int axis, TMathObjectType type) {
+        FLayout->Width = width;
+        FLayout->Font = Font();
+        auto piece = std::make_unique<TQBitmap>(FLayout->Paper);
+        piece->SetType(type);
+        piece->SetLayout(std::move(FLayout));
+        piece->SetFY(axis);
+        piece->SetFX(piece->GetWidth() / 2);
+        return piece;
+    }
 
-// Sizes the layout to the arguments' axis and descent over the working
-// width and paints it with the paper; the brush stays the paper, so text
-// cells match it. Returns the axis row.
-int SizeLayout(TQBitmap& piece, const TQBitmapList& args, int workingWidth) {
-    const int axis = args.MaxAscent();
-    piece.SetHeight(axis + args.MaxDescent());
-    piece.SetWidth(workingWidth);
-    piece.Canvas()->FillRect(TRect(0, 0, piece.GetWidth(), piece.GetHeight()));
-    return axis;
-}
+private:
+    int Bracket(int x, int column, int advance) {
+        TQLayoutStep step;
+        step.Kind = TQLayoutStep::lsBracket;
+        step.X = x;
+        step.Height = FLayout->Height;
+        step.Column = column;
+        step.Ink = FInk;
+        FLayout->Steps.push_back(std::move(step));
+        return advance;
+    }
 
-// Cuts the layout to the columns drawn and sets its reference point.
-void FinishLayout(TQBitmap& piece, int width, int axis) {
-    piece.SetWidth(width);
-    piece.SetFY(axis);
-    piece.SetFX(piece.GetWidth() / 2);
-}
+    std::shared_ptr<TQLayout> FLayout;
+    TColor FInk;
+    TBitmap FMeasure;
+};
 
-// text with its middle on the axis row; returns its width.
-int TextOnAxis(TCanvas* canvas, int x, int axis, const AnsiString& text) {
-    canvas->TextOut(x, axis - canvas->TextHeight(text) / 2, text);
-    return canvas->TextWidth(text);
-}
-
-// picture with its Y on the axis row; returns its width.
-int PictureOnAxis(TCanvas* canvas, int x, int axis, const TQBitmap* picture) {
-    canvas->Draw(x, axis - picture->Y(), picture->Bitmap());
-    return picture->GetWidth();
-}
-
-// Columns 0-3 of a rounded box are "(", columns 7-10 are ")".
 void DrawBracketStrip(TCanvas* canvas, const TMathImageSource* parser, int height, int x, int y,
                       int column) {
-    if (canvas == nullptr || parser == nullptr || height <= 1) return;
-    TBitmap box(12, height);
-    TCanvas* c = box.Canvas();
-    c->Brush.SetColor(parser->GetBackColor());
-    c->FillRect(TRect(0, 0, 12, height));
-    c->Pen.SetColor(parser->GetFonts().Color());
-    c->RoundRect(0, 0, 11, height - 1, 6, 4);
-    canvas->CopyRect(Bounds(x, y, 4, height - 1), c, Bounds(column, 0, 4, height - 1));
+    if (canvas == nullptr || parser == nullptr) return;
+    DrawBracketBox(canvas, parser->GetBackColor(), parser->GetFonts().Color(), height, x, y, column,
+                   canvas->ClipRect());
 }
 
 std::unique_ptr<TQBitmap> Placeholder(const AnsiString& text, const TMathImageSource* parser,
@@ -132,21 +163,17 @@ std::unique_ptr<TQBitmap> MakePrefixImage(const AnsiString& op, const TQBitmapLi
     if (args == nullptr || args->Count() != 1 || parser == nullptr) return nullptr;
     const TQBitmap* p = args->Get(0);
     // 1. On the parser's paper (so its BackColor is the paper it shows).
-    auto piece = NewLayout(*parser, OperatorFont(parser->GetFonts(), op), size);
-    piece->SetType(moUnknown);
-    TCanvas* canvas = piece->Canvas();
+    TLayoutBuilder piece(*parser, OperatorFont(parser->GetFonts(), op), size);
     // 2. Axis and working width.
-    const int opWidth = canvas->TextWidth(op);
-    const int axis = SizeLayout(*piece, *args, p->GetWidth() + opWidth + 2 + kPrefixSpare);
-    const int height = piece->GetHeight();
+    const int opWidth = piece.TextWidth(op);
+    const int axis = piece.Size(*args, p->GetWidth() + opWidth + 2 + kPrefixSpare);
     // 3-6. Operator, then the operand, bracketed on request.
-    int x = TextOnAxis(canvas, 0, axis, op);
-    if (brackets) x += DrawLeftBracket(canvas, parser, height, x, 0);
-    x += PictureOnAxis(canvas, x, axis, p);
-    if (brackets) x += DrawRightBracket(canvas, parser, height, x, 0);
+    int x = piece.TextOnAxis(0, axis, op);
+    if (brackets) x += piece.LeftBracket(x);
+    x += piece.PictureOnAxis(x, axis, p);
+    if (brackets) x += piece.RightBracket(x);
     // 7. Cut and set the reference point.
-    FinishLayout(*piece, x, axis);
-    return piece;
+    return piece.Finish(x, axis, moUnknown);
 }
 
 std::unique_ptr<TQBitmap> MakeInfixImage(const AnsiString& op, const TQBitmapList* args,
@@ -156,26 +183,23 @@ std::unique_ptr<TQBitmap> MakeInfixImage(const AnsiString& op, const TQBitmapLis
     const TQBitmap* left = args->Get(0);
     const TQBitmap* right = args->Get(1);
     // 1-2. On the parser's paper; axis and working width.
-    auto piece = NewLayout(*parser, OperatorFont(parser->GetFonts(), op), size);
-    TCanvas* canvas = piece->Canvas();
-    const int opWidth = canvas->TextWidth(op);
+    TLayoutBuilder piece(*parser, OperatorFont(parser->GetFonts(), op), size);
+    const int opWidth = piece.TextWidth(op);
     const int axis =
-        SizeLayout(*piece, *args, left->GetWidth() + opWidth + 2 + right->GetWidth() + kInfixSpare);
-    const int height = piece->GetHeight();
+        piece.Size(*args, left->GetWidth() + opWidth + 2 + right->GetWidth() + kInfixSpare);
     int x = 0;
     // 3. Left operand.
-    if (bracketLeft) x += DrawLeftBracket(canvas, parser, height, x, 0);
-    x += PictureOnAxis(canvas, x, axis, left);
-    if (bracketLeft) x += DrawRightBracket(canvas, parser, height, x, 0);
+    if (bracketLeft) x += piece.LeftBracket(x);
+    x += piece.PictureOnAxis(x, axis, left);
+    if (bracketLeft) x += piece.RightBracket(x);
     // 4. Operator.
-    x += TextOnAxis(canvas, x, axis, op);
+    x += piece.TextOnAxis(x, axis, op);
     // 5. Right operand.
-    if (bracketRight) x += DrawLeftBracket(canvas, parser, height, x, 0);
-    x += PictureOnAxis(canvas, x, axis, right);
-    if (bracketRight) x += DrawRightBracket(canvas, parser, height, x, 0);
+    if (bracketRight) x += piece.LeftBracket(x);
+    x += piece.PictureOnAxis(x, axis, right);
+    if (bracketRight) x += piece.RightBracket(x);
     // 6. Cut and set the reference point.
-    FinishLayout(*piece, x, axis);
-    return piece;
+    return piece.Finish(x, axis, moSingle);
 }
 
 std::unique_ptr<TQBitmap> MakeFunctionImage(const AnsiString& name, const TQBitmapList* args,
@@ -184,31 +208,26 @@ std::unique_ptr<TQBitmap> MakeFunctionImage(const AnsiString& name, const TQBitm
     const TQBitmapList none;
     const TQBitmapList& list = args != nullptr ? *args : none;
     // 1-2. On the parser's paper in the identifier font; axis and working width.
-    const TFont& identFont = parser->GetFonts().IdentFont();
-    auto piece = NewLayout(*parser, identFont, size);
-    TCanvas* canvas = piece->Canvas();
-    int working = canvas->TextWidth(name) + kFunctionSpare;
+    TLayoutBuilder piece(*parser, parser->GetFonts().IdentFont(), size);
+    int working = piece.TextWidth(name) + kFunctionSpare;
     for (int i = 0; i < list.Count(); ++i)
         working += list.Get(i)->GetWidth() + kFunctionArgSpare;
-    const int axis = SizeLayout(*piece, list, working);
-    const int height = piece->GetHeight();
-    piece->SetFY(axis);
+    const int axis = piece.Size(list, working);
     // 3. Name and "(".
-    int x = TextOnAxis(canvas, 0, axis, name) + 2;
-    x += DrawLeftBracket(canvas, parser, height, x, 0);
+    int x = piece.TextOnAxis(0, axis, name) + 2;
+    x += piece.LeftBracket(x);
     // 4. The arguments, with commas between them on the same axis.
     for (int i = 0; i < list.Count(); ++i) {
-        x += PictureOnAxis(canvas, x, axis, list.Get(i));
+        x += piece.PictureOnAxis(x, axis, list.Get(i));
         if (i + 1 < list.Count()) {
-            canvas->Font.SetName("Arial");
-            canvas->Font.SetSize(size);
-            x += TextOnAxis(canvas, x, axis, ",");
+            piece.Font().SetName("Arial");
+            piece.Font().SetSize(size);
+            x += piece.TextOnAxis(x, axis, ",");
         }
     }
     // 5. ")" and one spare column.
-    x += DrawRightBracket(canvas, parser, height, x, 0);
-    FinishLayout(*piece, x + 1, axis);
-    return piece;
+    x += piece.RightBracket(x);
+    return piece.Finish(x + 1, axis, moSingle);
 }
 
 std::unique_ptr<TQBitmapList> MakeArgImages(TMathArgValues values, TMathArgNodes nodes,

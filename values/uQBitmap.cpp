@@ -14,6 +14,21 @@ std::unique_ptr<TBitmap> PaintedBitmap(int width, int height, TColor color) {
 
 } // namespace
 
+void DrawBracketBox(TCanvas* canvas, TColor paper, TColor ink, int height, int x, int y, int column,
+                    const TRect& clip) {
+    if (canvas == nullptr || height <= 1) return;
+    const TRect dest = IntersectRect(Bounds(x, y, 4, height - 1), clip);
+    if (dest.IsEmpty()) return;
+    TBitmap box(12, height);
+    TCanvas* c = box.Canvas();
+    c->Brush.SetColor(paper);
+    c->FillRect(TRect(0, 0, 12, height));
+    c->Pen.SetColor(ink);
+    c->RoundRect(0, 0, 11, height - 1, 6, 4);
+    canvas->CopyRect(dest, c,
+                     Bounds(column + dest.Left - x, dest.Top - y, dest.Width(), dest.Height()));
+}
+
 // --------------------------------------------------------------- TQBitmap
 
 TQBitmap::TQBitmap(const TQBitmap* source) : FPicture(std::make_unique<TBitmap>()) {
@@ -41,7 +56,12 @@ TQBitmap::~TQBitmap() = default;
 
 void TQBitmap::Assign(const TQBitmap* source) {
     if (source == nullptr || source == this) return;
-    FPicture->Assign(source->FPicture.get());
+    // The bitmap object stays the one Bitmap() gave out before.
+    FLayout = source->FLayout;
+    if (FLayout)
+        FPicture->SetSize(0, 0);
+    else
+        FPicture->Assign(source->FPicture.get());
     FX = source->FX;
     FY = source->FY;
     FType = source->FType;
@@ -49,7 +69,63 @@ void TQBitmap::Assign(const TQBitmap* source) {
     FAlign = source->FAlign;
 }
 
+void TQBitmap::SetLayout(std::shared_ptr<const TQLayout> layout) {
+    FPicture->SetSize(0, 0);
+    FLayout = std::move(layout);
+}
+
+void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
+    const TRect area = IntersectRect(Bounds(x, y, GetWidth(), GetHeight()), clip);
+    if (canvas == nullptr || area.IsEmpty()) return;
+    if (!FLayout) {
+        canvas->CopyRect(area, FPicture->Canvas(),
+                         Bounds(area.Left - x, area.Top - y, area.Width(), area.Height()));
+        return;
+    }
+    const TQLayout& layout = *FLayout;
+    const TBrushStyle style = canvas->Brush.Style();
+    canvas->Brush.SetStyle(bsSolid);
+    canvas->Brush.SetColor(layout.Paper);
+    canvas->FillRect(area);
+    const TRect inner = IntersectRect(Bounds(x, y, layout.DrawnWidth, layout.Height), area);
+    for (const TQLayoutStep& step : layout.Steps) {
+        const int sx = x + step.X;
+        const int sy = y + step.Y;
+        switch (step.Kind) {
+        case TQLayoutStep::lsPicture:
+            step.Picture->DrawOn(canvas, sx, sy, inner);
+            break;
+        case TQLayoutStep::lsText: {
+            // TextOut within inner: the text's cell in paper, then its ink.
+            canvas->Font = step.Font;
+            canvas->Brush.SetColor(layout.Paper);
+            const TSize extent = canvas->TextExtent(step.Text);
+            canvas->FillRect(IntersectRect(Bounds(sx, sy, extent.cx, extent.cy), inner));
+            canvas->Brush.SetStyle(bsClear);
+            canvas->TextRect(inner, sx, sy, step.Text);
+            canvas->Brush.SetStyle(bsSolid);
+            break;
+        }
+        case TQLayoutStep::lsBracket:
+            DrawBracketBox(canvas, layout.Paper, step.Ink, step.Height, sx, sy, step.Column, inner);
+            break;
+        }
+    }
+    canvas->Brush.SetStyle(style);
+}
+
+void TQBitmap::DrawLayout() const {
+    const TQLayout& layout = *FLayout;
+    FPicture->SetSize(layout.Width, layout.Height);
+    TCanvas* canvas = FPicture->Canvas();
+    DrawOn(canvas, 0, 0, TRect(0, 0, layout.Width, layout.Height));
+    canvas->Font = layout.Font;
+    canvas->Brush.SetColor(layout.Paper);
+    FLayout.reset();
+}
+
 void TQBitmap::SetWidth(int w) {
+    Realize();
     const int width = GetWidth();
     if (w == width) return;
     if (w < width) {
@@ -63,6 +139,7 @@ void TQBitmap::SetWidth(int w) {
 }
 
 void TQBitmap::SetHeight(int h) {
+    Realize();
     const int height = GetHeight();
     if (h == height) return;
     if (h < height) {
@@ -87,6 +164,7 @@ void TQBitmap::SetFY(int y) {
 
 void TQBitmap::SetBackColor(TColor c) {
     if (c == FBackColor) return;
+    Realize();
     // Pixels hold resolved colours, so a system colour is compared resolved.
     const TColor from = ColorToRGB(FBackColor);
     const TColor to = ColorToRGB(c);

@@ -13,6 +13,39 @@
 #include <memory>
 #include <vector>
 
+class TQBitmap;
+
+// One part of a piece laid out but not drawn yet, at (X, Y) of the piece.
+struct TQLayoutStep {
+    enum TKind { lsPicture, lsText, lsBracket };
+    TKind Kind = lsPicture;
+    int X = 0;
+    int Y = 0;
+    std::shared_ptr<const TQBitmap> Picture; // lsPicture
+    AnsiString Text;                         // lsText, in Font on the paper
+    TFont Font;
+    int Height = 0; // lsBracket: columns Column .. Column + 3 of a rounded
+    int Column = 0; // box Height high in Ink (see DrawBracketBox)
+    TColor Ink = clBlack;
+};
+
+// A piece's size and parts in drawing order. Parts draw within the first
+// DrawnWidth columns only; the rest of the piece is paper.
+struct TQLayout {
+    int Width = 0;
+    int Height = 0;
+    int DrawnWidth = 0;
+    TColor Paper = clWhite;
+    TFont Font; // the font the piece's canvas is left with
+    std::vector<TQLayoutStep> Steps;
+};
+
+// Columns column .. column + 3 of a rounded box 12 x height (outline in
+// ink on paper), as a 4 x (height - 1) strip at (x, y), within clip;
+// nothing for a height of 1 or less. Columns 0-3 are "(", 7-10 are ")".
+void DrawBracketBox(TCanvas* canvas, TColor paper, TColor ink, int height, int x, int y, int column,
+                    const TRect& clip);
+
 class TQBitmap {
 public:
     // A deep copy of source; for null an empty piece: 0 x 0, type moUnknown,
@@ -32,11 +65,23 @@ public:
     // null changes nothing.
     void Assign(const TQBitmap* source);
 
-    TBitmap* Bitmap() const { return FPicture.get(); }
-    TCanvas* Canvas() const { return FPicture->Canvas(); }
+    // The pixels; a laid-out piece is drawn here, once, at its final size.
+    TBitmap* Bitmap() const {
+        Realize();
+        return FPicture.get();
+    }
+    TCanvas* Canvas() const { return Bitmap()->Canvas(); }
 
-    int GetWidth() const { return FPicture->Width(); }
-    int GetHeight() const { return FPicture->Height(); }
+    int GetWidth() const { return FLayout ? FLayout->Width : FPicture->Width(); }
+    int GetHeight() const { return FLayout ? FLayout->Height : FPicture->Height(); }
+
+    // Makes the piece layout's size; its pixels are drawn when first asked
+    // for, its parts straight into them, so that a picture of pictures costs
+    // its area once however deep it nests. Copies share the layout.
+    void SetLayout(std::shared_ptr<const TQLayout> layout);
+    // Puts the piece's pixels at (x, y) of canvas, within clip; a laid-out
+    // piece draws its parts there without drawing itself first.
+    void DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const;
     // Cropping keeps the left (top) pixels; growing keeps them and paints
     // the new columns (rows) with the paper colour.
     void SetWidth(int w);
@@ -67,8 +112,14 @@ public:
     void SetAlign(TAlignment align) { FAlign = align; }
 
 private:
+    void Realize() const {
+        if (FLayout) DrawLayout();
+    }
+    void DrawLayout() const;
+
     TMathObjectType FType = moSingle;
-    std::unique_ptr<TBitmap> FPicture;
+    mutable std::unique_ptr<TBitmap> FPicture;
+    mutable std::shared_ptr<const TQLayout> FLayout;
     TAlignment FAlign = taLeftJustify;
     TColor FBackColor = clBlack;
     int FY = 0;
