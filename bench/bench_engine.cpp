@@ -231,10 +231,9 @@ struct TRatioSummary {
     }
 };
 
-// Whether a formula reads x (its row times the plot's case).
+// Whether a formula is one of the rows in x (the plot's case).
 bool InX(const TCase& c) {
-    return std::string(c.Ours).find('x') != std::string::npos &&
-           std::string(c.Ours).find("IntS") == std::string::npos;
+    return std::string(c.Name).find(" in x") != std::string::npos;
 }
 
 // Whether a formula is the series or the integral.
