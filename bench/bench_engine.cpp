@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +42,8 @@ struct TCase {
 // Arithmetic with precedence and brackets, powers, trigonometry in degrees
 // and radians, logarithms, factorials, a complex product, 3 x 3 determinant
 // and inverse, a dot product, a Sum series of 1000 terms, an IntS integral
-// with its default step, and the plot's kind of formula in x.
+// with its default step, and the plot's kind of formula in x (the last of
+// them the integrand of that IntS).
 const std::vector<TCase> Cases = {
     {"precedence", "1+2*3-4/5", amRadian, "1+2*3-4/5", "1+2*3-4/5"},
     {"brackets", "(1+2)*(3-4)/(5+6)", amRadian, "(1+2)*(3-4)/(5+6)", "(1+2)*(3-4)/(5+6)"},
@@ -58,6 +60,7 @@ const std::vector<TCase> Cases = {
     {"exp and root", "Exp(2)-Sqrt(16)", amRadian, "exp(2)-sqrt(16)", "exp(2)-sqrt(16)"},
     {"polynomial in x", "x^2+3*x-5", amRadian, "x^2+3*x-5", "x^2+3*x-5"},
     {"damped wave in x", "Sin(x)*Exp(-x/5)", amRadian, "sin(x)*exp(-x/5)", "sin(x)*exp(-x/5)"},
+    {"integrand in x", "Sin(x)", amRadian, "sin(x)", "sin(x)"},
     {"factorial", "10!", amRadian, nullptr, "10!"},
     {"binomial", "12!/(5!*7!)", amRadian, nullptr, "12!/(5!*7!)"},
     {"complex product", "{1;2i}*{3;-4i}", amRadian, nullptr, "(1+2i)*(3-4i)"},
@@ -207,6 +210,37 @@ std::string Ratio(double ours, double peer) {
     return text;
 }
 
+// One ratio column summed up over a set of formulas: the ratio of the
+// totals, the median ratio and the worst row.
+struct TRatioSummary {
+    double Ours = 0, Peer = 0;
+    std::vector<std::pair<double, const char*>> Rows;
+
+    void Add(double ours, double peer, const char* name) {
+        if (ours < 0 || peer <= 0) return;
+        Ours += ours;
+        Peer += peer;
+        Rows.emplace_back(ours / peer, name);
+    }
+    void Print(const char* column, const char* over) {
+        if (Rows.empty()) return;
+        std::sort(Rows.begin(), Rows.end());
+        const auto& worst = Rows.back();
+        std::printf("%-8s %-44s total %7.1fx, median %7.1fx, worst %7.1fx (%s)\n", column, over,
+                    Ours / Peer, Rows[Rows.size() / 2].first, worst.first, worst.second);
+    }
+};
+
+// Whether a formula is one of the rows in x (the plot's case).
+bool InX(const TCase& c) {
+    return std::string(c.Name).find(" in x") != std::string::npos;
+}
+
+// Whether a formula is the series or the integral.
+bool IsAggregate(const TCase& c) {
+    return std::string(c.Ours).find("Sum(") == 0 || std::string(c.Ours).find("IntS(") == 0;
+}
+
 struct TTotals {
     // A row no formula has stays negative: "n/a".
     double Rows[RowCount] = {-1, -1, -1, -1, -1, -1};
@@ -232,6 +266,7 @@ void PrintTable(const TCollectingReporter& rep, double qalcInit) {
                 "full/mu", "exec/mu", "full/qa");
     std::printf("|%s|\n", std::string(154, '-').c_str());
     TTotals sum;
+    TRatioSummary fullMu, execMu, execMuInX, fullQa, fullQaPlain;
     for (size_t c = 0; c < Cases.size(); ++c) {
         double t[RowCount];
         for (int r = 0; r < RowCount; ++r) {
@@ -251,13 +286,23 @@ void PrintTable(const TCollectingReporter& rep, double qalcInit) {
             sum.FullVsQalc += t[rFull];
             sum.Qalc += t[rQalc];
         }
+        fullMu.Add(t[rFull], t[rMuParse], Cases[c].Name);
+        execMu.Add(t[rExecute], t[rMuEval], Cases[c].Name);
+        if (InX(Cases[c])) execMuInX.Add(t[rExecute], t[rMuEval], Cases[c].Name);
+        fullQa.Add(t[rFull], t[rQalc], Cases[c].Name);
+        if (!IsAggregate(Cases[c])) fullQaPlain.Add(t[rFull], t[rQalc], Cases[c].Name);
         PrintLine(Cases[c].Name, t, noPicture, Ratio(t[rFull], t[rMuParse]),
                   Ratio(t[rExecute], t[rMuEval]), Ratio(t[rFull], t[rQalc]));
     }
     std::printf("|%s|\n", std::string(154, '-').c_str());
     PrintLine("total", sum.Rows, sum.NoPicture, Ratio(sum.FullVsMu, sum.MuParse),
               Ratio(sum.ExecVsMu, sum.MuEval), Ratio(sum.FullVsQalc, sum.Qalc));
-    std::printf("\nTotals of the ratio columns are over the formulas both sides evaluate.\n");
+    std::printf("\nTotals of the ratio columns are over the formulas both sides evaluate.\n\n");
+    fullMu.Print("full/mu", "over the formulas both evaluate:");
+    execMu.Print("exec/mu", "over the formulas both evaluate:");
+    execMuInX.Print("exec/mu", "over the formulas in x:");
+    fullQa.Print("full/qa", "over the formulas both evaluate:");
+    fullQaPlain.Print("full/qa", "without the series and the integral:");
     std::printf("libqalculate initialisation (new Calculator, loadGlobalDefinitions): %.0f us\n",
                 qalcInit);
 }

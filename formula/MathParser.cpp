@@ -109,21 +109,39 @@ void TMathParser::Execute() {
     if (!FCompiled || !FMainNode) return;
     FError = 0;
     FErrorMsg.clear();
-    if (FShowCalc) WriteLog("----------------- ***Execution started*** ------------------");
+    if (!FLog && !FTreeOnly && FProgram && RunProgram()) return;
+    if (FLog && FShowCalc) WriteLog("----------------- ***Execution started*** ------------------");
     if (FResultObject) {
-        if (FTestMode) WriteLog("Deleting FResultObject=" + FResultObject->GetString());
+        if (FLog && FTestMode) WriteLog("Deleting FResultObject=" + FResultObject->GetString());
         FResultObject.reset();
     }
     FMainNode->Evaluate();
-    if (FShowCalc) WriteLog("----------------- ***Execution finished*** ------------------");
+    if (FLog && FShowCalc)
+        WriteLog("----------------- ***Execution finished*** ------------------");
     if (FMainNode->GetErrorFlag() || !FMainNode->GetValue()) {
-        WriteLog("Executing MainNode #ERROR!");
+        if (FLog) WriteLog("Executing MainNode #ERROR!");
         FError = 1;
         FErrorMsg = FMainNode->GetErrorText();
         return;
     }
     FResultObject = CopyResult(FMainNode->GetValue());
-    if (FShowCalc && FResultObject) WriteLog("Result=" + FResultObject->GetString());
+    if (FLog && FShowCalc && FResultObject) WriteLog("Result=" + FResultObject->GetString());
+}
+
+// The program's value becomes the result, in the object of the last result
+// when that is a scalar; the nodes and functions are left as a successful
+// evaluation leaves them.
+bool TMathParser::RunProgram() {
+    TQComplex value;
+    TMathFormat format = mfReal;
+    if (!FProgram->Run(*this, value, format)) return false;
+    FProgram->ClearOutcomes();
+    if (!FResultObject || FResultObject->FType != moSingle)
+        FResultObject = std::make_unique<TMathSingle>(value);
+    auto* result = static_cast<TMathSingle*>(FResultObject.get());
+    result->SetValue(value);
+    result->SetFormat(format);
+    return true;
 }
 
 // ---- Variables
@@ -294,6 +312,7 @@ void TMathParser::AddNode(std::unique_ptr<TMathNode> node, const AnsiString& id)
 }
 
 void TMathParser::ClearNodes() {
+    FProgram.reset();
     FMainNode = nullptr;
     FNodes.clear();
     FNodeIds.Clear();

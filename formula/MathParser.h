@@ -18,6 +18,7 @@
 
 #include "formula/Umathfnc.h"
 #include "formula/Umathnode.h"
+#include "formula/Umathprog.h"
 #include "formula/Utokens.h"
 #include "platform/ByteStream.h"
 #include "platform/Classes.h"
@@ -106,7 +107,16 @@ public:
     void Compile();
     // Compiles first when needed; then, whenever the formula is compiled,
     // clears the error of an earlier execution and evaluates the main node.
+    // Without a log, a formula of scalar calculations runs as its flat
+    // program (same value, same outcome), falling back to the tree wherever
+    // the program stops.
     void Execute();
+    // The flat program of the compiled formula, or null when it has none.
+    const TMathProgram* GetProgram() const { return FProgram.get(); }
+    // Every execution through the tree, never the program: the reference
+    // the program is compared with.
+    bool GetTreeOnly() const { return FTreeOnly; }
+    void SetTreeOnly(bool on) { FTreeOnly = on; }
     // The result of the last successful execution (kept by the parser), or null.
     TMathObject* GetResultObject() const { return FResultObject.get(); }
 
@@ -209,6 +219,7 @@ private:
     bool HasLeftOperand(int position) const;
     void FailCompile(int error, const AnsiString& message);
     void FinishCompile();
+    bool RunProgram();
     std::unique_ptr<TQBitmap> DrawFormula();
     void TraceNodes() const;
     void IndexFuncs();
@@ -246,4 +257,6 @@ private:
     TMathNode* FMainNode = nullptr;
     bool FBindingStopped = false;
     std::unique_ptr<TMathObject> FResultObject;
+    std::unique_ptr<TMathProgram> FProgram; // steps over FNodes, cleared with them
+    bool FTreeOnly = false;
 };

@@ -169,6 +169,7 @@ void TMathParser::FinishCompile() {
             WriteLog("#ERROR:" + FErrorMsg);
         } else {
             FMainNode = FNodes.back().get();
+            FProgram = TMathProgram::Build(FMainNode);
             FImage = DrawFormula();
             FCompiled = true;
         }

@@ -125,6 +125,10 @@ AnsiString TMathFunc::GetError() const {
     return FName + ":ERROR!";
 }
 
+bool CalcTextsLogged(const TMathParser* owner) {
+    return owner != nullptr && owner->GetLog() != nullptr && owner->GetShowCalc();
+}
+
 void TMathFunc::ClearError() {
     FError = false;
     FErrorMsg.clear();

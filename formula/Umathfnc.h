@@ -55,6 +55,10 @@ extern const TMathFuncRow MathFuncTable[MathFuncCount];
 // when there is none. The caller owns it.
 std::unique_ptr<TMathFunc> CreateMathFunc(TMathParser* owner, const AnsiString& name);
 
+// Whether owner's evaluation log records calculations (a log is set and
+// ShowCalc is on).
+bool CalcTextsLogged(const TMathParser* owner);
+
 class TMathFunc {
 public:
     TMathFunc(TMathParser* owner, const TMathFuncRow& row);
@@ -103,6 +107,12 @@ public:
 protected:
     // Sets the error flag and the message that GetError reports.
     void SetError(const AnsiString& message);
+    // Whether this calculation's calc text would reach the evaluation log;
+    // the text is built only then, since formatting its numbers costs more
+    // than the calculation itself.
+    bool CalcTextWanted() const { return FLogFlag && CalcTextsLogged(FOwner); }
+    // The calc text to write when it is wanted, else null.
+    AnsiString* CalcTextOut() { return CalcTextWanted() ? &FCalcText : nullptr; }
 
     TMathParser* FOwner;
     int FLeftCount;

@@ -201,28 +201,28 @@ constexpr int kLargestFactorial = 170;
 // The product of the accepted pairs; null for a pair the operator refuses,
 // with dimensions set when the shapes do not fit.
 std::unique_ptr<TMathObject> Multiply(const TMathObject* a, const TMathObject* b,
-                                      AnsiString& calcText, bool& dimensions) {
+                                      AnsiString* calcText, bool& dimensions) {
     const TMathObjectType ta = a->FType;
     const TMathObjectType tb = b->FType;
     if (ta == moSingle && tb == moSingle) {
-        calcText = Infix(ScalarOf(a).GetString(), " * ", ScalarOf(b).GetString());
+        if (calcText) *calcText = Infix(ScalarOf(a).GetString(), " * ", ScalarOf(b).GetString());
         return NewSingle(ScalarOf(a) * ScalarOf(b));
     }
     // A scalar scales a vector or a matrix with its whole complex value.
     if (ta == moSingle && tb == moVector) {
-        calcText = Infix(ScalarOf(a).GetString(), " * ", VectorOf(b).GetString());
+        if (calcText) *calcText = Infix(ScalarOf(a).GetString(), " * ", VectorOf(b).GetString());
         return NewVector(ScalarOf(a) * VectorOf(b));
     }
     if (ta == moSingle && tb == moMatrix) {
-        calcText = Infix(ScalarOf(a).GetString(), " * ", MatrixOf(b).GetString());
+        if (calcText) *calcText = Infix(ScalarOf(a).GetString(), " * ", MatrixOf(b).GetString());
         return NewMatrix(ScalarMulMatrix(ScalarOf(a), MatrixOf(b)));
     }
     if (ta == moVector && tb == moSingle) {
-        calcText = Infix(VectorOf(a).GetString(), " * ", ScalarOf(b).GetString());
+        if (calcText) *calcText = Infix(VectorOf(a).GetString(), " * ", ScalarOf(b).GetString());
         return NewVector(VectorOf(a) * ScalarOf(b));
     }
     if (ta == moMatrix && tb == moSingle) {
-        calcText = Infix(MatrixOf(a).GetString(), " * ", ScalarOf(b).GetString());
+        if (calcText) *calcText = Infix(MatrixOf(a).GetString(), " * ", ScalarOf(b).GetString());
         return NewMatrix(MatrixOf(a).MulScalar(ScalarOf(b)));
     }
     // A vector is a one-row matrix: v * M needs as many rows in M as v has
@@ -232,7 +232,7 @@ std::unique_ptr<TMathObject> Multiply(const TMathObject* a, const TMathObject* b
         const TQMatrix m = MatrixOf(b);
         dimensions = m.IsEmpty() || v.GetSize() != m.GetRows();
         if (dimensions) return nullptr;
-        calcText = Infix(v.GetString(), " * ", m.GetString());
+        if (calcText) *calcText = Infix(v.GetString(), " * ", m.GetString());
         return NewMatrix(TQMatrix(v).Mul(m));
     }
     if (ta == moMatrix && tb == moVector) {
@@ -240,7 +240,7 @@ std::unique_ptr<TMathObject> Multiply(const TMathObject* a, const TMathObject* b
         const TQMatrix row(VectorOf(b));
         dimensions = m.IsEmpty() || m.GetCols() != 1;
         if (dimensions) return nullptr;
-        calcText = Infix(m.GetString(), " * ", row.GetString());
+        if (calcText) *calcText = Infix(m.GetString(), " * ", row.GetString());
         return NewMatrix(m.Mul(row));
     }
     if (ta == moMatrix && tb == moMatrix) {
@@ -248,7 +248,7 @@ std::unique_ptr<TMathObject> Multiply(const TMathObject* a, const TMathObject* b
         const TQMatrix n = MatrixOf(b);
         dimensions = m.IsEmpty() || n.IsEmpty() || m.GetCols() != n.GetRows();
         if (dimensions) return nullptr;
-        calcText = Infix(m.GetString(), " * ", n.GetString());
+        if (calcText) *calcText = Infix(m.GetString(), " * ", n.GetString());
         return NewMatrix(m.Mul(n));
     }
     return nullptr;
@@ -266,7 +266,7 @@ AnsiString TruthText(const TMathObject* o) {
 }
 
 // The bitwise or logical operation over the accepted pairs; null otherwise.
-std::unique_ptr<TMathObject> Logic(const TMathObjectList& args, bool isAnd, AnsiString& calcText) {
+std::unique_ptr<TMathObject> Logic(const TMathObjectList& args, bool isAnd, AnsiString* calcText) {
     if (args.FCount != 2) return nullptr;
     const TMathObject* a = args.Get(0);
     const TMathObject* b = args.Get(1);
@@ -275,7 +275,7 @@ std::unique_ptr<TMathObject> Logic(const TMathObjectList& args, bool isAnd, Ansi
         if (!IsReal(a) || !IsReal(b)) return nullptr;
         const int32_t x = IntegerValue(ScalarOf(a).GetRe());
         const int32_t y = IntegerValue(ScalarOf(b).GetRe());
-        calcText = Infix(IntToStr(x), op, IntToStr(y));
+        if (calcText) *calcText = Infix(IntToStr(x), op, IntToStr(y));
         return NewSingle(TQComplex(double(isAnd ? (x & y) : (x | y)), 0));
     }
     const bool aFits = IsSingle(a) || a->FType == moBool;
@@ -283,7 +283,7 @@ std::unique_ptr<TMathObject> Logic(const TMathObjectList& args, bool isAnd, Ansi
     if (!aFits || !bFits) return nullptr;
     const bool f = IsSingle(a) ? TruthOf(a) : BoolOf(a);
     const bool g = IsSingle(b) ? TruthOf(b) : BoolOf(b);
-    calcText = Infix(TruthText(a), op, TruthText(b));
+    if (calcText) *calcText = Infix(TruthText(a), op, TruthText(b));
     return NewBool(isAnd ? (f && g) : (f || g));
 }
 
@@ -311,7 +311,7 @@ std::unique_ptr<TMathObject> TSilFunc::Calc(const TMathObjectList& args) {
     // Negative, not a number, or beyond the largest factorial: no result.
     if (!(x >= 0) || !(x < kLargestFactorial + 1)) return nullptr;
     const int n = int(x);
-    FCalcText = IntToStr(n) + "!";
+    if (CalcTextWanted()) FCalcText = IntToStr(n) + "!";
     return NewSingle(TQComplex(Factorial(n), 0));
 }
 
@@ -324,7 +324,7 @@ std::unique_ptr<TMathObject> TSignFunc::Calc(const TMathObjectList& args) {
         SetError("Invalid argument!");
         return nullptr;
     }
-    FCalcText = "-" + ScalarOf(a).GetString();
+    if (CalcTextWanted()) FCalcText = "-" + ScalarOf(a).GetString();
     return NewSingle(TQComplex() - ScalarOf(a));
 }
 
@@ -338,14 +338,14 @@ std::unique_ptr<TQBitmap> TSignFunc::Draw(TMathArgValues objects, TMathArgNodes 
 namespace {
 
 // The sum or difference of two scalars, vectors or matrices of one size.
-std::unique_ptr<TMathObject> AddOrSub(const TMathObjectList& args, bool add, AnsiString& calcText,
+std::unique_ptr<TMathObject> AddOrSub(const TMathObjectList& args, bool add, AnsiString* calcText,
                                       AnsiString& message) {
     if (args.FCount != 2) return nullptr;
     const TMathObject* a = args.Get(0);
     const TMathObject* b = args.Get(1);
     const char* op = add ? " + " : " - ";
     if (IsSingle(a) && IsSingle(b)) {
-        calcText = Infix(ScalarOf(a).GetString(), op, ScalarOf(b).GetString());
+        if (calcText) *calcText = Infix(ScalarOf(a).GetString(), op, ScalarOf(b).GetString());
         return NewSingle(add ? ScalarOf(a) + ScalarOf(b) : ScalarOf(a) - ScalarOf(b));
     }
     if (a->FType == moVector) {
@@ -356,7 +356,7 @@ std::unique_ptr<TMathObject> AddOrSub(const TMathObjectList& args, bool add, Ans
             message = "Invalid dimensions!";
             return nullptr;
         }
-        calcText = Infix(v.GetString(), op, w.GetString());
+        if (calcText) *calcText = Infix(v.GetString(), op, w.GetString());
         return NewVector(add ? v + w : v - w);
     }
     if (a->FType == moMatrix) {
@@ -368,7 +368,7 @@ std::unique_ptr<TMathObject> AddOrSub(const TMathObjectList& args, bool add, Ans
             message = "Invalid dimensions!";
             return nullptr;
         }
-        calcText = Infix(m.GetString(), op, n.GetString());
+        if (calcText) *calcText = Infix(m.GetString(), op, n.GetString());
         return NewMatrix(add ? m.Add(n) : m.Sub(n));
     }
     return nullptr;
@@ -378,7 +378,7 @@ std::unique_ptr<TMathObject> AddOrSub(const TMathObjectList& args, bool add, Ans
 
 std::unique_ptr<TMathObject> TAddFunc::Calc(const TMathObjectList& args) {
     AnsiString message;
-    auto result = AddOrSub(args, true, FCalcText, message);
+    auto result = AddOrSub(args, true, CalcTextOut(), message);
     if (!message.empty()) SetError(message);
     return result;
 }
@@ -390,7 +390,7 @@ std::unique_ptr<TQBitmap> TAddFunc::Draw(TMathArgValues objects, TMathArgNodes n
 
 std::unique_ptr<TMathObject> TSubFunc::Calc(const TMathObjectList& args) {
     AnsiString message;
-    auto result = AddOrSub(args, false, FCalcText, message);
+    auto result = AddOrSub(args, false, CalcTextOut(), message);
     if (!message.empty()) SetError(message);
     return result;
 }
@@ -405,7 +405,7 @@ std::unique_ptr<TQBitmap> TSubFunc::Draw(TMathArgValues objects, TMathArgNodes n
 std::unique_ptr<TMathObject> TMulFunc::Calc(const TMathObjectList& args) {
     if (args.FCount != 2) return nullptr;
     bool dimensions = false;
-    auto result = Multiply(args.Get(0), args.Get(1), FCalcText, dimensions);
+    auto result = Multiply(args.Get(0), args.Get(1), CalcTextOut(), dimensions);
     if (dimensions) SetError("Invalid dimensions!");
     return result;
 }
@@ -432,14 +432,14 @@ std::unique_ptr<TMathObject> TDivFunc::Calc(const TMathObjectList& args) {
         return nullptr;
     }
     if (ta == moSingle) {
-        FCalcText = Infix(ScalarOf(a).GetString(), " / ", t.GetString());
+        if (CalcTextWanted()) FCalcText = Infix(ScalarOf(a).GetString(), " / ", t.GetString());
         return NewSingle(ScalarOf(a) / t);
     }
     if (ta == moVector) {
-        FCalcText = Infix(VectorOf(a).GetString(), " / ", t.GetString());
+        if (CalcTextWanted()) FCalcText = Infix(VectorOf(a).GetString(), " / ", t.GetString());
         return NewVector(VectorOf(a) / t);
     }
-    FCalcText = Infix(MatrixOf(a).GetString(), " / ", t.GetString());
+    if (CalcTextWanted()) FCalcText = Infix(MatrixOf(a).GetString(), " / ", t.GetString());
     return NewMatrix(MatrixOf(a).DivScalar(t));
 }
 
@@ -490,7 +490,7 @@ std::unique_ptr<TMathObject> TPowFunc::Calc(const TMathObjectList& args) {
     if (!IsSingle(b)) return nullptr;
     const TQComplex e = ScalarOf(b);
     if (IsSingle(a)) {
-        FCalcText = Infix(ScalarOf(a).GetString(), " ^ ", e.GetString());
+        if (CalcTextWanted()) FCalcText = Infix(ScalarOf(a).GetString(), " ^ ", e.GetString());
         return NewSingle(ScalarOf(a).Pow(e));
     }
     if (a->FType != moMatrix) return nullptr;
@@ -501,7 +501,7 @@ std::unique_ptr<TMathObject> TPowFunc::Calc(const TMathObjectList& args) {
         return nullptr;
     }
     const TQMatrix m = MatrixOf(a);
-    FCalcText = Infix(m.GetString(), " ^ ", e.GetString());
+    if (CalcTextWanted()) FCalcText = Infix(m.GetString(), " ^ ", e.GetString());
     return NewMatrix(m.Power(int(e.GetRe())));
 }
 
@@ -549,7 +549,7 @@ std::unique_ptr<TMathObject> TPercFunc::Calc(const TMathObjectList& args) {
     if (!IsReal(args.Get(0)) || !IsReal(args.Get(1))) return nullptr;
     const long double a = ScalarOf(args.Get(0)).GetRe();
     const long double b = ScalarOf(args.Get(1)).GetRe();
-    FCalcText = DoubleToStr(a) + "% From " + DoubleToStr(b);
+    if (CalcTextWanted()) FCalcText = DoubleToStr(a) + "% From " + DoubleToStr(b);
     return NewSingle(FloatChecked([&] { return TQComplex(double(a * b * 0.01L), 0); }));
 }
 
@@ -558,7 +558,7 @@ std::unique_ptr<TMathObject> TPercFunc::Calc(const TMathObjectList& args) {
 std::unique_ptr<TMathObject> TIntFunc::Calc(const TMathObjectList& args) {
     if (args.FCount != 1 || !IsSingle(args.Get(0))) return nullptr;
     const TQComplex a = ScalarOf(args.Get(0));
-    FCalcText = "INT( " + a.GetString() + " )";
+    if (CalcTextWanted()) FCalcText = "INT( " + a.GetString() + " )";
     return NewSingle(TQComplex(double(IntegerValue(a.GetRe())), double(IntegerValue(a.GetIm()))));
 }
 
@@ -568,7 +568,7 @@ std::unique_ptr<TMathObject> TIDivFunc::Calc(const TMathObjectList& args) {
     int64_t a = 0;
     int64_t b = 0;
     if (!IntegerPair(args, a, b)) return nullptr;
-    FCalcText = Infix(IntToStr(a), " DIV ", IntToStr(b));
+    if (CalcTextWanted()) FCalcText = Infix(IntToStr(a), " DIV ", IntToStr(b));
     return NewSingle(TQComplex(double(a / b), 0));
 }
 
@@ -581,7 +581,7 @@ std::unique_ptr<TMathObject> TModFunc::Calc(const TMathObjectList& args) {
     int64_t a = 0;
     int64_t b = 0;
     if (!IntegerPair(args, a, b)) return nullptr;
-    FCalcText = Infix(IntToStr(a), " MOD ", IntToStr(b));
+    if (CalcTextWanted()) FCalcText = Infix(IntToStr(a), " MOD ", IntToStr(b));
     return NewSingle(TQComplex(double(a % b), 0));
 }
 
@@ -593,7 +593,7 @@ std::unique_ptr<TQBitmap> TModFunc::Draw(TMathArgValues objects, TMathArgNodes n
 // ---- "&" and "|"
 
 std::unique_ptr<TMathObject> TAndFunc::Calc(const TMathObjectList& args) {
-    return Logic(args, true, FCalcText);
+    return Logic(args, true, CalcTextOut());
 }
 
 std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,
@@ -602,7 +602,7 @@ std::unique_ptr<TQBitmap> TAndFunc::Draw(TMathArgValues objects, TMathArgNodes n
 }
 
 std::unique_ptr<TMathObject> TOrFunc::Calc(const TMathObjectList& args) {
-    return Logic(args, false, FCalcText);
+    return Logic(args, false, CalcTextOut());
 }
 
 std::unique_ptr<TQBitmap> TOrFunc::Draw(TMathArgValues objects, TMathArgNodes nodes,

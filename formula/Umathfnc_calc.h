@@ -19,6 +19,9 @@ struct TCalcState {
     bool& Error;
     AnsiString& ErrorMsg;
 
+    // Whether the calc text is wanted (see TMathFunc::CalcTextWanted).
+    bool WantsText() const { return CalcTextsLogged(Owner); }
+
     void SetError(const AnsiString& message) {
         Error = true;
         ErrorMsg = message;

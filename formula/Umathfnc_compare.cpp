@@ -172,7 +172,7 @@ std::unique_ptr<TMathObject> TDeg2RadFunc::Calc(const TMathObjectList& args) {
     if (!ScalarArgs(args, 1)) return nullptr;
     const TQComplex z = ScalarArg(args, 0);
     return CatchValueErrors({FOwner, FCalcText, FError, FErrorMsg}, [&] {
-        FCalcText = "DEG2RAD( " + z.GetString() + " )";
+        if (CalcTextWanted()) FCalcText = "DEG2RAD( " + z.GetString() + " )";
         return NewScalar(z.Deg2Rad());
     });
 }
@@ -181,7 +181,7 @@ std::unique_ptr<TMathObject> TRad2DegFunc::Calc(const TMathObjectList& args) {
     if (!ScalarArgs(args, 1)) return nullptr;
     const TQComplex z = ScalarArg(args, 0);
     return CatchValueErrors({FOwner, FCalcText, FError, FErrorMsg}, [&] {
-        FCalcText = "RAD2DEG( " + z.GetString() + " )";
+        if (CalcTextWanted()) FCalcText = "RAD2DEG( " + z.GetString() + " )";
         return NewScalar(z.Rad2Deg());
     });
 }

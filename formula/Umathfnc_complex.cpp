@@ -13,7 +13,7 @@ std::unique_ptr<TMathObject> OfOneScalar(TCalcState state, const TMathObjectList
     if (!ScalarArgs(args, 1)) return nullptr;
     const TQComplex z = ScalarArg(args, 0);
     return CatchValueErrors(state, [&] {
-        state.CalcText = prefix + z.GetString() + " )";
+        if (state.WantsText()) state.CalcText = prefix + z.GetString() + " )";
         return NewScalar(value(z));
     });
 }
@@ -37,7 +37,7 @@ std::unique_ptr<TMathObject> TInvFunc::Calc(const TMathObjectList& args) {
                 SetError("Determinant is equal zero!");
                 return nullptr;
             }
-            FCalcText = "INV( " + m.GetString() + " )";
+            if (CalcTextWanted()) FCalcText = "INV( " + m.GetString() + " )";
             auto result = std::make_unique<TMathMatrix>();
             result->SetValue(m.Inverse());
             return result;
@@ -79,7 +79,8 @@ std::unique_ptr<TMathObject> TPolarFunc::Calc(const TMathObjectList& args) {
     const TQComplex r = ScalarArg(args, 0);
     const TQComplex angle = ScalarArg(args, 1);
     return CatchValueErrors({FOwner, FCalcText, FError, FErrorMsg}, [&] {
-        FCalcText = "POLAR( " + r.GetString() + ", " + angle.GetString() + " )";
+        if (CalcTextWanted())
+            FCalcText = "POLAR( " + r.GetString() + ", " + angle.GetString() + " )";
         const TQComplex z =
             PolarToComplex(static_cast<double>(r.GetRe()), static_cast<double>(angle.GetRe()));
         return NewScalar(ZeroRuled(z.GetRe(), z.GetIm()));

@@ -78,18 +78,18 @@ std::unique_ptr<TQBitmap> ItalicLetter(const TMathParser* parser, const char* le
 // ---- The constants
 
 std::unique_ptr<TMathObject> TPIFunc::Calc(const TMathObjectList&) {
-    FCalcText = "PI";
+    if (CalcTextWanted()) FCalcText = "PI";
     return NewScalar(TQComplex(3.141592653589793, 0));
 }
 
 std::unique_ptr<TMathObject> T_I_Func::Calc(const TMathObjectList&) {
-    FCalcText = "i";
+    if (CalcTextWanted()) FCalcText = "i";
     return NewScalar(TQComplex(0, 1));
 }
 
 // e to full double precision, so that EVar == Exp(1) and Ln(EVar) is 1.
 std::unique_ptr<TMathObject> T_E_Func::Calc(const TMathObjectList&) {
-    FCalcText = "e";
+    if (CalcTextWanted()) FCalcText = "e";
     return NewScalar(TQComplex(2.718281828459045, 0));
 }
 
@@ -141,7 +141,7 @@ std::unique_ptr<TMathObject> TSetFunc::Calc(const TMathObjectList& args) {
         return result;
     }
     if (AssignMathObject(variable, value)) {
-        FCalcText = value->GetString();
+        if (CalcTextWanted()) FCalcText = value->GetString();
         result->SetValue(true);
     }
     return result;

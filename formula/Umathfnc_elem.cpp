@@ -46,7 +46,7 @@ std::unique_ptr<TMathObject> Elementary(TCalcState state, const TMathObjectList&
     auto result = CatchValueErrors(state, [&] {
         TQComplex z = ScalarArg(args, 0);
         if (f.Rule == arArgument) z = AngleArgument(z, measure);
-        state.CalcText = f.Prefix + z.GetString() + " )";
+        if (state.WantsText()) state.CalcText = f.Prefix + z.GetString() + " )";
         TQComplex value = (z.*f.Op)();
         if (f.Rule == arResult) value = AngleResult(value, measure);
         return NewScalar(value);
@@ -132,7 +132,7 @@ std::unique_ptr<TMathObject> TALogFunc::Calc(const TMathObjectList& args) {
     if (!ScalarArgs(args, 1)) return nullptr;
     return CatchValueErrors({FOwner, FCalcText, FError, FErrorMsg}, [&] {
         const TQComplex z = ScalarArg(args, 0);
-        FCalcText = "10^( " + z.GetString() + " )";
+        if (CalcTextWanted()) FCalcText = "10^( " + z.GetString() + " )";
         return NewScalar(TQComplex(10, 0).Pow(z));
     });
 }
@@ -143,7 +143,7 @@ std::unique_ptr<TMathObject> TXRootFunc::Calc(const TMathObjectList& args) {
     const TQComplex n = ScalarArg(args, 1);
     if (n == TQComplex()) return nullptr; // no root of index 0
     return CatchValueErrors({FOwner, FCalcText, FError, FErrorMsg}, [&] {
-        FCalcText = "XROOT( " + x.GetString() + ", " + n.GetString() + " )";
+        if (CalcTextWanted()) FCalcText = "XROOT( " + x.GetString() + ", " + n.GetString() + " )";
         return NewScalar(x.Pow(TQComplex(1, 0) / n));
     });
 }

@@ -42,7 +42,7 @@ std::unique_ptr<TMathObject> TVDotFunc::Calc(const TMathObjectList& args) {
     }
     const TQVector& a = VectorArg(args, 0);
     const TQVector& b = VectorArg(args, 1);
-    FCalcText = a.GetString() + " \xB7 " + b.GetString();
+    if (CalcTextWanted()) FCalcText = a.GetString() + " \xB7 " + b.GetString();
     return std::make_unique<TMathSingle>(a.Dot(b));
 }
 
@@ -56,7 +56,7 @@ std::unique_ptr<TMathObject> TVCrossFunc::Calc(const TMathObjectList& args) {
     const TQVector& b = VectorArg(args, 1);
     const int n = a.GetSize();
     if (n != b.GetSize() || (n != 2 && n != 3)) return nullptr;
-    FCalcText = a.GetString() + " \xD7 " + b.GetString();
+    if (CalcTextWanted()) FCalcText = a.GetString() + " \xD7 " + b.GetString();
     return std::make_unique<TMathVector>(a.Cross(b));
 }
 
@@ -72,7 +72,7 @@ std::unique_ptr<TMathObject> TMDetFunc::Calc(const TMathObjectList& args) {
         SetError("Not square matrix!");
         return nullptr;
     }
-    FCalcText = "DET( " + m.GetString() + " )";
+    if (CalcTextWanted()) FCalcText = "DET( " + m.GetString() + " )";
     return std::make_unique<TMathSingle>(m.Det());
 }
 
@@ -87,7 +87,7 @@ std::unique_ptr<TMathObject> TMTransFunc::Calc(const TMathObjectList& args) {
         SetError("Empty matrix!");
         return nullptr;
     }
-    FCalcText = "TRANS( " + m.GetString() + " )";
+    if (CalcTextWanted()) FCalcText = "TRANS( " + m.GetString() + " )";
     return std::make_unique<TMathMatrix>(m.Transpose());
 }
 
@@ -116,21 +116,21 @@ std::unique_ptr<TMathObject> TVectorFunc::Calc(const TMathObjectList& args) {
         v.SetSize(n);
         for (int i = 0; i < n; ++i)
             v.Set(i, static_cast<const TMathSingle*>(args.Get(i))->GetValue());
-        FCalcText = v.GetString();
+        if (CalcTextWanted()) FCalcText = v.GetString();
         return std::make_unique<TMathVector>(v);
     }
     int cols = 0;
     for (int i = 0; i < n; ++i)
         cols = std::max(cols, static_cast<const TMathVector*>(args.Get(i))->GetValue().GetSize());
     TQMatrix m(n, cols);
-    FCalcText = "[";
+    if (CalcTextWanted()) FCalcText = "[";
     for (int r = 0; r < n; ++r) {
         const TQVector row = static_cast<const TMathVector*>(args.Get(r))->GetValue();
         for (int c = 0; c < row.GetSize(); ++c)
             m.SetCell(r, c, row.Get(c));
-        FCalcText += row.GetString();
+        if (CalcTextWanted()) FCalcText += row.GetString();
     }
-    FCalcText += "]";
+    if (CalcTextWanted()) FCalcText += "]";
     return std::make_unique<TMathMatrix>(m);
 }
 

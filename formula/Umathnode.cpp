@@ -312,8 +312,8 @@ bool TMathNode::DecodeName(const AnsiString& s) {
 // ---- Evaluation
 
 void TMathNode::Evaluate() {
-    Trace(FOwner && FOwner->GetTestMode(),
-          "Evaluate node:Name=[" + FNodeId + "];Value=[" + FNodeText + "]...");
+    if (Logging() && FOwner->GetTestMode())
+        Trace(true, "Evaluate node:Name=[" + FNodeId + "];Value=[" + FNodeText + "]...");
     FError = false;
     FErrorText.clear();
     FValue.reset();
@@ -323,7 +323,7 @@ void TMathNode::Evaluate() {
     }
     TMathObjectList args;
     if (!CollectArguments(args)) {
-        Trace(true, FNodeId + ": NodeErr " + FErrorText);
+        if (Logging()) Trace(true, FNodeId + ": NodeErr " + FErrorText);
         return;
     }
     FFunc->ClearError();
@@ -338,15 +338,21 @@ void TMathNode::Evaluate() {
     FFunc->SetCaller(nullptr);
     if (!result) {
         Fail(FFunc->GetError());
-        Trace(true, FNodeId + ": FuncErr " + FErrorText);
+        if (Logging()) Trace(true, FNodeId + ": FuncErr " + FErrorText);
         return;
     }
     FValue = std::move(result);
-    if (FOwner->GetShowCalc() && FFunc->GetLogFlag()) {
+    if (Logging() && FOwner->GetShowCalc() && FFunc->GetLogFlag()) {
         AnsiString line = FOwner->GetTestMode() ? FNodeId + ": " : AnsiString();
         if (FOwner->GetShowParsing()) line += FNodeText + " = ";
         Trace(true, line + FFunc->GetCalcText() + " = " + FValue->GetString());
     }
+}
+
+void TMathNode::ClearOutcome() {
+    FError = false;
+    FErrorText.clear();
+    FValue.reset();
 }
 
 // Copies of the argument values in argument order; false at the first
@@ -368,18 +374,15 @@ bool TMathNode::CollectArguments(TMathObjectList& args) {
                 FOwner->AddObject(name, moSingle);
             TMathObject* variable = FOwner->GetObjectA(name);
             if (!variable) {
-                Trace(FOwner->GetShowCalc(), "EVAL: No such variable: [" + name + "]");
+                if (Logging())
+                    Trace(FOwner->GetShowCalc(), "EVAL: No such variable: [" + name + "]");
                 Fail("EVAL:No such var:[" + name + "]");
                 return false;
             }
             std::unique_ptr<TMathObject> copy = CloneMathObject(variable);
             if (copy) {
                 copy->FName = name;
-                if (FOwner->GetShowCalc())
-                    Trace(true, name + " = " + copy->GetString());
-                else
-                    Trace(FOwner->GetTestMode(),
-                          "Adding variable argument: [" + name + "]=" + copy->GetString());
+                if (Logging()) TraceVariable(name, *copy);
             }
             args.Add(std::move(copy));
         }
@@ -387,12 +390,20 @@ bool TMathNode::CollectArguments(TMathObjectList& args) {
     return true;
 }
 
+void TMathNode::TraceVariable(const AnsiString& name, const TMathObject& value) const {
+    if (FOwner->GetShowCalc())
+        Trace(true, name + " = " + value.GetString());
+    else
+        Trace(FOwner->GetTestMode(),
+              "Adding variable argument: [" + name + "]=" + value.GetString());
+}
+
 // ---- Picture
 
 std::unique_ptr<TQBitmap> TMathNode::GetImage(int size) {
     if (!FFunc || !FOwner) return nullptr;
-    Trace(FOwner->GetTestMode(),
-          "Graph Evaluate node:Name=[" + FNodeId + "];Value=[" + FNodeText + "]...");
+    if (Logging() && FOwner->GetTestMode())
+        Trace(true, "Graph Evaluate node:Name=[" + FNodeId + "];Value=[" + FNodeText + "]...");
     FError = false;
     std::vector<const TMathObject*> values;
     std::vector<TMathImageNode*> nodes;
@@ -402,7 +413,7 @@ std::unique_ptr<TQBitmap> TMathNode::GetImage(int size) {
     }
     std::unique_ptr<TQBitmap> picture =
         FFunc->Draw(values.data(), nodes.data(), &FArgNames, FArgCount, size);
-    if (!FOwner->GetTestMode()) return picture;
+    if (!Logging() || !FOwner->GetTestMode()) return picture;
     if (picture)
         Trace(true, "QBitmap:Y=[" + IntToStr(picture->Y()) + "];X=[" + IntToStr(picture->X()) +
                         "];Size=[" + IntToStr(picture->GetWidth()) + "x" +
@@ -421,6 +432,10 @@ AnsiString TMathNode::GetFuncName() const {
 void TMathNode::Fail(const AnsiString& text) {
     FError = true;
     FErrorText = text;
+}
+
+bool TMathNode::Logging() const {
+    return FOwner && FOwner->GetLog();
 }
 
 bool TMathNode::ParsingTrace() const {

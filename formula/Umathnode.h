@@ -80,6 +80,9 @@ public:
     // The result of the last evaluation (kept by the node), or null.
     TMathObject* GetValue() const { return FValue.get(); }
     bool GetErrorFlag() const { return FError; }
+    // Forgets the last evaluation's value and error, as after a success
+    // whose value the caller keeps.
+    void ClearOutcome();
     const AnsiString& GetErrorText() const { return FErrorText; }
     // The left operands' texts, " ", the name, " ", the right operands'
     // texts joined with ", ": "2 + 3".
@@ -99,8 +102,11 @@ private:
     bool DecodeName(const AnsiString& s);
     bool CollectArguments(TMathObjectList& args);
     void Fail(const AnsiString& text);
+    // Whether a log is set: every trace line is built only then.
+    bool Logging() const;
     bool ParsingTrace() const;
     void Trace(bool wanted, const AnsiString& line) const;
+    void TraceVariable(const AnsiString& name, const TMathObject& value) const;
 
     TMathParser* FOwner;
     std::vector<TMathNode*> FArgNodes;

@@ -54,12 +54,17 @@ inline void ExpectOutcomes(TMathParser& parser, const std::vector<TFormulaCase>&
 }
 
 // Runs the cases in order on one parser: each formula gives a result, and
-// its top function wrote the calc text Expected.
+// its top function wrote the calc text Expected. Calc texts are written for
+// the evaluation log, so the parser gets one for the run.
 inline void ExpectCalcTexts(TMathParser& parser, const std::vector<TFormulaCase>& cases) {
+    TStrings* const previous = parser.GetLog();
+    TStringList log;
+    parser.SetLog(&log);
     for (const TFormulaCase& c : cases) {
         parser.SetAngleMeasure(c.Angle);
         EXPECT_NE(Outcome(parser, c.Formula).substr(0, 1), "#") << c.Formula;
         ASSERT_NE(TopFunc(parser), nullptr) << c.Formula;
         EXPECT_EQ(TopFunc(parser)->GetCalcText(), AnsiString(c.Expected)) << c.Formula;
     }
+    parser.SetLog(previous);
 }

@@ -272,6 +272,9 @@ TEST_F(Operators, ComputeOverEveryPairOfOperandKinds) {
 
 // The vector and matrix literals the operators are written with.
 TEST_F(Operators, BuildVectorAndMatrixLiterals) {
+    // Calc texts are written for the evaluation log, so only with one.
+    TStringList log;
+    parser.SetLog(&log);
     const TCase cases[] = {
         {"[1,2,3]", "[1,2,3]", ""},
         // Vectors and matrices keep complex elements whole.
@@ -334,6 +337,9 @@ TEST_F(Operators, ScalarOverflowAndZeroBasesRaise) {
 }
 
 TEST_F(Operators, WriteTheirCalcTexts) {
+    // Calc texts are written for the evaluation log, so only with one.
+    TStringList log;
+    parser.SetLog(&log);
     const struct {
         const char* Formula;
         const char* Func;

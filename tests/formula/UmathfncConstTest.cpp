@@ -18,6 +18,9 @@ TEST(Constants, Values) {
                                {"i", R, "{0;1i}"},
                                {"EVar==Exp(1)", R, "True"},
                            });
+    // The calc text is written for the evaluation log, so only with one.
+    TStringList log;
+    parser.SetLog(&log);
     parser.SetFormula("Pi");
     parser.Execute();
     ASSERT_NE(parser.GetResultObject(), nullptr);
@@ -95,6 +98,8 @@ TEST(VariableFunctions, DefineAssignDelete) {
 // ":=" gives the variable's copy with its stored name; "=" logs the value.
 TEST(VariableFunctions, ResultsAndCalcTexts) {
     TMathParser parser;
+    TStringList log;
+    parser.SetLog(&log);
     parser.SetFormula("abc:=2");
     parser.Execute();
     const TMathNode* assignment = parser.GetMainNode()->GetArgNode(0);
