@@ -120,7 +120,8 @@ AnsiString RemoveSpaces(const AnsiString& text, const TRewriteLog& log) {
     AnsiString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (mask[i] || (c > 0x20 && c != 0x7F)) out += text[i];
+        // A zero byte stays, for the compiler to refuse.
+        if (mask[i] || c == 0 || (c > 0x20 && c != 0x7F)) out += text[i];
     }
     Trace(log, "Remove spaces:" + out);
     return out;
@@ -140,11 +141,41 @@ bool EndsWithLoneI(const AnsiString& out) {
 
 } // namespace
 
+namespace {
+
+// The braces (outside quotes) of pairs nested three deep or more directly in
+// one another, all but the innermost two: Complex of one number keeps its
+// real part, so {{{z}}} is {{z}}; dropping them keeps deep literals linear
+// to compile and to draw.
+std::vector<bool> RedundantBraces(const AnsiString& text, const std::vector<bool>& mask) {
+    std::vector<bool> drop(text.size(), false);
+    std::vector<std::size_t> open; // positions of the unclosed "{"
+    std::vector<std::size_t> match(text.size(), AnsiString::npos);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (mask[i]) continue;
+        if (text[i] == '{') open.push_back(i);
+        if (text[i] == '}' && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const std::size_t c = match[i];
+        if (c == AnsiString::npos || match[i + 1] != c - 1 || match[i + 2] != c - 2) continue;
+        drop[i] = drop[c] = true;
+    }
+    return drop;
+}
+
+} // namespace
+
 AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
     const std::vector<bool> mask = StringMask(text);
+    const std::vector<bool> drop = RedundantBraces(text, mask);
     AnsiString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (drop[i]) continue;
         if (mask[i])
             out += c;
         else if (c == '{')
