@@ -11,8 +11,8 @@
 
 const char* const RegistryKey = "\\SOFTWARE\\VQ Calculator";
 const char* const MainPathValue = "MainPath";
-const char* const DefaultSkinFolder = "\\Skins\\Default";
-const char* const SkinFileName = "\\Skin.csk";
+const char* const DefaultSkinFolder = "/Skins/Default";
+const char* const SkinFileName = "/Skin.csk";
 
 namespace {
 
@@ -58,6 +58,10 @@ TLockResult TSystemStartEnvironment::LockInstance() {
     return FLock->Acquire();
 }
 
+AnsiString TStartEnvironment::LockFolder() {
+    return TSingleInstanceLock::LockFolder();
+}
+
 bool TSystemStartEnvironment::KeyExists(HKEY root, const AnsiString& key) {
     TRegistry registry;
     registry.SetRootKey(root);
@@ -80,17 +84,30 @@ bool TSystemStartEnvironment::FileExists(const AnsiString& path) {
 // ------------------------------------------------------------ the checks
 
 bool CheckInstallation(TStartEnvironment& env, AnsiString& mainPath) {
-    // 1. One instance.
-    if (env.LockInstance() == lrTaken) {
+    // 1. One instance; without a lock two could run on one state file.
+    switch (env.LockInstance()) {
+    case lrTaken:
         MessageBox("Program already runned!", "Error!", MB_ICONERROR);
         return false;
+    case lrFailed:
+        MessageBox("Unable to create the single-instance lock in " + env.LockFolder() +
+                       "!\nProgram will stop!",
+                   "Error!", MB_ICONERROR);
+        return false;
+    case lrAcquired:
+        break;
     }
     // 2. The installation path, system-wide first.
     mainPath.clear();
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        if (!env.KeyExists(root, RegistryKey)) continue;
-        mainPath = env.ReadValue(root, RegistryKey, MainPathValue);
-        if (!mainPath.empty()) break;
+    try {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            if (!env.KeyExists(root, RegistryKey)) continue;
+            mainPath = env.ReadValue(root, RegistryKey, MainPathValue);
+            if (!mainPath.empty()) break;
+        }
+    } catch (const Exception& e) {
+        MessageBox(e.Message + kInstallTail, kInstallCaption, MB_ICONERROR);
+        return false;
     }
     if (mainPath.empty()) {
         MessageBox(AnsiString("Registry key not found: ") + RegistryKey + kInstallTail,
@@ -138,10 +155,10 @@ TSkinChoice ChooseSkin(TStartEnvironment& env, const AnsiString& basePath,
     if (EndsWithSkinExtension(argument)) {
         AnsiString file = argument;
         if (!IsSeparator(file[0]) && !workingDirectory.empty())
-            file = workingDirectory + "\\" + file;
+            file = workingDirectory + "/" + file;
         if (env.FileExists(file)) return {FolderOf(file), file};
     } else if (IsFolderName(argument)) {
-        const AnsiString folder = basePath + "\\Skins\\" + argument;
+        const AnsiString folder = basePath + "/Skins/" + argument;
         if (env.FileExists(folder + SkinFileName)) return {folder, folder + SkinFileName};
     }
     MessageBox("Skin file not found!\nDefault skin will loaded...", "Error", MB_ICONERROR);

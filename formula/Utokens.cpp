@@ -1,9 +1,6 @@
 #include "formula/Utokens.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -31,19 +28,6 @@ std::size_t ExponentLength(const AnsiString& text, std::size_t p) {
     if (p + 2 < text.size() && (text[p + 1] == '+' || text[p + 1] == '-') && IsDigit(text[p + 2]))
         return 2;
     return 0;
-}
-
-// A number too large even for the reader's long double (1E99999) reads as a
-// number beyond the double range instead, which the engine takes as an
-// infinity, as it does for a long digit string; else it would read as a name.
-AnsiString NumberText(const AnsiString& text) {
-    const std::size_t e = text.find_first_of("Ee");
-    if (e == AnsiString::npos) return text;
-    errno = 0;
-    char* end = nullptr;
-    const long double v = std::strtold(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isinf(v)) return text;
-    return "1E4000";
 }
 
 } // namespace
@@ -191,7 +175,6 @@ void TMathTokenList::Tokenize(const AnsiString& text) {
         }
         auto token = std::make_unique<TMathToken>(state);
         token->Text = text.substr(start, p - start);
-        if (state == tkNumber) token->Text = NumberText(token->Text);
         Add(std::move(token));
         start = p;
     }

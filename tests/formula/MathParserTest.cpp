@@ -482,6 +482,7 @@ TEST(MathParser, DamagedFormulas) {
         {"1e99999999999999999999", "INF"},
         {"-1E99999", "-INF"},
         {"1e-99999", "0"},
+        {"\"1E99999\"", "1E99999"},
         // A zero byte was dropped, or cut a string short, without an error.
         {AnsiString("1+\0"
                     "2",
