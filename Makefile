@@ -4,7 +4,9 @@
 # make run-editor - the same, but start the skin editor VQSkinEd
 # make test  - install what is missing, build with the sanitizers, run every test
 # make bench - build the benchmarks in Release and run them
-# make fuzz  - build the fuzz targets with clang and run each for a short while
+# make fuzz  - build the fuzz targets with clang and run each for a short while,
+#              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
+#              (tests/fuzz/<target>.dict) when it has one
 
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
@@ -12,6 +14,8 @@ RUN_DIR := build/run
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
+# Long enough for long formulas and large records and skin files.
+FUZZ_MAX_LEN ?= 8192
 
 .PHONY: all deps run run-editor test bench fuzz format clean
 
@@ -46,7 +50,10 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@for f in $(FUZZ_DIR)/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; \
-	  echo "== $$f"; QT_QPA_PLATFORM=offscreen "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 || exit 1; done
+	  n=$${f##*/fuzz_}; corpus=$(FUZZ_DIR)/corpus/$$n; mkdir -p "$$corpus"; \
+	  dict=; [ -f tests/fuzz/$$n.dict ] && dict=-dict=tests/fuzz/$$n.dict; \
+	  echo "== $$f"; QT_QPA_PLATFORM=offscreen "$$f" -max_total_time=$(FUZZ_SECONDS) \
+	    -rss_limit_mb=4096 -max_len=$(FUZZ_MAX_LEN) $$dict "$$corpus" tests/fuzz/corpus/$$n || exit 1; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -150,22 +150,25 @@ void TLCDDisplay::SetFont(const TFont& f) {
 }
 
 void TLCDDisplay::SetUpRowSize(int size) {
+    size = std::min(size, MaxLCDExtent);
     if (size < 0 || size == FUpRowSize) return;
     FUpRowSize = size;
     SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TLCDDisplay::SetDownRowSize(int size) {
+    size = std::min(size, MaxLCDExtent);
     if (size < 0 || size == FDownRowSize) return;
     FDownRowSize = size;
     SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TLCDDisplay::SetBounds(int left, int top, int width, int height) {
-    FLeft = left;
-    FTop = top;
-    FWidth = std::max(width, 0);
-    FHeight = std::max(height, 0);
+    // Clamped, so that no sum of bounds and row sizes can overflow.
+    FLeft = std::clamp(left, -MaxLCDExtent, MaxLCDExtent);
+    FTop = std::clamp(top, -MaxLCDExtent, MaxLCDExtent);
+    FWidth = std::clamp(width, 0, MaxLCDExtent);
+    FHeight = std::clamp(height, 0, MaxLCDExtent);
     CalcCellSize();
     FBuffer.SetSize(FWidth, FHeight);
     FWindowSave.SetSize(FWidth, FHeight);

@@ -29,6 +29,10 @@ enum TLCDMode { lcdNormal = 0, lcdMenu = 1, lcdMessage = 2, lcdObject = 3 };
 // The fonts TextOutA draws with.
 enum TLCDFont { lfNormal = 0, lfMode = 1 };
 
+// Bounds and row sizes are clamped to this (positions to -MaxLCDExtent ..
+// MaxLCDExtent, sizes to 0 .. MaxLCDExtent) before the layout uses them.
+constexpr int MaxLCDExtent = 32767;
+
 // Glyphs with a fixed role in every font picture.
 constexpr int glCutMark = 127;    // a line cut at its left or right end
 constexpr int glUnknown = 63;     // "?": a byte the glyph table lacks
@@ -174,7 +178,7 @@ public:
     const TFontImage& ModeFont() const { return *FModeFont; }
 
     // Moves and sizes the control, lays the cells out anew (all blank) and
-    // sizes the pictures.
+    // sizes the pictures; the values are clamped (MaxLCDExtent).
     void SetBounds(int left, int top, int width, int height);
     // Lays the cells out from the size and the normal font; the arguments
     // are not used.

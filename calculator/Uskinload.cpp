@@ -27,15 +27,16 @@ bool TSkinLoader::LoadSkin(const TIniFile& skinIni, const AnsiString& skinFolder
     SetApplicationTitle("Load background...");
     TSkinDescription skin;
     if (!ReadSkin(skinIni, skinFolder, skin)) return false;
-    ApplySkin(skin);
-    return true;
+    return ApplySkin(skin);
 }
 
-void TSkinLoader::ApplySkin(const TSkinDescription& skin) {
+bool TSkinLoader::ApplySkin(const TSkinDescription& skin) {
     if (FDisplay) throw Exception("The window has its skin already");
-    // 1. Every picture is read before the window changes.
+    // 1. Every picture is read, and the LCD and buttons found on the
+    // background, before the window changes.
     TBitmap background;
     background.LoadFromFile(skin.BackgroundPath);
+    if (!CheckSkinFits(skin, background.Width(), background.Height())) return false;
     auto lcd = std::make_unique<TLCDDisplay>();
     lcd->SetNormalFont(skin.NormalFontPath);
     lcd->SetSmallFont(skin.SmallFontPath);
@@ -66,6 +67,7 @@ void TSkinLoader::ApplySkin(const TSkinDescription& skin) {
     if (FDisplay->DownRowSize() > 0 && FWindow.SetSoftKey)
         for (int i = 1; i <= 6; ++i)
             FWindow.SetSoftKey(i, "", acNone);
+    return true;
 }
 
 void TSkinLoader::CreateButtons() {

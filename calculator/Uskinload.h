@@ -7,8 +7,8 @@
 // description it read, so that the window needs no second look at the file.
 
 #include "calculator/LCDDisplayWidget.h"
-#include "components/Uskin.h"
 #include "components/ImgButton.h"
+#include "components/Uskin.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
@@ -59,7 +59,8 @@ public:
 
     // Shows "Load background..." as the application title, reads the skin
     // file and applies it (ApplySkin). When a picture is
-    // missing its message has been shown once and nothing is made: the
+    // missing, or the skin does not fit on its background, its message has
+    // been shown once and nothing is made: the
     // answer is false, and the window ends its start there, making no
     // screens and writing no state file. A picture that is there but cannot
     // be read raises Exception, with nothing made either.
@@ -70,8 +71,10 @@ public:
     // six soft keys emptied when the LCD has a soft-key row. The pictures
     // are read before anything is made, so that one that cannot be read
     // (Exception) leaves the window as it was. The start mode, base and
-    // angle are the description's, for the window to apply.
-    void ApplySkin(const TSkinDescription& skin);
+    // angle are the description's, for the window to apply. A skin whose
+    // LCD or buttons do not lie on its background is refused like a missing
+    // picture (CheckSkinFits): its message, nothing made, false.
+    bool ApplySkin(const TSkinDescription& skin);
 
     // Once, at the first activation: the logo on the LCD when the skin
     // asks for it, then one picture button per button of the skin, in

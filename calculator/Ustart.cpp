@@ -11,8 +11,8 @@
 
 const char* const RegistryKey = "\\SOFTWARE\\VQ Calculator";
 const char* const MainPathValue = "MainPath";
-const char* const DefaultSkinFolder = "\\Skins\\Default";
-const char* const SkinFileName = "\\Skin.csk";
+const char* const DefaultSkinFolder = "/Skins/Default";
+const char* const SkinFileName = "/Skin.csk";
 
 namespace {
 
@@ -44,7 +44,7 @@ AnsiString FolderOf(const AnsiString& path) {
 // A skin file's path, relative to the working directory unless absolute.
 AnsiString SkinFileOf(const AnsiString& path, const AnsiString& workingDirectory) {
     if (IsSeparator(path[0]) || workingDirectory.empty()) return path;
-    return workingDirectory + "\\" + path;
+    return workingDirectory + "/" + path;
 }
 
 TSkinChoice DefaultSkin(const AnsiString& basePath) {
@@ -62,6 +62,10 @@ TSystemStartEnvironment::~TSystemStartEnvironment() = default;
 TLockResult TSystemStartEnvironment::LockInstance() {
     if (!FLock) FLock = std::make_unique<TSingleInstanceLock>("VQCALC");
     return FLock->Acquire();
+}
+
+AnsiString TStartEnvironment::LockFolder() {
+    return TSingleInstanceLock::LockFolder();
 }
 
 bool TSystemStartEnvironment::KeyExists(HKEY root, const AnsiString& key) {
@@ -86,17 +90,30 @@ bool TSystemStartEnvironment::FileExists(const AnsiString& path) {
 // ------------------------------------------------------------ the checks
 
 bool CheckInstallation(TStartEnvironment& env, AnsiString& mainPath) {
-    // 1. One instance.
-    if (env.LockInstance() == lrTaken) {
+    // 1. One instance; without a lock two could run on one state file.
+    switch (env.LockInstance()) {
+    case lrTaken:
         MessageBox("Program already runned!", "Error!", MB_ICONERROR);
         return false;
+    case lrFailed:
+        MessageBox("Unable to create the single-instance lock in " + env.LockFolder() +
+                       "!\nProgram will stop!",
+                   "Error!", MB_ICONERROR);
+        return false;
+    case lrAcquired:
+        break;
     }
     // 2. The installation path, system-wide first.
     mainPath.clear();
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        if (!env.KeyExists(root, RegistryKey)) continue;
-        mainPath = env.ReadValue(root, RegistryKey, MainPathValue);
-        if (!mainPath.empty()) break;
+    try {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+            if (!env.KeyExists(root, RegistryKey)) continue;
+            mainPath = env.ReadValue(root, RegistryKey, MainPathValue);
+            if (!mainPath.empty()) break;
+        }
+    } catch (const Exception& e) {
+        MessageBox(e.Message + kInstallTail, kInstallCaption, MB_ICONERROR);
+        return false;
     }
     if (mainPath.empty()) {
         MessageBox(AnsiString("Registry key not found: ") + RegistryKey + kInstallTail,
@@ -151,7 +168,7 @@ TSkinChoice ChooseSkin(TStartEnvironment& env, const AnsiString& basePath,
         const AnsiString file = SkinFileOf(argument, workingDirectory);
         if (env.FileExists(file)) return {FolderOf(file), file};
     } else if (IsFolderName(argument)) {
-        const AnsiString folder = basePath + "\\Skins\\" + argument;
+        const AnsiString folder = basePath + "/Skins/" + argument;
         if (env.FileExists(folder + SkinFileName)) return {folder, folder + SkinFileName};
     }
     MessageBox("Skin file not found!\nDefault skin will loaded...", "Error", MB_ICONERROR);

@@ -14,7 +14,7 @@
 // "\SOFTWARE\VQ Calculator", with the value "MainPath".
 extern const char* const RegistryKey;
 extern const char* const MainPathValue;
-// "\Skins\Default" and "\Skin.csk", joined to a base path.
+// "/Skins/Default" and "/Skin.csk", joined to a base path.
 extern const char* const DefaultSkinFolder;
 extern const char* const SkinFileName;
 
@@ -24,7 +24,10 @@ public:
     // Takes the single-instance lock "VQCALC", held for the rest of the
     // process's life.
     virtual TLockResult LockInstance() = 0;
-    // Whether the registry key exists under root.
+    // The folder the lock is made in, as a message names it.
+    virtual AnsiString LockFolder();
+    // Whether the registry key exists under root; raises Exception, naming
+    // the file, when the registry cannot be read.
     virtual bool KeyExists(HKEY root, const AnsiString& key) = 0;
     // A string value of the key; empty when it or the key is missing.
     virtual AnsiString ReadValue(HKEY root, const AnsiString& key, const AnsiString& name) = 0;
@@ -73,7 +76,7 @@ struct TSkinChoice {
 // - the path of an existing skin file (ending in ".csk", relative to the
 //   working directory or absolute; the whole line first, then without the
 //   switch): that file, in its folder;
-// - a single folder name (no "/", "\" or ".."): basePath\Skins\name, when its
+// - a single folder name (no "/", "\" or ".."): basePath/Skins/name, when its
 //   skin file exists;
 // - anything else, or a folder without its skin file: the message "Skin file
 //   not found!\nDefault skin will loaded..." and the default skin.

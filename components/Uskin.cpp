@@ -101,17 +101,32 @@ bool ReadPictures(const TIniFile& ini, TSkinDescription& skin) {
                        "Error loading small fonts bitmap!", "Error!");
 }
 
+int ReadClamped(const TIniFile& ini, const AnsiString& section, const AnsiString& ident,
+                int defaultValue, int low, int high) {
+    return std::clamp(ini.ReadInteger(section, ident, defaultValue), low, high);
+}
+
+int ReadPosition(const TIniFile& ini, const AnsiString& section, const AnsiString& ident) {
+    return ReadClamped(ini, section, ident, 0, -MaxSkinExtent, MaxSkinExtent);
+}
+
+int ReadSize(const TIniFile& ini, const AnsiString& section, const AnsiString& ident) {
+    return ReadClamped(ini, section, ident, 0, 0, MaxSkinExtent);
+}
+
 void ReadDisplay(const TIniFile& ini, TSkinDescription& skin) {
-    skin.UpRowSize = ini.ReadInteger(kDisplay, "UpRowSize", 11);
-    skin.DownRowSize = ini.ReadInteger(kDisplay, "DownRowSize", 12);
-    skin.Left = ini.ReadInteger(kDisplay, "Left", 0);
-    skin.Top = ini.ReadInteger(kDisplay, "Top", 0);
-    skin.Width = ini.ReadInteger(kDisplay, "Width", 0);
-    skin.Height = ini.ReadInteger(kDisplay, "Height", 0);
+    skin.Left = ReadPosition(ini, kDisplay, "Left");
+    skin.Top = ReadPosition(ini, kDisplay, "Top");
+    skin.Width = ReadSize(ini, kDisplay, "Width");
+    skin.Height = ReadSize(ini, kDisplay, "Height");
+    // The rows fit the LCD's height; an LCD without a height keeps its rows.
+    const int rowLimit = skin.Height > 0 ? skin.Height : MaxSkinExtent;
+    skin.UpRowSize = ReadClamped(ini, kDisplay, "UpRowSize", 11, 0, rowLimit);
+    skin.DownRowSize = ReadClamped(ini, kDisplay, "DownRowSize", 12, 0, rowLimit);
     skin.BackColor = DecodeColor(ini.ReadString(kDisplay, "BackColor", "255,0,255"));
     skin.FontColor = DecodeColor(ini.ReadString(kDisplay, "FontColor", "255,0,255"));
     skin.FontName = ini.ReadString(kDisplay, "FontName", "MS Sans Serif");
-    skin.FontSize = ini.ReadInteger(kDisplay, "FontSize", 8);
+    skin.FontSize = ReadClamped(ini, kDisplay, "FontSize", 8, 1, MaxSkinFontSize);
     DecodeStartMode(ini.ReadString(kDisplay, "StartMode", "tcmClear"), skin.StartMode);
     DecodeBaseMode(ini.ReadString(kDisplay, "BaseMode", "Dec"), skin.StartBase);
     skin.StartAngle = DecodeAngle(ini.ReadString(kDisplay, "Angle", "Rad"));
@@ -123,6 +138,10 @@ bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescriptio
     skin = TSkinDescription();
     skin.SkinFile = ini.FileName();
     skin.SkinFolder = skinFolder;
+    if (ini.Unreadable()) {
+        MessageBox("[" + skin.SkinFile + "]\nThe skin file can't be read!", "Error!", MB_ICONERROR);
+        return false;
+    }
     skin.Model = ini.ReadString(kMain, "Model", Utf8ToAnsi("DA©duvavaved"));
     skin.StayOnTop = ini.ReadBool(kMain, "StayOnTop", false);
     skin.ShowLogo = ini.ReadInteger(kMain, "Logo", 0) == 1;
@@ -137,10 +156,10 @@ TSkinButton ReadSkinButton(const TIniFile& ini, int number) {
     TSkinButton button;
     button.Number = number;
     button.Name = ini.ReadString(section, "Name", "NoShapeButton" + IntToStr(number));
-    button.Left = ini.ReadInteger(section, "Left", 0);
-    button.Top = ini.ReadInteger(section, "Top", 0);
-    button.Width = ini.ReadInteger(section, "Width", 0);
-    button.Height = ini.ReadInteger(section, "Height", 0);
+    button.Left = ReadPosition(ini, section, "Left");
+    button.Top = ReadPosition(ini, section, "Top");
+    button.Width = ReadSize(ini, section, "Width");
+    button.Height = ReadSize(ini, section, "Height");
     button.Key = DecodeKey(ini.ReadString(section, "Key", ""));
     button.Kind = ini.ReadInteger(section, "Kind", 0);
     if (button.Kind < 0 || button.Kind > 2) button.Kind = 0;
@@ -156,6 +175,29 @@ std::vector<TSkinButton> ReadSkinButtons(const TIniFile& ini) {
     for (int n = 1; ini.SectionExists("Button " + IntToStr(n)); ++n)
         buttons.push_back(ReadSkinButton(ini, n));
     return buttons;
+}
+
+namespace {
+
+bool Inside(int left, int top, int width, int height, int outerWidth, int outerHeight) {
+    return left >= 0 && top >= 0 && left + width <= outerWidth && top + height <= outerHeight;
+}
+
+bool RefuseSkin(const TSkinDescription& skin, const AnsiString& part) {
+    MessageBox("[" + skin.SkinFile + "]\n" + part + " does not fit on the background picture!",
+               "Error!", MB_ICONERROR);
+    return false;
+}
+
+} // namespace
+
+bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgroundHeight) {
+    if (!Inside(skin.Left, skin.Top, skin.Width, skin.Height, backgroundWidth, backgroundHeight))
+        return RefuseSkin(skin, "The LCD");
+    for (const TSkinButton& b : skin.Buttons)
+        if (!Inside(b.Left, b.Top, b.Width, b.Height, backgroundWidth, backgroundHeight))
+            return RefuseSkin(skin, "Button " + IntToStr(b.Number) + " (" + b.Name + ")");
+    return true;
 }
 
 TColor DecodeColor(const AnsiString& text) {
@@ -202,12 +244,12 @@ std::uint8_t DecodeAngle(const AnsiString& text) {
 
 bool FindSkinPicture(const AnsiString& folder, const AnsiString& name, AnsiString& path) {
     if (!IsBareName(name)) return false;
-    if (IsFile(NativePath(folder + "\\" + name))) {
-        path = folder + "\\" + name;
+    if (IsFile(NativePath(folder + "/" + name))) {
+        path = folder + "/" + name;
         return true;
     }
     AnsiString found;
     if (!FindWithoutCase(folder, name, found)) return false;
-    path = folder + "\\" + found;
+    path = folder + "/" + found;
     return true;
 }

@@ -27,6 +27,14 @@
 // KeyAssigned of a button bound to no key: no key event carries it.
 constexpr int NoKeyAssigned = -1;
 
+// Positions and sizes of a skin are clamped to what a screen and a picture
+// can hold (a position to -MaxSkinExtent..MaxSkinExtent, a size to
+// 0..MaxSkinExtent), the LCD's row sizes to its height (when it has one),
+// its text font size to 1..MaxSkinFontSize, before anything computes with
+// them.
+constexpr int MaxSkinExtent = 32767;
+constexpr int MaxSkinFontSize = 400;
+
 // Start modes, bases and angle measures as the calculator codes them.
 enum : std::uint8_t { smClear = 0, smRPN = 1, smAlgebraic = 3, smStandard = 5 };
 enum : std::uint8_t { sbDEC = 0, sbBIN = 1, sbOCT = 2, sbHEX = 3 };
@@ -79,12 +87,17 @@ struct TSkinDescription {
     std::vector<TSkinButton> Buttons; // in section order
 };
 
-// Reads the skin file into skin, finding its pictures in skinFolder. A missing
+// Reads the skin file into skin, finding its pictures in skinFolder. A skin
+// file that is there but cannot be read says so and gives false. A missing
 // background, normal font or small font picture (absent, "?", not found in
 // the folder, or a name that is not bare) shows its message, the first one
 // only, and gives false; skin then holds what was read before it. Colours
 // are decoded, with their message, only once the pictures are all there.
 bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescription& skin);
+// Whether the LCD and every button lie on a background of that size; else
+// shows the message naming the skin file and the part, the first one only,
+// and gives false.
+bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgroundHeight);
 // The [Button n] sections from n = 1 up to the first that is absent.
 std::vector<TSkinButton> ReadSkinButtons(const TIniFile& ini);
 TSkinButton ReadSkinButton(const TIniFile& ini, int number);

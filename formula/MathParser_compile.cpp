@@ -348,6 +348,30 @@ bool TMathParser::CheckFormats(const AnsiString& text) const {
 
 // ---- Binding
 
+namespace {
+
+// No function takes more arguments than this.
+constexpr int MaxArguments = 999;
+
+// The innermost group open .. close holds more items than any function
+// takes; the argument lists within it ("[" .. "]", not bound yet) count apart.
+bool TooManyArguments(const TMathTokenList& tokens, int open, int close) {
+    int commas = 0;
+    int depth = 0;
+    for (int i = open + 1; i < close; ++i) {
+        const TMathToken* t = tokens.Items(i);
+        if (IsSymbol(t, "["))
+            ++depth;
+        else if (IsSymbol(t, "]"))
+            --depth;
+        else if (depth == 0 && IsSymbol(t, ","))
+            ++commas;
+    }
+    return commas >= MaxArguments;
+}
+
+} // namespace
+
 void TMathParser::ParseBracket() {
     // The rewriting turned every list in square brackets into a call; one
     // that is left has no partner.
@@ -375,6 +399,11 @@ void TMathParser::ParseBracket() {
         }
         TMathToken* openToken = FTokens.Items(open);
         TMathToken* closeToken = FTokens.Items(close);
+        if (TooManyArguments(FTokens, open, close)) {
+            FError = 577;
+            FErrorMsg = "Too many arguments!";
+            return;
+        }
         if (close - open > 1) close = ParseFunc(open + 1, close - 1) + 1;
         if (FTokens.Items(close) != closeToken) {
             FError = 2;

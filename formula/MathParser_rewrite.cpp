@@ -1,6 +1,8 @@
 #include "formula/MathParser_rewrite.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace MathRewrite {
@@ -120,7 +122,8 @@ AnsiString RemoveSpaces(const AnsiString& text, const TRewriteLog& log) {
     AnsiString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (mask[i] || (c > 0x20 && c != 0x7F)) out += text[i];
+        // A zero byte stays, for the compiler to refuse.
+        if (mask[i] || c == 0 || (c > 0x20 && c != 0x7F)) out += text[i];
     }
     Trace(log, "Remove spaces:" + out);
     return out;
@@ -140,11 +143,41 @@ bool EndsWithLoneI(const AnsiString& out) {
 
 } // namespace
 
+namespace {
+
+// The braces (outside quotes) of pairs nested three deep or more directly in
+// one another, all but the innermost two: Complex of one number keeps its
+// real part, so {{{z}}} is {{z}}; dropping them keeps deep literals linear
+// to compile and to draw.
+std::vector<bool> RedundantBraces(const AnsiString& text, const std::vector<bool>& mask) {
+    std::vector<bool> drop(text.size(), false);
+    std::vector<std::size_t> open; // positions of the unclosed "{"
+    std::vector<std::size_t> match(text.size(), AnsiString::npos);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (mask[i]) continue;
+        if (text[i] == '{') open.push_back(i);
+        if (text[i] == '}' && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const std::size_t c = match[i];
+        if (c == AnsiString::npos || match[i + 1] != c - 1 || match[i + 2] != c - 2) continue;
+        drop[i] = drop[c] = true;
+    }
+    return drop;
+}
+
+} // namespace
+
 AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
     const std::vector<bool> mask = StringMask(text);
+    const std::vector<bool> drop = RedundantBraces(text, mask);
     AnsiString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (drop[i]) continue;
         if (mask[i])
             out += c;
         else if (c == '{')
@@ -416,9 +449,58 @@ AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& 
     return out;
 }
 
+namespace {
+
+// The end of the number that starts at p: digits and points, then an
+// exponent when a digit, or a sign and a digit, follows its letter.
+std::size_t NumberEnd(const AnsiString& text, std::size_t p) {
+    while (p < text.size() && (IsDigit(text[p]) || text[p] == '.'))
+        ++p;
+    if (p + 1 >= text.size() || UpCase(text[p]) != 'E') return p;
+    std::size_t q = p + 1;
+    if ((text[q] == '+' || text[q] == '-') && q + 1 < text.size()) ++q;
+    if (!IsDigit(text[q])) return p;
+    while (q < text.size() && IsDigit(text[q]))
+        ++q;
+    return q;
+}
+
+// A number too large even for the reader's long double (1E99999) becomes
+// one beyond the double range only, which the engine takes as an infinity,
+// as it does for a long digit string; else it would read as a name.
+AnsiString CapHugeNumbers(const AnsiString& text) {
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (!mask[i] && c == '#') { // a based number (#1E99999H) stays as it is
+            do
+                out += text[i++];
+            while (i < text.size() && IsNameChar(text[i]));
+            continue;
+        }
+        const bool starts =
+            !mask[i] && (IsDigit(c) || c == '.') && (i == 0 || !IsNameChar(text[i - 1]));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t end = NumberEnd(text, i);
+        const AnsiString number = text.substr(i, end - i);
+        char* stop = nullptr;
+        const long double v = std::strtold(number.c_str(), &stop);
+        const bool huge = stop == number.c_str() + number.size() && std::isinf(v);
+        out += huge ? AnsiString("1E4000") : number;
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
 AnsiString PreparseE(const AnsiString& text, const TRewriteLog& log) {
     Trace(log, "Before EEX preparsing: " + text);
-    const AnsiString out = ReplaceLoneLetter(text, 'E', "EVar");
+    const AnsiString out = ReplaceLoneLetter(CapHugeNumbers(text), 'E', "EVar");
     Trace(log, "After EEX preparsing: " + out);
     return out;
 }

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Longest series a formula may ask for: beyond it the window would freeze.
-constexpr int64_t MaxSeriesTerms = 10000000;
+// Longest series a formula may ask for: about a second of work for the
+// simplest term; beyond it the window would freeze.
+constexpr int64_t MaxSeriesTerms = 300000;
 
 TQComplex ScalarOf(const TMathObjectList& args, int i) {
     return static_cast<const TMathSingle*>(args.Get(i))->GetValue();
@@ -53,12 +54,16 @@ struct TSeries {
     AnsiString Formula;
 };
 
-bool ReadSeries(const TMathObjectList& args, TSeries& series) {
+const char* const kTooManyTerms = " too many terms!"; // after the name and ":"
+
+enum TSeriesRead { srOk, srBadBounds, srTooLong };
+
+TSeriesRead ReadSeries(const TMathObjectList& args, TSeries& series) {
     series.Index = ExpressionOf(args, 0);
     series.Formula = ExpressionOf(args, 3);
-    if (!SeriesBound(ScalarOf(args, 1), series.Lower)) return false;
-    if (!SeriesBound(ScalarOf(args, 2), series.Upper)) return false;
-    return series.Upper - series.Lower + 1 <= MaxSeriesTerms;
+    if (!SeriesBound(ScalarOf(args, 1), series.Lower)) return srBadBounds;
+    if (!SeriesBound(ScalarOf(args, 2), series.Upper)) return srBadBounds;
+    return series.Upper - series.Lower + 1 <= MaxSeriesTerms ? srOk : srTooLong;
 }
 
 // Runs the series in a private parser, folding each number it gives into
@@ -171,7 +176,9 @@ std::unique_ptr<TMathObject> TAvgFunc::Calc(const TMathObjectList& args) {
 std::unique_ptr<TMathObject> TSumFunc::Calc(const TMathObjectList& args) {
     if (IsSeriesForm(args)) {
         TSeries series;
-        if (!ReadSeries(args, series)) return nullptr;
+        const TSeriesRead read = ReadSeries(args, series);
+        if (read == srTooLong) SetError(kTooManyTerms);
+        if (read != srOk) return nullptr;
         FCalcText = "Sum of '" + series.Formula + "', " + series.Index + "=" +
                     IntToStr(int(series.Lower)) + " ... " + IntToStr(int(series.Upper));
         FAccumulator = TQComplex();
@@ -193,7 +200,9 @@ std::unique_ptr<TMathObject> TSumFunc::Calc(const TMathObjectList& args) {
 std::unique_ptr<TMathObject> TProdFunc::Calc(const TMathObjectList& args) {
     if (IsSeriesForm(args)) {
         TSeries series;
-        if (!ReadSeries(args, series)) return nullptr;
+        const TSeriesRead read = ReadSeries(args, series);
+        if (read == srTooLong) SetError(kTooManyTerms);
+        if (read != srOk) return nullptr;
         FAccumulator = TQComplex(1, 0);
         if (!RunSeries(FOwner, series, FAccumulator, MulTerm)) return nullptr;
         return std::make_unique<TMathSingle>(FAccumulator);

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Most panels an integral may ask for: beyond it the window would freeze.
-constexpr long double MaxPanels = 10000000;
+// Most panels an integral may ask for: about a second of work for the
+// simplest integrand; beyond it the window would freeze.
+constexpr long double MaxPanels = 100000;
 
 // The engine's number text (always a decimal point).
 AnsiString NumberText(long double v) {

@@ -121,6 +121,15 @@ void TMathTokenList::Tokenize(const AnsiString& text) {
         while (!stop) {
             const char c = text[p];
             std::size_t take = 1;
+            // A zero byte is a token of its own that no function takes, so
+            // that it is a syntax error wherever it stands, strings included.
+            if (c == '\0' && state != tkUnclassified) break;
+            if (c == '\0') {
+                state = tkSymbol;
+                p += take;
+                stop = true;
+                break;
+            }
             switch (state) {
             case tkUnclassified:
                 if (IsDigit(c) || c == '.')

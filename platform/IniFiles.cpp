@@ -70,6 +70,7 @@ struct TIniData {
     bool Read = false;
     struct stat Stat {};
     bool Exists = false;
+    bool Unreadable = false; // there, but not a file that could be read
 
     // The index of Lines, built once per read and again after each change,
     // so that a read finds its key without scanning the lines.
@@ -134,7 +135,8 @@ void Parse(const std::string& bytes, TIniData& data) {
     data.Lines.clear();
     data.Eol = "\r\n";
     bool eolSeen = false;
-    std::size_t start = 0;
+    // A UTF-8 byte order mark is no part of the first line.
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) {
@@ -191,7 +193,8 @@ const TIniData& TIniFile::Load() const {
     case TReadResult::TooLarge:
         throw Exception("File \"" + FFileName + "\" is too large for an INI file");
     case TReadResult::CannotOpen:
-        break; // reads as empty, as a missing file does
+        data->Unreadable = exists; // reads as empty, as a missing file does
+        break;
     }
     data->Read = true;
     data->Exists = exists;
@@ -211,6 +214,10 @@ void TIniFile::Store() {
     struct stat st {};
     FData->Exists = ::stat(FPath.c_str(), &st) == 0;
     FData->Stat = st;
+}
+
+bool TIniFile::Unreadable() const {
+    return Load().Unreadable;
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident,

@@ -11,7 +11,10 @@
 //   the file;
 // - the file is read and written as bytes (code page 1250) with its own
 //   line ends (CR LF for a new file); every write reaches the file at once
-//   (replaced atomically), and every read sees the file as it is on disk.
+//   (replaced atomically), and every read sees the file as it is on disk;
+// - a UTF-8 byte order mark at the start is skipped (and dropped by a write);
+// - a file that is there but cannot be read (no permission, a folder) reads
+//   as empty, as a missing one does; Unreadable tells the two apart.
 // Writing a value with a line break stores blanks in its place, so that a
 // value can never add lines; names that cannot be stored raise Exception.
 
@@ -33,6 +36,8 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const AnsiString& FileName() const { return FFileName; }
+    // True when the file is there but cannot be read.
+    bool Unreadable() const;
 
     AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
                           const AnsiString& defaultValue) const;

@@ -83,6 +83,8 @@ bool TRegistry::KeyExists(const AnsiString& key) {
     const AnsiString path = FullPath(key);
     if (path.empty()) return true;
     if (RegistryFileName(FRootKey).empty()) return false;
+    if (File().Unreadable())
+        throw Exception("The registry file " + File().FileName() + " can't be read!");
     TStringList sections;
     File().ReadSections(&sections);
     for (const AnsiString& s : sections) {

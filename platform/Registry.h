@@ -45,6 +45,8 @@ public:
     const AnsiString& CurrentPath() const { return FCurrentPath; }
 
     // A key exists when its section or a section below it is in the file.
+    // Raises Exception, naming the file, when it is there but cannot be read
+    // (OpenKey without canCreate too).
     bool KeyExists(const AnsiString& key);
     bool ValueExists(const AnsiString& name);
     // The value of the open key; empty when it or the key is missing.

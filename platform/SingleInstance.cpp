@@ -35,6 +35,12 @@ TSingleInstanceLock::~TSingleInstanceLock() {
     Release();
 }
 
+AnsiString TSingleInstanceLock::LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return runtime;
+    return "/tmp/vqcalc-" + IntToStr(getuid());
+}
+
 AnsiString TSingleInstanceLock::LockDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/') return MakeFolder(runtime) ? AnsiString(runtime) : "";

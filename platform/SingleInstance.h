@@ -31,6 +31,8 @@ public:
     // The folder of lock files: $XDG_RUNTIME_DIR when it is set to an
     // absolute path, else /tmp/vqcalc-<uid>, made private (0700) to the user.
     static AnsiString LockDirectory();
+    // The folder LockDirectory tries, whether or not it can be used.
+    static AnsiString LockFolder();
 
 private:
     AnsiString FName;

@@ -69,8 +69,8 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
     auto calc = Start(base);
     ASSERT_TRUE(calc->Started());
     EXPECT_EQ(calc->BasePath(), base);
-    EXPECT_EQ(calc->SkinFolder(), base + "\\Skins\\Default");
-    EXPECT_EQ(calc->SkinFile(), base + "\\Skins\\Default\\Skin.csk");
+    EXPECT_EQ(calc->SkinFolder(), base + "/Skins/Default");
+    EXPECT_EQ(calc->SkinFile(), base + "/Skins/Default/Skin.csk");
     EXPECT_EQ(calc->Model(), "VQCalc");
     EXPECT_EQ(calc->windowTitle().toStdString(), "VQCalc");
     EXPECT_EQ(ApplicationTitle(), "Load background...");
@@ -287,7 +287,7 @@ TEST_F(CalcWindowTest, CommandLineNamesASkin) {
     TIniFile(base + "/Skins/Blue/Skin.csk").WriteString("Main", "Model", "Blue model");
     auto blue = Start(base, "-develop Blue");
     ASSERT_TRUE(blue->Started());
-    EXPECT_EQ(blue->SkinFolder(), base + "\\Skins\\Blue");
+    EXPECT_EQ(blue->SkinFolder(), base + "/Skins/Blue");
     EXPECT_EQ(blue->Model(), "Blue model");
     blue.reset();
     // The skin editor's Test command passes the skin file's path.
@@ -297,7 +297,7 @@ TEST_F(CalcWindowTest, CommandLineNamesASkin) {
     recorder.Clear();
     auto missing = Start(base, "Green");
     EXPECT_TRUE(missing->Started());
-    EXPECT_EQ(missing->SkinFolder(), base + "\\Skins\\Default");
+    EXPECT_EQ(missing->SkinFolder(), base + "/Skins/Default");
     EXPECT_EQ(recorder.Messages()[0], "Skin file not found!\nDefault skin will loaded...");
 }
 

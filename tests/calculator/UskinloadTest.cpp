@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -178,6 +179,42 @@ TEST(SkinLoad, AMissingPictureEndsTheStartCleanly) {
         EXPECT_FALSE(f.loader->ButtonsCreated());
         EXPECT_EQ(f.Children(), 0);
     }
+}
+
+// A background smaller than the LCD or a button used to run as a 1 x 1
+// window without a word.
+TEST(SkinLoad, ASkinOffItsBackgroundEndsTheStartCleanly) {
+    for (const char* part :
+         {"Width=32767\nHeight=10\n", "[Button 1]\nName=Big\nWidth=99999\nHeight=99999\n"}) {
+        TScopedMessageRecorder recorder;
+        TForm f;
+        EXPECT_FALSE(f.Load(SkinWith("offside", kPictures + part))) << part;
+        EXPECT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_EQ(f.loader->Display(), nullptr);
+        EXPECT_EQ(f.Children(), 0);
+        EXPECT_TRUE(f.shaper.BkgndBitmap().Empty());
+    }
+}
+
+// Each key read once scanned the whole file: 10,000 buttons took minutes.
+// The load takes well under a second here (bench_skinread measures the
+// reader); the bound is wide so that a loaded CI machine never trips it,
+// while a quadratic reader still would.
+TEST(SkinLoad, TenThousandButtonsLoadInLinearTime) {
+    std::string text = kPictures + "Width=10\nHeight=10\n";
+    for (int n = 1; n <= 10000; ++n)
+        text += "[Button " + std::to_string(n) + "]\nName=B" + std::to_string(n) +
+                "\nLeft=" + std::to_string(n % 100) +
+                "\nTop=20\nWidth=4\nHeight=4\n"
+                "Key=65\nAction1=Sin\nChar=a\n";
+    const std::string folder = SkinWith("many", text);
+    TForm f;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(f.Load(folder));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(f.loader->Skin().Buttons.size(), 10000u);
+    EXPECT_EQ(f.loader->Skin().Buttons.back().Name, "B10000");
+    EXPECT_LT(took.count(), 20.0);
 }
 
 TEST(SkinLoad, AnUnreadablePictureChangesNothing) {

@@ -27,6 +27,8 @@ public:
         return Lock;
     }
     bool KeyExists(HKEY root, const AnsiString& key) override {
+        if (!Unreadable.empty())
+            throw Exception("The registry file " + Unreadable + " can't be read!");
         return Keys.count({root, key}) > 0;
     }
     AnsiString ReadValue(HKEY root, const AnsiString& key, const AnsiString& name) override {
@@ -36,12 +38,14 @@ public:
         return it == Keys.end() ? "" : it->second;
     }
     bool FileExists(const AnsiString& path) override { return Files.count(path) > 0; }
+    AnsiString LockFolder() override { return "/run/user/1000"; }
 
     TLockResult Lock = lrAcquired;
     int LockCalls = 0;
     std::map<std::pair<HKEY, AnsiString>, AnsiString> Keys; // MainPath by root and key
     std::set<AnsiString> Files;
     std::vector<HKEY> ReadRoots;
+    AnsiString Unreadable; // the registry file KeyExists cannot read
 };
 
 class StartTest : public ::testing::Test {
@@ -58,7 +62,7 @@ protected:
 
 TEST_F(StartTest, InstalledForTheUser) {
     Install(HKEY_CURRENT_USER, "/opt/vq");
-    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
+    machine.Files.insert("/opt/vq/Skins/Default/Skin.csk");
     EXPECT_TRUE(CheckInstallation(machine, mainPath));
     EXPECT_EQ(mainPath, "/opt/vq");
     EXPECT_EQ(machine.LockCalls, 1);
@@ -68,7 +72,7 @@ TEST_F(StartTest, InstalledForTheUser) {
 TEST_F(StartTest, TheMachineWideKeyComesFirst) {
     Install(HKEY_LOCAL_MACHINE, "/usr/lib/vq");
     Install(HKEY_CURRENT_USER, "/home/u/vq");
-    machine.Files.insert("/usr/lib/vq\\Skins\\Default\\Skin.csk");
+    machine.Files.insert("/usr/lib/vq/Skins/Default/Skin.csk");
     EXPECT_TRUE(CheckInstallation(machine, mainPath));
     EXPECT_EQ(mainPath, "/usr/lib/vq");
     EXPECT_EQ(machine.ReadRoots, (std::vector<HKEY>{HKEY_LOCAL_MACHINE}));
@@ -77,7 +81,7 @@ TEST_F(StartTest, TheMachineWideKeyComesFirst) {
 TEST_F(StartTest, SecondInstanceShowsItsMessageAndLooksNoFurther) {
     machine.Lock = lrTaken;
     Install(HKEY_CURRENT_USER, "/opt/vq");
-    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
+    machine.Files.insert("/opt/vq/Skins/Default/Skin.csk");
     EXPECT_FALSE(CheckInstallation(machine, mainPath));
     ASSERT_EQ(recorder.Entries.size(), 1u);
     EXPECT_EQ(recorder.Entries[0].Text, "Program already runned!");
@@ -86,12 +90,26 @@ TEST_F(StartTest, SecondInstanceShowsItsMessageAndLooksNoFurther) {
     EXPECT_TRUE(machine.ReadRoots.empty());
 }
 
-// Without a place for the lock file the program still starts.
-TEST_F(StartTest, ALockThatCannotBeMadeDoesNotStopTheStart) {
+// Without the lock a second calculator could run on the same state file.
+TEST_F(StartTest, ALockThatCannotBeMadeStopsTheStartNamingItsFolder) {
     machine.Lock = lrFailed;
     Install(HKEY_CURRENT_USER, "/opt/vq");
-    machine.Files.insert("/opt/vq\\Skins\\Default\\Skin.csk");
-    EXPECT_TRUE(CheckInstallation(machine, mainPath));
+    machine.Files.insert("/opt/vq/Skins/Default/Skin.csk");
+    EXPECT_FALSE(CheckInstallation(machine, mainPath));
+    ASSERT_EQ(recorder.Entries.size(), 1u);
+    EXPECT_EQ(recorder.Entries[0].Text,
+              "Unable to create the single-instance lock in /run/user/1000!\nProgram will stop!");
+    EXPECT_TRUE(machine.ReadRoots.empty());
+}
+
+// A registry file that is there but cannot be read is not a missing key.
+TEST_F(StartTest, AnUnreadableRegistryFileSaysSoNamingIt) {
+    machine.Unreadable = "/etc/vqcalc/registry.ini";
+    EXPECT_FALSE(CheckInstallation(machine, mainPath));
+    ASSERT_EQ(recorder.Entries.size(), 1u);
+    EXPECT_EQ(recorder.Entries[0].Text,
+              "The registry file /etc/vqcalc/registry.ini can't be read!" + kTail);
+    EXPECT_EQ(recorder.Entries[0].Caption, "VQ Calculator Error!");
 }
 
 TEST_F(StartTest, MissingOrEmptyKeyIsNotInstalled) {
@@ -112,7 +130,7 @@ TEST_F(StartTest, MissingOrEmptyKeyIsNotInstalled) {
     }
     // An empty machine-wide value leaves the user's installation to count.
     Install(HKEY_CURRENT_USER, "/home/u/vq");
-    machine.Files.insert("/home/u/vq\\Skins\\Default\\Skin.csk");
+    machine.Files.insert("/home/u/vq/Skins/Default/Skin.csk");
     EXPECT_TRUE(CheckInstallation(machine, mainPath));
     EXPECT_EQ(mainPath, "/home/u/vq");
 }
@@ -122,13 +140,13 @@ TEST_F(StartTest, MissingDefaultSkin) {
     EXPECT_FALSE(CheckInstallation(machine, mainPath));
     ASSERT_EQ(recorder.Entries.size(), 1u);
     EXPECT_EQ(recorder.Entries[0].Text,
-              "Default skin file not found: /opt/vq\\Skins\\Default\\Skin.csk" + kTail);
+              "Default skin file not found: /opt/vq/Skins/Default/Skin.csk" + kTail);
     EXPECT_EQ(recorder.Entries[0].Caption, "VQ Calculator Error!");
 }
 
 TEST_F(StartTest, BasePathIsTheWorkingDirectoryOnlyWhenItHoldsTheDefaultSkin) {
     EXPECT_EQ(ChooseBasePath(machine, "/work", "/opt/vq"), "/opt/vq");
-    machine.Files.insert("/work\\Skins\\Default\\Skin.csk");
+    machine.Files.insert("/work/Skins/Default/Skin.csk");
     EXPECT_EQ(ChooseBasePath(machine, "/work", "/opt/vq"), "/work");
     EXPECT_EQ(ChooseBasePath(machine, "", "/opt/vq"), "/opt/vq");
 }
@@ -156,14 +174,14 @@ TEST(StartCommandLine, DevelopSwitchIsRemovedOnlyAsAWord) {
 TEST_F(StartTest, CommandLineForms) {
     const AnsiString base = "/opt/vq";
     machine.Files = {
-        "/opt/vq\\Skins\\Default\\Skin.csk",
-        "/opt/vq\\Skins\\Blue\\Skin.csk",
+        "/opt/vq/Skins/Default/Skin.csk",
+        "/opt/vq/Skins/Blue/Skin.csk",
         "/home/u/skins/Red/Red.csk",
-        "/home/u/work\\rel/Green.csk",
+        "/home/u/work/rel/Green.csk",
         "/home/u/my skins/it's \"x\"; $(rm -rf ~)/Skin.csk",
         "/home/u/a -develop b/Skin.csk",
     };
-    const AnsiString fallback = "/opt/vq\\Skins\\Default";
+    const AnsiString fallback = "/opt/vq/Skins/Default";
     struct Case {
         const char* Line;
         AnsiString Folder;
@@ -171,13 +189,13 @@ TEST_F(StartTest, CommandLineForms) {
         bool Message;
     };
     const Case cases[] = {
-        {"", fallback, fallback + "\\Skin.csk", false},
-        {"-develop", fallback, fallback + "\\Skin.csk", false},
-        {"Blue", "/opt/vq\\Skins\\Blue", "/opt/vq\\Skins\\Blue\\Skin.csk", false},
-        {"-develop Blue", "/opt/vq\\Skins\\Blue", "/opt/vq\\Skins\\Blue\\Skin.csk", false},
+        {"", fallback, fallback + "/Skin.csk", false},
+        {"-develop", fallback, fallback + "/Skin.csk", false},
+        {"Blue", "/opt/vq/Skins/Blue", "/opt/vq/Skins/Blue/Skin.csk", false},
+        {"-develop Blue", "/opt/vq/Skins/Blue", "/opt/vq/Skins/Blue/Skin.csk", false},
         // The skin editor's Test command: the skin file's full path.
         {"/home/u/skins/Red/Red.csk", "/home/u/skins/Red", "/home/u/skins/Red/Red.csk", false},
-        {"rel/Green.csk", "/home/u/work\\rel", "/home/u/work\\rel/Green.csk", false},
+        {"rel/Green.csk", "/home/u/work/rel", "/home/u/work/rel/Green.csk", false},
         // Blanks, quotes, ";" and "$(...)" are only characters of the path.
         {"/home/u/my skins/it's \"x\"; $(rm -rf ~)/Skin.csk",
          "/home/u/my skins/it's \"x\"; $(rm -rf ~)",
@@ -189,13 +207,13 @@ TEST_F(StartTest, CommandLineForms) {
          false},
         // A folder without its skin file, names that would leave Skins, a
         // skin file that does not exist.
-        {"Missing", fallback, fallback + "\\Skin.csk", true},
-        {"../Skins/Blue", fallback, fallback + "\\Skin.csk", true},
-        {"..", fallback, fallback + "\\Skin.csk", true},
-        {"Blue/../Blue", fallback, fallback + "\\Skin.csk", true},
-        {"Blue\\..\\Blue", fallback, fallback + "\\Skin.csk", true},
-        {"/etc", fallback, fallback + "\\Skin.csk", true},
-        {"/home/u/skins/Red/Gone.csk", fallback, fallback + "\\Skin.csk", true},
+        {"Missing", fallback, fallback + "/Skin.csk", true},
+        {"../Skins/Blue", fallback, fallback + "/Skin.csk", true},
+        {"..", fallback, fallback + "/Skin.csk", true},
+        {"Blue/../Blue", fallback, fallback + "/Skin.csk", true},
+        {"Blue\\..\\Blue", fallback, fallback + "/Skin.csk", true},
+        {"/etc", fallback, fallback + "/Skin.csk", true},
+        {"/home/u/skins/Red/Gone.csk", fallback, fallback + "/Skin.csk", true},
     };
     for (const Case& c : cases) {
         recorder.Clear();

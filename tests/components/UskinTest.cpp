@@ -145,9 +145,9 @@ TEST(SkinRead, DefaultsOfAnAlmostEmptySkin) {
     EXPECT_EQ(skin.Model, Utf8ToAnsi("DA©duvavaved"));
     EXPECT_FALSE(skin.StayOnTop);
     EXPECT_FALSE(skin.ShowLogo);
-    EXPECT_EQ(skin.BackgroundPath, folder.Folder + "\\Back.bmp");
-    EXPECT_EQ(skin.NormalFontPath, folder.Folder + "\\Normal.bmp");
-    EXPECT_EQ(skin.SmallFontPath, folder.Folder + "\\Small.bmp");
+    EXPECT_EQ(skin.BackgroundPath, folder.Folder + "/Back.bmp");
+    EXPECT_EQ(skin.NormalFontPath, folder.Folder + "/Normal.bmp");
+    EXPECT_EQ(skin.SmallFontPath, folder.Folder + "/Small.bmp");
     EXPECT_EQ(skin.UpRowSize, 11);
     EXPECT_EQ(skin.DownRowSize, 12);
     EXPECT_EQ(skin.Left + skin.Top + skin.Width + skin.Height, 0);
@@ -294,9 +294,9 @@ TEST(SkinRead, MissingPictures) {
 TEST(SkinRead, PicturesFoundWithoutRegardToCase) {
     TSkinFolder folder("case", kPictures, {"BACK.BMP", "normal.bmp", "SMALL.BMP", "Small.bmp"});
     const TSkinDescription skin = folder.Read();
-    EXPECT_EQ(skin.BackgroundPath, folder.Folder + "\\BACK.BMP");
-    EXPECT_EQ(skin.NormalFontPath, folder.Folder + "\\normal.bmp");
-    EXPECT_EQ(skin.SmallFontPath, folder.Folder + "\\Small.bmp"); // the exact one first
+    EXPECT_EQ(skin.BackgroundPath, folder.Folder + "/BACK.BMP");
+    EXPECT_EQ(skin.NormalFontPath, folder.Folder + "/normal.bmp");
+    EXPECT_EQ(skin.SmallFontPath, folder.Folder + "/Small.bmp"); // the exact one first
     EXPECT_EQ(skin.Background, "Back.bmp");
 }
 
@@ -337,4 +337,91 @@ TEST(SkinRead, TheDefaultSkin) {
         }
     }
     EXPECT_GE(keys.size(), 30u);
+}
+
+// Values a damaged skin gives, clamped before anything computes with them.
+TEST(SkinRead, DamagedValuesAreClamped) {
+    const struct {
+        const char* Display; // lines of [Display]
+        const char* Button;  // lines of [Button 1]
+        int Up, Down, Left, Top, Width, Height, FontSize, ButtonLeft, ButtonWidth;
+    } cases[] = {
+        // Row sizes at the int limit used to overflow the LCD's cell layout.
+        {"UpRowSize=2147483647\nDownRowSize=2147483647\nHeight=40\n", "", 40, 40, 0, 0, 0, 40, 8, 0,
+         0},
+        // Positions at the int limits used to overflow the widget's geometry.
+        {"Left=-2147483648\nTop=2147483647\nWidth=2147483647\nHeight=-5\n", "", 11, 12,
+         -MaxSkinExtent, MaxSkinExtent, MaxSkinExtent, 0, 8, 0, 0},
+        // A button as large as no bitmap can hold.
+        {"Height=30\nFontSize=-3\n", "Left=-99999\nWidth=99999\n", 11, 12, 0, 0, 0, 30, 1,
+         -MaxSkinExtent, MaxSkinExtent},
+        {"Height=30\nFontSize=100000\n", "", 11, 12, 0, 0, 0, 30, MaxSkinFontSize, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = kPictures + c.Display + "[Button 1]\nName=A\n" + c.Button;
+        TSkinFolder folder("clamped", text);
+        const TSkinDescription skin = folder.Read();
+        EXPECT_EQ(skin.UpRowSize, c.Up) << text;
+        EXPECT_EQ(skin.DownRowSize, c.Down) << text;
+        EXPECT_EQ(skin.Left, c.Left) << text;
+        EXPECT_EQ(skin.Top, c.Top) << text;
+        EXPECT_EQ(skin.Width, c.Width) << text;
+        EXPECT_EQ(skin.Height, c.Height) << text;
+        EXPECT_EQ(skin.FontSize, c.FontSize) << text;
+        ASSERT_EQ(skin.Buttons.size(), 1u);
+        EXPECT_EQ(skin.Buttons[0].Left, c.ButtonLeft) << text;
+        EXPECT_EQ(skin.Buttons[0].Width, c.ButtonWidth) << text;
+    }
+}
+
+// A skin file with a byte order mark used to say its background was missing.
+TEST(SkinRead, AByteOrderMarkIsNoPartOfTheFile) {
+    TSkinFolder folder("bom", "\xEF\xBB\xBF[Main]\nModel=Bom\nBackground=Back.bmp\n[Display]\n"
+                              "NormalFont=Normal.bmp\nSmallFont=Small.bmp\n");
+    EXPECT_EQ(folder.Read().Model, "Bom");
+}
+
+// An unreadable skin file used to say its background was missing.
+TEST(SkinRead, AnUnreadableSkinFileSaysSo) {
+    const std::string dir = ScratchDir("skin-unreadable");
+    std::filesystem::create_directory(dir + "/Skin.csk");
+    TIniFile ini(dir + "/Skin.csk");
+    TScopedMessageRecorder recorder;
+    TSkinDescription skin;
+    EXPECT_FALSE(ReadSkin(ini, dir, skin));
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Last(TMessageRecorder::rkMessageBox)->Text,
+              "[" + dir + "/Skin.csk]\nThe skin file can't be read!");
+}
+
+// The LCD and the buttons must lie on the background: a smaller background
+// used to run as a 1 x 1 window without a word.
+TEST(SkinRead, PartsOffTheBackgroundAreRefused) {
+    const struct {
+        const char* Display;
+        const char* Button;
+        const char* Part; // empty: the skin fits
+    } cases[] = {
+        {"Left=0\nTop=0\nWidth=100\nHeight=50\n", "Left=0\nTop=60\nWidth=100\nHeight=40\n", ""},
+        {"Left=0\nTop=0\nWidth=101\nHeight=50\n", "", "The LCD"},
+        {"Left=-1\nTop=0\nWidth=10\nHeight=10\n", "", "The LCD"},
+        {"Left=0\nTop=0\nWidth=10\nHeight=10\n", "Left=90\nTop=90\nWidth=11\nHeight=10\n",
+         "Button 1 (A)"},
+        {"Left=0\nTop=0\nWidth=10\nHeight=10\n", "Left=0\nTop=0\nWidth=99999\nHeight=99999\n",
+         "Button 1 (A)"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = kPictures + c.Display + "[Button 1]\nName=A\n" + c.Button;
+        TSkinFolder folder("fits", text);
+        const TSkinDescription skin = folder.Read();
+        TScopedMessageRecorder recorder;
+        const bool fits = CheckSkinFits(skin, 100, 100);
+        EXPECT_EQ(fits, std::string(c.Part).empty()) << text;
+        if (fits) continue;
+        ASSERT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_EQ(recorder.Last(TMessageRecorder::rkMessageBox)->Text,
+                  "[" + folder.Ini->FileName() + "]\n" + c.Part +
+                      " does not fit on the background picture!")
+            << text;
+    }
 }

@@ -451,3 +451,66 @@ TEST(MathParser, TracesDecodingAndEvaluation) {
           "@N1: FuncErr +:ERROR!", "Graph Evaluate node:Name=[@N2];Value=[ R_s_l_t @N1]..."})
         EXPECT_TRUE(HasLine(log, line)) << line;
 }
+
+// Damaged and oversized formulas, each row with what it once gave wrongly.
+TEST(MathParser, DamagedFormulas) {
+    AnsiString vector999 = "[1", vector1000, args1000 = "Max(1";
+    for (int i = 2; i <= 999; ++i)
+        vector999 += "," + IntToStr(i);
+    vector1000 = vector999 + ",1000]";
+    vector999 += "]";
+    for (int i = 2; i <= 1000; ++i)
+        args1000 += ",1";
+    args1000 += ")";
+    AnsiString lists = "Max(Sum([1"; // two lists of 600 in one call: each counts apart
+    for (int i = 0; i < 599; ++i)
+        lists += ",1";
+    lists += "]),Sum([2";
+    for (int i = 0; i < 599; ++i)
+        lists += ",2";
+    lists += "]))";
+    const struct {
+        AnsiString Formula;
+        AnsiString Expected;
+    } cases[] = {
+        {"Sum(" + vector999 + ")", "499500"},
+        // 1000 items used to say only "Syntax error!".
+        {"Sum(" + vector1000 + ")", "#577 Too many arguments!"},
+        {args1000, "#577 Too many arguments!"},
+        {lists, "1200"},
+        // A number beyond the long double range used to be looked up as a name.
+        {"1e99999999999999999999", "INF"},
+        {"-1E99999", "-INF"},
+        {"1e-99999", "0"},
+        {"\"1E99999\"", "1E99999"},
+        // A zero byte was dropped, or cut a string short, without an error.
+        {AnsiString("1+\0"
+                    "2",
+                    4),
+         "#577 Syntax error!"},
+        {AnsiString("\"a\0b\"", 5), "#577 Syntax error!"},
+        {AnsiString("1\0", 2), "#577 Syntax error!"},
+    };
+    for (const auto& c : cases) {
+        TMathParser parser;
+        EXPECT_EQ(Evaluated(parser, c.Formula), c.Expected) << c.Formula.substr(0, 40);
+    }
+}
+
+// 500 nested braces around a complex literal took 5 s: compiling grew with
+// the square of the depth. Complex of one number keeps its real part, so
+// braces beyond the second change nothing.
+TEST(MathParser, NestedComplexLiterals) {
+    const struct {
+        int Depth;
+        const char* Expected;
+    } cases[] = {{1, "{1;2i}"}, {2, "1"}, {3, "1"}, {500, "1"}, {100000, "1"}};
+    for (const auto& c : cases) {
+        TMathParser parser;
+        const AnsiString nested =
+            AnsiString(std::size_t(c.Depth), '{') + "1;2" + AnsiString(std::size_t(c.Depth), '}');
+        EXPECT_EQ(Evaluated(parser, nested), c.Expected) << c.Depth;
+    }
+    TMathParser parser;
+    EXPECT_EQ(Evaluated(parser, "{{{\"}}}\"}}}"), "#1 Complex:ERROR!"); // quoted braces stay
+}

@@ -86,8 +86,11 @@ TEST(AggregateFunctions, ValuesAndRefusals) {
                                {"Sum('k', 1, 2, 'Sin(90*k)')", D, "1"},
                                {"Sum('k', 1, 1, 'Sin(90)')", R, "0.893997"},
                                // Bounds and counts are checked before the loop.
-                               {"Sum('n', 1, 10000001, '1')", R, "#1 Sum:ERROR!"},
-                               {"Sum('n', -1, 10000000, '1')", R, "#1 Sum:ERROR!"},
+                               {"Sum('n', 1, 300001, '1')", R, "#1 Sum: too many terms!"},
+                               {"Sum('n', -150000, 150000, '1')", R, "#1 Sum: too many terms!"},
+                               // 10,000,000 terms were allowed and froze the window for 20 s.
+                               {"Sum('n', 1, 10000000, 'n')", R, "#1 Sum: too many terms!"},
+                               {"Prod('n', 1, 10000000, 'n')", R, "#1 Prod: too many terms!"},
                                {"Sum('n', 1, 1e12, 'n')", R, "#1 Sum:ERROR!"},
                                {"Prod('n', -3e9, 3e9, 'n')", R, "#1 Prod:ERROR!"},
                            });

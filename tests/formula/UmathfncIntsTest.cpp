@@ -18,34 +18,37 @@ TEST(SimpsonIntegration, ValuesAndRefusals) {
     TMathParser parser;
     parser.AddObject("a", moSingle);
     parser.SetObject("a", TQComplex(3, 0));
-    ExpectOutcomes(
-        parser, {
-                    {"IntS(x^2, x, 0, 3, 0.5)", R, "9"},
-                    {"IntS(sin(t), t, 0, pi)", R, "2"},
-                    {"IntS(sin(t), t, 0, 180)", D, "114.591559"},
-                    // The panel count is rounded, then the step fitted to the range.
-                    {"IntS(x, x, 0, 1, 0.3)", R, "0.5"},
-                    {"IntS(x, x, 0, 1, 10)", R, "0.5"},
-                    // The owner's variables reach the integrand.
-                    {"IntS(a*x, x, 0, 1)", R, "1.5"},
-                    // Arguments holding commas of their own.
-                    {"IntS(Max(x, 0.5), x, 0, 1, 0.25)", R, "0.625"},
-                    {"IntS({1;1i}, x, 0, 2)", R, "2"},
-                    {"IntS('x', 'x', 0, 2)", R, "2"},
-                    {"IntS(\"s\", x, 0, 1)", R, "0"},
-                    {"IntS(x, x, 1, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
-                    {"IntS(x, x, 2, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
-                    {"IntS(x, x, 0)", R, "#1 IntS:IntS(): Invalid argument count!"},
-                    {"IntS('(x', x, 0, 1)", R, "#1 IntS:IntS(): Error in expression under integral!"},
-            {"IntS(x+, x, 0, 1)", R, "#1 IntS:IntS(): Execution error!"},
-                    {"IntS(1/(x-1), x, 0, 2)", R, "#1 IntS:IntS(): Execution error!"},
-                    {"IntS(x, x, [1], 2)", R, "#1 IntS:ERROR!"},
-                    // Steps and bounds are checked before the loop.
-                    {"IntS(x, x, 0, 1, 0)", R, "#1 IntS:IntS(): Invalid step!"},
-                    {"IntS(x, x, 0, 1, -0.1)", R, "#1 IntS:IntS(): Invalid step!"},
-                    {"IntS(x, x, 0, 1, 1e-9)", R, "#1 IntS:IntS(): Too many steps!"},
-                    {"IntS(x, x, -1e308, 1e308)", R, "#1 IntS:IntS(): Invalid bounds!"},
-                });
+    ExpectOutcomes(parser, {
+                               {"IntS(x^2, x, 0, 3, 0.5)", R, "9"},
+                               {"IntS(sin(t), t, 0, pi)", R, "2"},
+                               {"IntS(sin(t), t, 0, 180)", D, "114.591559"},
+                               // The panel count is rounded, then the step fitted to the range.
+                               {"IntS(x, x, 0, 1, 0.3)", R, "0.5"},
+                               {"IntS(x, x, 0, 1, 10)", R, "0.5"},
+                               // The owner's variables reach the integrand.
+                               {"IntS(a*x, x, 0, 1)", R, "1.5"},
+                               // Arguments holding commas of their own.
+                               {"IntS(Max(x, 0.5), x, 0, 1, 0.25)", R, "0.625"},
+                               {"IntS({1;1i}, x, 0, 2)", R, "2"},
+                               {"IntS('x', 'x', 0, 2)", R, "2"},
+                               {"IntS(\"s\", x, 0, 1)", R, "0"},
+                               {"IntS(x, x, 1, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
+                               {"IntS(x, x, 2, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
+                               {"IntS(x, x, 0)", R, "#1 IntS:IntS(): Invalid argument count!"},
+                               {"IntS('(x', x, 0, 1)", R,
+                                "#1 IntS:IntS(): Error in expression under integral!"},
+                               {"IntS(x+, x, 0, 1)", R, "#1 IntS:IntS(): Execution error!"},
+                               {"IntS(1/(x-1), x, 0, 2)", R, "#1 IntS:IntS(): Execution error!"},
+                               {"IntS(x, x, [1], 2)", R, "#1 IntS:ERROR!"},
+                               // Steps and bounds are checked before the loop.
+                               {"IntS(x, x, 0, 1, 0)", R, "#1 IntS:IntS(): Invalid step!"},
+                               {"IntS(x, x, 0, 1, -0.1)", R, "#1 IntS:IntS(): Invalid step!"},
+                               {"IntS(x, x, 0, 1, 1e-9)", R, "#1 IntS:IntS(): Too many steps!"},
+                               // 5,000,000 panels were allowed and froze the window for 28 s.
+                               {"IntS('x', 'x', 0, 1, 1e-7)", R, "#1 IntS:IntS(): Too many steps!"},
+                               {"IntS(x, x, 0, 1, 0.000004)", R, "#1 IntS:IntS(): Too many steps!"},
+                               {"IntS(x, x, -1e308, 1e308)", R, "#1 IntS:IntS(): Invalid bounds!"},
+                           });
 }
 
 TEST(SimpsonIntegration, SquareOnTheUnitIntervalIsAThird) {

@@ -339,3 +339,37 @@ TEST(Registry, KeysAreSectionsAndValuesAreKeys) {
     SetRegistryFileName(HKEY_LOCAL_MACHINE, "");
     SetRegistryFileName(HKEY_CURRENT_USER, "");
 }
+
+// Damaged files: each row is a file's bytes and what its reads must tell.
+TEST(IniFile, DamagedFiles) {
+    const std::string dir = ScratchDir("ini-damaged");
+    // A byte order mark used to make "[Main]" a line of no section.
+    WriteFile(dir + "/bom.csk", "\xEF\xBB\xBF[Main]\r\nModel=X\r\n");
+    TIniFile bom(dir + "/bom.csk");
+    EXPECT_EQ(bom.ReadString("Main", "Model", "?"), "X");
+    EXPECT_FALSE(bom.Unreadable());
+    // A file that is there but cannot be read used to read as a missing one.
+    std::filesystem::create_directory(dir + "/folder.csk");
+    TIniFile folder(dir + "/folder.csk");
+    EXPECT_TRUE(folder.Unreadable());
+    EXPECT_EQ(folder.ReadString("Main", "Model", "?"), "?");
+    TIniFile missing(dir + "/missing.csk");
+    EXPECT_FALSE(missing.Unreadable());
+}
+
+// An unreadable registry file used to say that the key was not found.
+TEST(Registry, AnUnreadableFileRaisesNamingIt) {
+    const std::string dir = ScratchDir("registry-unreadable");
+    std::filesystem::create_directory(dir + "/registry.ini");
+    SetRegistryFileName(HKEY_LOCAL_MACHINE, dir + "/registry.ini");
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    try {
+        reg.KeyExists("\\SOFTWARE\\VQ Calculator");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "The registry file " + dir + "/registry.ini can't be read!");
+    }
+    EXPECT_THROW(reg.OpenKey("\\SOFTWARE\\VQ Calculator", false), Exception);
+    SetRegistryFileName(HKEY_LOCAL_MACHINE, "");
+}
