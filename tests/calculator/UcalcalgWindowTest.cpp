@@ -11,24 +11,16 @@
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/WindowRig.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Type(TCalc& calc, Qt::Key key, bool keypad = false) {
-    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(&calc, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(&calc, &release);
+    TypeKey(calc, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 } // namespace
@@ -36,16 +28,9 @@ void Type(TCalc& calc, Qt::Key key, bool keypad = false) {
 TEST(AlgebraicWindow, EvaluatesTypedLinesAndShowsTheirPictures) {
     TScopedMessageRecorder recorder;
     TSystemStartEnvironment machine;
-    const std::string base = ScratchDir("alg-window");
-    fs::create_directories(base + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-             fs::copy_options::recursive);
-    TCalcStartup startup;
-    startup.MainPath = base;
-    startup.WorkingDirectory = "/nonexistent";
-    TCalc calc(startup, machine);
+    const auto started = StartCalc(CopyDefaultSkin("alg-window"), machine);
+    TCalc& calc = *started;
     ASSERT_TRUE(calc.Started());
-    calc.FormActivate();
 
     TCalcObject* screen = calc.Dispatcher().CurrentScreen();
     ASSERT_NE(screen, nullptr);

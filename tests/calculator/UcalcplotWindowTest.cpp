@@ -11,27 +11,18 @@
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/WindowRig.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 TEST(PlotWindow, PlotsSinXTimesXTypedInTheDialog) {
     TScopedMessageRecorder recorder;
     TSystemStartEnvironment machine;
-    const std::string base = ScratchDir("plot-window");
-    fs::create_directories(base + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-             fs::copy_options::recursive);
-    TCalcStartup startup;
-    startup.MainPath = base;
-    startup.WorkingDirectory = "/nonexistent";
-    TCalc calc(startup, machine);
+    const auto started = StartCalc(CopyDefaultSkin("plot-window"), machine);
+    TCalc& calc = *started;
     ASSERT_TRUE(calc.Started());
-    calc.FormActivate();
     TActionDispatcher& d = calc.Dispatcher();
     // The plot key; EDIT; the old formula deleted; SIN(X)*X; Enter; PLOT.
     d.ExecAction(151);

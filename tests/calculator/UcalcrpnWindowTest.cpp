@@ -10,15 +10,11 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/WindowRig.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,11 +31,7 @@ std::string Level(const std::string& label, const std::string& text, int width) 
 }
 
 void Type(TCalc& calc, Qt::Key key, const char* text, bool keypad) {
-    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&calc, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&calc, &release);
+    TypeKey(calc, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, text);
 }
 
 } // namespace
@@ -47,21 +39,15 @@ void Type(TCalc& calc, Qt::Key key, const char* text, bool keypad) {
 TEST(RPNWindow, ASkinStartingInRPNComputesWhatIsTyped) {
     TScopedMessageRecorder recorder;
     TSystemStartEnvironment machine;
-    const std::string base = ScratchDir("rpn-window");
-    fs::create_directories(base + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-             fs::copy_options::recursive);
+    const std::string base = CopyDefaultSkin("rpn-window");
     {
         TIniFile skin(base + "/Skins/Default/Skin.csk");
         skin.WriteString("Display", "StartMode", "RPN");
         skin.UpdateFile();
     }
-    TCalcStartup startup;
-    startup.MainPath = base;
-    startup.WorkingDirectory = "/nonexistent";
-    TCalc calc(startup, machine);
+    const auto started = StartCalc(base, machine);
+    TCalc& calc = *started;
     ASSERT_TRUE(calc.Started());
-    calc.FormActivate();
 
     TCalcObject* rpn = calc.Dispatcher().Screen(scRPN);
     ASSERT_NE(rpn, nullptr);

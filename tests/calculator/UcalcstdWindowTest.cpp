@@ -9,17 +9,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/WindowRig.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -60,26 +56,14 @@ protected:
     // The window on a copy of the default skin, activated, in the standard
     // mode (the skin starts in the algebraic one).
     std::unique_ptr<TCalc> Start(const std::string& name) {
-        const std::string base =
-            ScratchDir(name + (GetParam() == std::string(".") ? "-point" : "-comma"));
-        fs::create_directories(base + "/Skins");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        TCalcStartup startup;
-        startup.MainPath = base;
-        startup.WorkingDirectory = "/nonexistent";
-        auto calc = std::make_unique<TCalc>(startup, machine);
-        if (calc->Started()) {
-            calc->FormActivate();
-            calc->Dispatcher().SetMode(mdStandard);
-        }
+        auto calc = StartCalc(
+            CopyDefaultSkin(name + (GetParam() == std::string(".") ? "-point" : "-comma")),
+            machine);
+        if (calc->Started()) calc->Dispatcher().SetMode(mdStandard);
         return calc;
     }
     static void Type(TCalc& calc, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(&calc, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(&calc, &release);
+        TypeKey(calc, key, modifiers, text);
     }
 
     TScopedMessageRecorder recorder;
@@ -90,21 +74,12 @@ protected:
 
 TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     const std::string s = GetParam();
-    const std::string base =
-        ScratchDir(std::string("std-window-") + (s == "." ? "point" : "comma"));
-    fs::create_directories(base + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-             fs::copy_options::recursive);
-    TCalcStartup startup;
-    startup.MainPath = base;
-    startup.WorkingDirectory = "/nonexistent";
-    TCalc calc(startup, machine);
+    const auto started = Start("std-window");
+    TCalc& calc = *started;
     ASSERT_TRUE(calc.Started());
-    calc.FormActivate();
 
-    // The skin starts in the algebraic mode; this test drives the standard
-    // one, and the status row says so.
-    calc.Dispatcher().SetMode(5);
+    // The skin starts in the algebraic mode; Start chose the standard one,
+    // and the status row says so.
     ASSERT_NE(calc.Dispatcher().Screen(scStd), nullptr);
     EXPECT_EQ(calc.Dispatcher().CurrentScreen(), calc.Dispatcher().Screen(scStd));
     const TLCDDisplay& lcd = *calc.GetDisplay();
@@ -141,10 +116,7 @@ TEST_P(StandardWindow, ComputesWhatIsTypedAndShowsItOnTheLCD) {
     for (const TTypedKey& k : keys) {
         SCOPED_TRACE(std::string("after ") + k.Text + (k.Keypad ? " (pad)" : ""));
         const Qt::KeyboardModifiers modifiers = k.Keypad ? Qt::KeypadModifier : Qt::NoModifier;
-        QKeyEvent press(QEvent::KeyPress, k.Key, modifiers, k.Text);
-        QCoreApplication::sendEvent(&calc, &press);
-        QKeyEvent release(QEvent::KeyRelease, k.Key, modifiers, k.Text);
-        QCoreApplication::sendEvent(&calc, &release);
+        Type(calc, k.Key, modifiers, k.Text);
         if (*k.NewTapeLine) tape.insert(tape.begin(), Localized(k.NewTapeLine, s));
 
         EXPECT_EQ(lcd.LCDMode(), lcdNormal);

@@ -12,9 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "tests/TestSupport.h"
+#include "tests/calculator/WindowRig.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,26 +26,12 @@ namespace fs = std::filesystem;
 namespace {
 
 void Type(TCalc& calc, Qt::Key key, const char* text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier, text);
-    QCoreApplication::sendEvent(&calc, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeypadModifier, text);
-    QCoreApplication::sendEvent(&calc, &release);
+    TypeKey(calc, key, Qt::KeypadModifier, text);
 }
 
 struct TRestartRig {
-    TRestartRig() : Base(ScratchDir("state-restart")) {
-        fs::create_directories(Base + "/Skins");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Base + "/Skins/Default",
-                 fs::copy_options::recursive);
-    }
-    std::unique_ptr<TCalc> Start() {
-        TCalcStartup startup;
-        startup.MainPath = Base;
-        startup.WorkingDirectory = "/nonexistent";
-        auto calc = std::make_unique<TCalc>(startup, Machine);
-        if (calc->Started()) calc->FormActivate();
-        return calc;
-    }
+    TRestartRig() : Base(CopyDefaultSkin("state-restart")) {}
+    std::unique_ptr<TCalc> Start() { return StartCalc(Base, Machine); }
     // What the state file said (the offscreen platform has no hot key,
     // which says so too).
     std::vector<AnsiString> StateMessages() const {
