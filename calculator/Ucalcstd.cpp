@@ -383,7 +383,7 @@ void TStandardCalc::Operate(std::uint8_t op, int arity) {
         perform = item1.op;
     }
     // 5. A one-operand operation leaves nothing waiting.
-    const std::uint8_t newOp = arity == 1 ? soEnter : op;
+    const std::uint8_t newOp = arity == 1 ? std::uint8_t(soEnter) : op;
     // 6. Compute, or refuse with a message.
     const TStdOperation* operation = OperationOfCode(perform);
     if (!operation || !operation->Compute) return;
