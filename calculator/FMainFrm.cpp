@@ -37,23 +37,6 @@
 
 namespace {
 
-TMouseButton ButtonOf(Qt::MouseButton button) {
-    if (button == Qt::RightButton) return mbRight;
-    if (button == Qt::MiddleButton) return mbMiddle;
-    return mbLeft;
-}
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-    if (modifiers & Qt::AltModifier) shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-    if (buttons & Qt::LeftButton) shift |= ssLeft;
-    if (buttons & Qt::RightButton) shift |= ssRight;
-    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-    return shift;
-}
-
 // The tray's picture: a small calculator body with its LCD.
 QImage TrayPicture() {
     QImage image(32, 32, QImage::Format_ARGB32);
@@ -488,26 +471,26 @@ void TCalc::Savetape1Click() {
 void TCalc::keyPressEvent(QKeyEvent* event) {
     FormKeyDown(
         KeyStrokeFromQtKey(event->key(), event->modifiers().toInt(), FromQString(event->text())),
-        ShiftOf(event->modifiers(), Qt::NoButton));
+        ShiftStateOf(event->modifiers(), Qt::NoButton));
 }
 
 void TCalc::mousePressEvent(QMouseEvent* event) {
     // Only the face itself drags: the LCD and the buttons keep their presses.
     if (childAt(event->position().toPoint())) return;
     const QPoint at = event->position().toPoint();
-    FormMouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(),
-                  at.y());
+    FormMouseDown(MouseButtonOf(event->button()),
+                  ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TCalc::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    FormMouseMove(ShiftOf(event->modifiers(), event->buttons()), at.x(), at.y());
+    FormMouseMove(ShiftStateOf(event->modifiers(), event->buttons()), at.x(), at.y());
 }
 
 void TCalc::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    FormMouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers(), event->buttons()), at.x(),
-                at.y());
+    FormMouseUp(MouseButtonOf(event->button()), ShiftStateOf(event->modifiers(), event->buttons()),
+                at.x(), at.y());
 }
 
 void TCalc::contextMenuEvent(QContextMenuEvent* event) {

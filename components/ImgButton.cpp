@@ -237,20 +237,6 @@ bool MouseButtonOf(Qt::MouseButton qt, TMouseButton& button) {
     }
 }
 
-TShiftState ShiftOf(const QMouseEvent* event) {
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier) shift |= ssShift;
-    if (keys & Qt::AltModifier) shift |= ssAlt;
-    if (keys & Qt::ControlModifier) shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton) shift |= ssLeft;
-    if (buttons & Qt::RightButton) shift |= ssRight;
-    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-    if (event->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
-    return shift;
-}
-
 } // namespace
 
 TImgButtonView::TImgButtonView(QWidget* parent) : QWidget(parent) {
@@ -284,17 +270,17 @@ void TImgButtonView::mousePressEvent(QMouseEvent* event) {
     TMouseButton button;
     if (!MouseButtonOf(event->button(), button)) return event->ignore();
     const QPoint p = event->position().toPoint();
-    FButton.MouseDown(button, ShiftOf(event), p.x(), p.y());
+    FButton.MouseDown(button, ShiftStateOf(event), p.x(), p.y());
 }
 
 void TImgButtonView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    FButton.MouseMove(ShiftOf(event), p.x(), p.y());
+    FButton.MouseMove(ShiftStateOf(event), p.x(), p.y());
 }
 
 void TImgButtonView::mouseReleaseEvent(QMouseEvent* event) {
     TMouseButton button;
     if (!MouseButtonOf(event->button(), button)) return event->ignore();
     const QPoint p = event->position().toPoint();
-    FButton.MouseUp(button, ShiftOf(event), p.x(), p.y());
+    FButton.MouseUp(button, ShiftStateOf(event), p.x(), p.y());
 }

@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 
+#include <QMouseEvent>
+
 QString ToQString(const AnsiString& s) {
     return QString::fromStdString(AnsiToUtf8(s));
 }
@@ -46,4 +48,27 @@ void FromQImage(const QImage& image, TBitmap& bitmap) {
             out[x] = RGB(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
     }
     bitmap.Assign(&fresh);
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons, bool doubleClick) {
+    TShiftState shift = 0;
+    if (keys & Qt::ShiftModifier) shift |= ssShift;
+    if (keys & Qt::AltModifier) shift |= ssAlt;
+    if (keys & Qt::ControlModifier) shift |= ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    if (doubleClick) shift |= ssDouble;
+    return shift;
+}
+
+TShiftState ShiftStateOf(const QMouseEvent* event) {
+    return ShiftStateOf(event->modifiers(), event->buttons(),
+                        event->type() == QEvent::MouseButtonDblClick);
+}
+
+TMouseButton MouseButtonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return mbRight;
+    if (button == Qt::MiddleButton) return mbMiddle;
+    return mbLeft;
 }

@@ -3,13 +3,16 @@
 // system text (and pictures) across to Qt. The engine never includes it.
 
 #include "platform/Graphics.h"
+#include "platform/MouseEvents.h"
 #include "platform/SysUtils.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <Qt>
 
+class QMouseEvent;
 class QWidget;
 class TTrayIcon;
 
@@ -38,3 +41,11 @@ void FromQImage(const QImage& image, TBitmap& bitmap);
 // The Qt font a TFont resolves to (face, pixel size, style; no antialiasing),
 // for window code that shows system text in the system's fonts.
 QFont ToQFont(const TFont& font);
+
+// The keys and buttons held, as the system's shift state (ssDouble for a
+// double click), and the button an event is about (right and middle as
+// such, every other one as the left).
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons,
+                         bool doubleClick = false);
+TShiftState ShiftStateOf(const QMouseEvent* event);
+TMouseButton MouseButtonOf(Qt::MouseButton button);

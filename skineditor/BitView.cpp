@@ -1,6 +1,7 @@
 #include "skineditor/BitView.h"
 
 #include "platform/FileIO.h"
+#include "platform/QtBridge.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -15,26 +16,6 @@ namespace {
 
 // The bitmap reader's own limit: larger files are not bitmaps it reads.
 constexpr std::size_t kMaxFileSize = 512u << 20;
-
-TShiftState ShiftOf(const QMouseEvent* event) {
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier) shift |= ssShift;
-    if (keys & Qt::AltModifier) shift |= ssAlt;
-    if (keys & Qt::ControlModifier) shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton) shift |= ssLeft;
-    if (buttons & Qt::RightButton) shift |= ssRight;
-    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-    if (event->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
-    return shift;
-}
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-    if (button == Qt::RightButton) return mbRight;
-    if (button == Qt::MiddleButton) return mbMiddle;
-    return mbLeft;
-}
 
 // For count target pixels from first on, within a span of target pixels
 // that shows source pixels: the source pixel nearest to each one's centre.
@@ -197,12 +178,13 @@ void TBigBitmapViewer::resizeEvent(QResizeEvent* event) {
 void TBigBitmapViewer::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) FPressed = true;
-    if (OnMouseDown) OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), p.x(), p.y());
+    if (OnMouseDown)
+        OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(event), p.x(), p.y());
 }
 
 void TBigBitmapViewer::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (OnMouseMove) OnMouseMove(this, ShiftOf(event), p.x(), p.y());
+    if (OnMouseMove) OnMouseMove(this, ShiftStateOf(event), p.x(), p.y());
 }
 
 // A click is a left press and release both on the control.
@@ -210,7 +192,8 @@ void TBigBitmapViewer::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const bool click = event->button() == Qt::LeftButton && FPressed && rect().contains(p);
     if (event->button() == Qt::LeftButton) FPressed = false;
-    if (OnMouseUp) OnMouseUp(this, ButtonOf(event->button()), ShiftOf(event), p.x(), p.y());
+    if (OnMouseUp)
+        OnMouseUp(this, MouseButtonOf(event->button()), ShiftStateOf(event), p.x(), p.y());
     if (click && OnClick) OnClick(this);
 }
 
@@ -218,5 +201,6 @@ void TBigBitmapViewer::mouseReleaseEvent(QMouseEvent* event) {
 void TBigBitmapViewer::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
-    if (OnMouseDown) OnMouseDown(this, ButtonOf(event->button()), ShiftOf(event), p.x(), p.y());
+    if (OnMouseDown)
+        OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(event), p.x(), p.y());
 }
