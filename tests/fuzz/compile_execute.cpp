@@ -6,8 +6,7 @@
 #include "formula/MathParser.h"
 #include "platform/Classes.h"
 #include "platform/Dialogs.h"
-
-#include <QGuiApplication>
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <clocale>
 #include <cstddef>
@@ -36,13 +35,7 @@ void ExecuteChecked(TMathParser& parser) {
 
 // Compilation draws the formula, and text needs the application object.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "fuzz_compile_execute";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application =
-        std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C"); // Qt set it from the user's locale
+    StartOffscreenApplication("fuzz_compile_execute");
     return 0;
 }
 

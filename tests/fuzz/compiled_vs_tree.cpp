@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "tests/formula/TreeAndProgram.h"
 
-#include <QGuiApplication>
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <clocale>
 #include <cmath>
@@ -39,13 +39,7 @@ void Configure(TMathParser& parser, std::uint8_t flags, bool treeOnly) {
 
 // Compilation draws the formula, and text needs the application object.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "fuzz_compiled_vs_tree";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> application =
-        std::make_unique<QGuiApplication>(argc, argv);
-    std::setlocale(LC_NUMERIC, "C"); // Qt set it from the user's locale
+    StartOffscreenApplication("fuzz_compiled_vs_tree");
     return 0;
 }
 
