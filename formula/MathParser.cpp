@@ -115,6 +115,7 @@ void TMathParser::Execute() {
         if (FLog && FTestMode) WriteLog("Deleting FResultObject=" + FResultObject->GetString());
         FResultObject.reset();
     }
+    if (FProgram) FProgram->OutcomesChanged();
     FMainNode->Evaluate();
     if (FLog && FShowCalc)
         WriteLog("----------------- ***Execution finished*** ------------------");
@@ -126,6 +127,12 @@ void TMathParser::Execute() {
     }
     FResultObject = CopyResult(FMainNode->GetValue());
     if (FLog && FShowCalc && FResultObject) WriteLog("Result=" + FResultObject->GetString());
+}
+
+bool TMathParser::ExecuteValue(TQComplex& value) {
+    if (!FCompiled || !FMainNode || FLog || FTreeOnly || !FProgram) return false;
+    TMathFormat format = mfReal;
+    return FProgram->Run(*this, value, format);
 }
 
 // The program's value becomes the result, in the object of the last result

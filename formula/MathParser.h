@@ -111,6 +111,11 @@ public:
     // program (same value, same outcome), falling back to the tree wherever
     // the program stops.
     void Execute();
+    // Execute's value for a compiled formula with a flat program and no
+    // log, for a caller that evaluates it many times: true with the value,
+    // leaving the result object, the error and the nodes as they are; false
+    // when the program stops or there is none, and Execute gives the outcome.
+    bool ExecuteValue(TQComplex& value);
     // The flat program of the compiled formula, or null when it has none.
     const TMathProgram* GetProgram() const { return FProgram.get(); }
     // Every execution through the tree, never the program: the reference
@@ -134,6 +139,10 @@ public:
     bool SetObject(const AnsiString& name, const TQComplex& value);
     bool ObjectExists(const AnsiString& name) const;
     int GetObjectCount() const { return FVars.FCount; }
+    // Changes whenever a variable is added, deleted or the list replaced
+    // (TMathObjectList::GetStamp): variables found before stay valid while
+    // it stays.
+    std::uint64_t GetObjectsStamp() const { return FVars.GetStamp(); }
     // The variable list record: 0 written, -1 no stream, else the list's code.
     int SaveVars(TByteStream* stream) const;
     // Replaces the variables: 0 read, -1 no stream, else the list's code;

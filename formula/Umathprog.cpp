@@ -3,6 +3,7 @@
 #include "formula/MathParser.h"
 #include "formula/Umathfnc.h"
 #include "formula/Umathnode.h"
+#include "platform/FloatGuard.h"
 #include "values/Uangle.h"
 
 #include <typeinfo>
@@ -153,14 +154,20 @@ bool TMathProgram::AddStep(const TMathNode* node, const std::vector<TOperand>& a
 
 // ---- Running
 
+// One guard for the whole run: a raised flag means some operation would
+// have failed under its own guard, and the tree, run instead, fails there.
 bool TMathProgram::Run(const TMathParser& owner, TQComplex& value, TMathFormat& format) {
     if (!LoadVariables(owner)) return false;
     const TAngleMeasure measure = owner.GetAngleMeasure();
-    try {
-        for (size_t i = 0; i < FSteps.size(); ++i)
-            FValues[i] = Compute(FSteps[i], measure);
-    } catch (...) {
-        return false;
+    {
+        TFloatRun run;
+        try {
+            for (size_t i = 0; i < FSteps.size(); ++i)
+                FValues[i] = Compute(FSteps[i], measure);
+        } catch (...) {
+            return false;
+        }
+        if (!run.Clean()) return false;
     }
     value = Read(FResult);
     // The wrapper keeps the format of its argument; every step's value is
@@ -179,11 +186,27 @@ bool TMathProgram::Run(const TMathParser& owner, TQComplex& value, TMathFormat& 
     return true;
 }
 
+// The variables by name, once per change of the owner's list.
+bool TMathProgram::FindVariables(const TMathParser& owner) {
+    if (FFoundIn == &owner && FFoundStamp == owner.GetObjectsStamp()) return true;
+    FFoundIn = nullptr;
+    FVarObjects.clear();
+    for (const AnsiString& name : FVarNames) {
+        const TMathObject* variable = owner.GetObjectA(name);
+        if (!variable) return false;
+        FVarObjects.push_back(variable);
+    }
+    FFoundIn = &owner;
+    FFoundStamp = owner.GetObjectsStamp();
+    return true;
+}
+
 // Each variable must exist and hold a scalar, as the steps read it.
 bool TMathProgram::LoadVariables(const TMathParser& owner) {
-    for (size_t i = 0; i < FVarNames.size(); ++i) {
-        const TMathObject* variable = owner.GetObjectA(FVarNames[i]);
-        if (!variable || variable->FType != moSingle) return false;
+    if (!FindVariables(owner)) return false;
+    for (size_t i = 0; i < FVarObjects.size(); ++i) {
+        const TMathObject* variable = FVarObjects[i];
+        if (variable->FType != moSingle) return false;
         FVarValues[i] = static_cast<const TMathSingle*>(variable)->GetValue();
         FVarFormats[i] = variable->GetFormat();
     }
@@ -234,6 +257,8 @@ TQComplex TMathProgram::Compute(const TStep& step, TAngleMeasure measure) const 
 }
 
 void TMathProgram::ClearOutcomes() const {
+    if (FOutcomesClear) return;
+    FOutcomesClear = true;
     for (TMathNode* node : FNodes)
         node->ClearOutcome();
     for (TMathFunc* func : FFuncs)

@@ -35,7 +35,11 @@ public:
 
     // What a successful evaluation of the tree leaves in the nodes and their
     // functions: no error flag, no error text (the nodes keep no value).
+    // Only the tree changes them: after one clearing, the next runs skip it
+    // until OutcomesChanged.
     void ClearOutcomes() const;
+    // The tree is about to evaluate these nodes.
+    void OutcomesChanged() const { FOutcomesClear = false; }
 
     int GetStepCount() const { return int(FSteps.size()); }
 
@@ -59,6 +63,7 @@ private:
     bool AddNode(const TMathNode* node, TOperand& at);
     bool AddArgument(const TMathNode* node, int i, TOperand& at);
     bool AddStep(const TMathNode* node, const std::vector<TOperand>& args, TOperand& at);
+    bool FindVariables(const TMathParser& owner);
     bool LoadVariables(const TMathParser& owner);
     const TQComplex& Read(const TOperand& operand) const;
     TQComplex Compute(const TStep& step, TAngleMeasure measure) const;
@@ -67,10 +72,15 @@ private:
     std::vector<TQComplex> FConsts;
     std::vector<TMathFormat> FConstFormats;
     std::vector<AnsiString> FVarNames;
+    // The owner's variables of those names, found again when its list changes.
+    const TMathParser* FFoundIn = nullptr;
+    std::uint64_t FFoundStamp = 0;
+    std::vector<const TMathObject*> FVarObjects;
     std::vector<TQComplex> FVarValues;
     std::vector<TMathFormat> FVarFormats;
     std::vector<TQComplex> FValues; // one per step
     std::vector<TMathNode*> FNodes;
     std::vector<TMathFunc*> FFuncs;
     TOperand FResult;
+    mutable bool FOutcomesClear = false;
 };

@@ -20,3 +20,19 @@ void TFloatGuard::Check() {
     if (raised & FE_OVERFLOW) throw EOverflow();
     throw EInvalidOp();
 }
+
+// Testing the flags costs less than clearing them: clear only raised ones.
+TFloatRun::TFloatRun() : FSaved(std::fetestexcept(kWatched)), FOuter(FActive) {
+    if (FSaved != 0) std::feclearexcept(kWatched);
+    FActive = true;
+}
+
+TFloatRun::~TFloatRun() {
+    FActive = FOuter;
+    if (!FOuter && std::fetestexcept(kWatched) != 0) std::feclearexcept(kWatched);
+    if (FSaved != 0) std::feraiseexcept(FSaved);
+}
+
+bool TFloatRun::Clean() const {
+    return std::fetestexcept(kWatched) == 0;
+}

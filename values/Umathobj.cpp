@@ -1,6 +1,7 @@
 #include "values/Umathobj.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -228,17 +229,20 @@ void TMathObjectList::Insert(int i, std::unique_ptr<TMathObject> obj) {
     if (i < 0 || i >= FCount) i = FCount;
     FItems.insert(FItems.begin() + i, std::move(obj));
     FCount = int(FItems.size());
+    Stamp();
 }
 
 void TMathObjectList::Delete(int i) {
     if (i < 0 || i >= FCount) return;
     FItems.erase(FItems.begin() + i);
     FCount = int(FItems.size());
+    Stamp();
 }
 
 void TMathObjectList::Clear() {
     FItems.clear();
     FCount = 0;
+    Stamp();
 }
 
 TMathObject* TMathObjectList::Get(int i) const {
@@ -246,8 +250,12 @@ TMathObject* TMathObjectList::Get(int i) const {
 }
 
 TMathObject* TMathObjectList::Find(const AnsiString& name) const {
-    const AnsiString wanted = UpperCase(name);
     for (const std::unique_ptr<TMathObject>& item : FItems)
-        if (UpperCase(item->FName) == wanted) return item.get();
+        if (SameText(item->FName, name)) return item.get();
     return nullptr;
+}
+
+void TMathObjectList::Stamp() {
+    static std::atomic<std::uint64_t> last{0};
+    FStamp = ++last;
 }

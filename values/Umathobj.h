@@ -17,6 +17,7 @@
 #include "values/Uvector.h"
 #include "values/uQBitmap.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -228,7 +229,15 @@ public:
     // Number of items; read it, change it only through the operations.
     int FCount = 0;
 
+    // Changes with every addition, removal or replacement of items, to a
+    // value no list had before: whoever keeps items it found knows by it
+    // whether they still stand where it found them.
+    std::uint64_t GetStamp() const { return FStamp; }
+
 private:
+    void Stamp();
+    std::uint64_t FStamp = 0;
+
     bool Contains(const TMathObject* obj) const;
 
     std::vector<std::unique_ptr<TMathObject>> FItems;

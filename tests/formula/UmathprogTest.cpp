@@ -92,6 +92,48 @@ TEST(MathProgram, ClearsTheFlagsOfAnEarlierFailure) {
     }
 }
 
+// The program finds its variables once, and again whenever the list of
+// variables changes: a deleted variable fails as on the tree, one added
+// again is read, and so is a list read back from a record.
+TEST(MathProgram, FindsItsVariablesAgainWhenTheListChanges) {
+    TMathParser program;
+    TMathParser tree;
+    tree.SetTreeOnly(true);
+    for (TMathParser* p : {&program, &tree}) {
+        p->AddObject("y", moSingle);
+        p->SetObject("y", TQComplex(2, 0));
+        p->SetFormula("x*10+y");
+        p->SetObject("x", TQComplex(1, 0));
+    }
+    auto same = [&](const char* step) {
+        const TExecutionOutcome a = ExecuteOutcome(program);
+        const TExecutionOutcome b = ExecuteOutcome(tree);
+        EXPECT_TRUE(a == b) << step << ": " << a.ResultString << " against " << b.ResultString;
+        return a.ResultString;
+    };
+    EXPECT_EQ(same("first"), "12");
+    ASSERT_NE(program.GetProgram(), nullptr);
+    for (TMathParser* p : {&program, &tree})
+        p->DeleteObject("y");
+    EXPECT_EQ(same("deleted"), "EVAL:No such var:[y]");
+    for (TMathParser* p : {&program, &tree}) {
+        p->AddObject("y", moSingle);
+        p->SetObject("y", TQComplex(5, 0));
+    }
+    EXPECT_EQ(same("added again"), "15");
+    TMathParser source;
+    source.AddObject("y", moSingle);
+    source.SetObject("x", TQComplex(3, 0));
+    source.SetObject("y", TQComplex(7, 0));
+    TMemoryByteStream record;
+    ASSERT_EQ(source.SaveVars(&record), 0);
+    for (TMathParser* p : {&program, &tree}) {
+        record.SetPosition(0);
+        ASSERT_EQ(p->LoadVars(&record), 0);
+    }
+    EXPECT_EQ(same("read back"), "37");
+}
+
 // With a log the tree runs, so the log holds every calculation.
 TEST(MathProgram, ALogGetsTheTreesLines) {
     TMathParser program;

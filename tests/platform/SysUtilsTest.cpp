@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 #include <cmath>
 
 TEST(SysUtils, PositionsCountFromOne) {
@@ -107,4 +109,33 @@ TEST(FloatGuard, RaisesTheMathErrorOfTheFlag) {
     } catch (const EMathError& e) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
     }
+}
+
+// One guard for a run of operations: no operation raises inside it, the run
+// tells that a flag was raised, and afterwards each operation guards itself
+// again with the flags as they were before the run.
+TEST(FloatGuard, ARunChecksTheFlagsOnceAtItsEnd) {
+    {
+        TFloatRun run;
+        EXPECT_TRUE(run.Clean());
+        EXPECT_DOUBLE_EQ(FloatChecked([] { return 1.0 / (gZero + 4.0); }), 0.25);
+        EXPECT_TRUE(run.Clean());
+        EXPECT_NO_THROW(FloatChecked([] { return gHuge * 10.0; }));
+        EXPECT_FALSE(run.Clean());
+    }
+    EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW));
+    EXPECT_THROW(FloatChecked([] { return 1.0 / gZero; }), EZeroDivide);
+    // A run inside a run leaves its flags to the outer one.
+    {
+        TFloatRun outer;
+        {
+            TFloatRun inner;
+            FloatChecked([] { return std::sqrt(-1.0 - gZero); });
+            EXPECT_FALSE(inner.Clean());
+        }
+        EXPECT_TRUE(TFloatRun::Active());
+        EXPECT_FALSE(outer.Clean());
+    }
+    EXPECT_FALSE(TFloatRun::Active());
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID));
 }
