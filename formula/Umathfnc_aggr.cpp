@@ -76,8 +76,17 @@ bool RunSeries(TMathParser* owner, const TSeries& series, TQComplex& accumulator
     parser->SetFormula(series.Formula);
     parser->Compile();
     if (parser->GetError() != 0) return false;
+    // The index is set in place (an index that is no identifier makes no
+    // variable and sets nothing); a scalar term runs as the parser's flat
+    // program, its Execute taking over wherever the program stops.
+    auto* index = static_cast<TMathSingle*>(parser->GetObjectA(series.Index));
     for (int64_t j = series.Lower; j <= series.Upper; ++j) {
-        parser->SetObject(series.Index, TQComplex(double(j), 0));
+        if (index != nullptr) index->SetValue(TQComplex(double(j), 0));
+        TQComplex value;
+        if (parser->ExecuteValue(value)) {
+            step(accumulator, value);
+            continue;
+        }
         parser->Execute();
         if (parser->GetError() != 0) return false;
         const TMathObject* term = parser->GetResultObject();

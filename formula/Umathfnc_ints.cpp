@@ -80,8 +80,10 @@ std::unique_ptr<TMathObject> TIntSimpFunc::Integrate(const TMathObjectList& args
     const long double x1 = static_cast<const TMathSingle*>(args.Get(2))->GetValue().GetRe();
     const long double x2 = static_cast<const TMathSingle*>(args.Get(3))->GetValue().GetRe();
     FCalcText = "IntS( " + f + ")d" + v + " [" + NumberText(x1) + "->" + NumberText(x2) + "]";
-    log(logging, "Integrate function = ( " + f + " )d" + v);
-    log(logging, v + "=[ " + NumberText(x1) + "; " + NumberText(x2) + " ]");
+    if (logging) {
+        log(true, "Integrate function = ( " + f + " )d" + v);
+        log(true, v + "=[ " + NumberText(x1) + "; " + NumberText(x2) + " ]");
+    }
     if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(double(x2) - double(x1))) {
         failure = "IntS(): Invalid bounds!";
         return nullptr;
@@ -106,7 +108,7 @@ std::unique_ptr<TMathObject> TIntSimpFunc::Integrate(const TMathObjectList& args
     long double h = (x2 - x1) * 0.0002L;
     if (args.FCount >= 5 && args.Get(4)->FType == moSingle)
         h = static_cast<const TMathSingle*>(args.Get(4))->GetValue().GetRe();
-    log(logging, "Integral h = [" + NumberText(h) + "]");
+    if (logging) log(true, "Integral h = [" + NumberText(h) + "]");
     if (!std::isfinite(h) || h <= 0) {
         failure = "IntS(): Invalid step!";
         return nullptr;
@@ -118,51 +120,75 @@ std::unique_ptr<TMathObject> TIntSimpFunc::Integrate(const TMathObjectList& args
     }
     const int64_t n = std::max<int64_t>(1, int64_t(panels));
     h = (x2 - x1) / (2 * n);
-    log(logging, "Steps from 0 to " + IntToStr(int(n)));
+    if (logging) log(true, "Steps from 0 to " + IntToStr(int(n)));
     // 9. Three samples a panel; a sample that is no number keeps the value
-    // the point had last (0 at first).
+    // the point had last (0 at first). A scalar integrand runs as the
+    // parser's flat program, the variable set in place, and the last point
+    // of a panel, the first of the next, is computed once; the parser's
+    // Execute takes over wherever the program stops.
+    // (A name that is no identifier makes no variable: the points set nothing.)
+    auto* variable = static_cast<TMathSingle*>(parser->GetObjectA(v));
+    enum TSampled { smFailed, smProgram, smTree };
+    auto sampleAt = [&](long double p, long double& f) {
+        if (variable != nullptr) variable->SetValue(TQComplex(double(p), 0));
+        TQComplex sample;
+        if (parser->ExecuteValue(sample)) {
+            f = sample.GetRe();
+            return smProgram;
+        }
+        parser->Execute();
+        if (parser->GetError() != 0) return smFailed;
+        const TMathObject* value = parser->GetResultObject();
+        if (value != nullptr && value->FType == moSingle)
+            f = static_cast<const TMathSingle*>(value)->GetValue().GetRe();
+        return smTree;
+    };
     long double fk[3] = {0, 0, 0};
     long double sum = 0;
     bool failed = false;
+    bool shared = false; // fk[2] is the program's value at this panel's first point
     for (int64_t j = 0; j < n && !failed; ++j) {
         AnsiString trace;
         for (int k = 0; k < 3 && !failed; ++k) {
             const long double p = k == 2 && j + 1 == n ? x2 : x1 + (2 * j + k) * h;
-            parser->SetObject(v, TQComplex(double(p), 0));
-            parser->Execute();
-            if (parser->GetError() != 0) {
-                failed = true;
-                break;
+            if (k == 0 && shared) {
+                fk[0] = fk[2];
+            } else {
+                const TSampled sampled = sampleAt(p, fk[k]);
+                if (sampled == smFailed) {
+                    failed = true;
+                    break;
+                }
+                if (k == 2) shared = sampled == smProgram;
             }
-            const TMathObject* value = parser->GetResultObject();
-            if (value != nullptr && value->FType == moSingle)
-                fk[k] = static_cast<const TMathSingle*>(value)->GetValue().GetRe();
             if (testing)
                 trace +=
                     "f( x[" + IntToStr(k) + "]=" + FloatText(p) + " )=" + FloatText(fk[k]) + ";";
         }
-        log(testing, "For j=" + IntToStr(int(j)) + ":" + trace);
+        // The trace lines are built only for a log that records them.
+        if (testing) log(true, "For j=" + IntToStr(int(j)) + ":" + trace);
         if (failed) {
             log(logging, "EXE Error");
             break;
         }
         if (testing) {
             trace = NumberText(fk[0]) + "+4*" + NumberText(fk[1]) + "+" + NumberText(fk[2]) + ";";
-            log(testing, "Res(Before)=" + FloatText(sum) + "+(" + trace + ")");
+            log(true, "Res(Before)=" + FloatText(sum) + "+(" + trace + ")");
         }
         sum = sum + 4 * fk[1] + fk[0] + fk[2];
-        log(testing, "Res(After)=" + FloatText(sum));
+        if (testing) log(true, "Res(After)=" + FloatText(sum));
     }
     // 10-11.
     if (failed) {
         failure = "IntS(): Execution error!";
         return nullptr;
     }
-    log(testing, "Finish Res(Before)=( " + FloatText(sum) + " * " + FloatText(h) + " ) / 3 )");
+    if (testing)
+        log(true, "Finish Res(Before)=( " + FloatText(sum) + " * " + FloatText(h) + " ) / 3 )");
     const long double integral = sum * h * (1.0L / 3.0L);
     auto value = std::make_unique<TMathSingle>(TQComplex(double(integral), 0));
     value->SetFormat(mfReal);
-    log(testing, "Finish Res(After)=" + NumberText(integral));
+    if (testing) log(true, "Finish Res(After)=" + NumberText(integral));
     return value;
 }
 

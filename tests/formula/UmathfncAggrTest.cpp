@@ -78,6 +78,9 @@ TEST(AggregateFunctions, ValuesAndRefusals) {
                                {"Sum('n', 2.9, -2.9, 'n')", R, "0"},
                                {"Sum('n', -2.9, 2.9, 'n^2')", R, "10"},
                                {"Sum('n', 5, 1, 'n')", R, "0"},
+                               // An index that is no identifier sets no variable: each
+                               // term reads x (0). Its variable was found null.
+                               {"Sum('1', 1, 3, 'x+1')", R, "3"},
                                {"Prod('n', 5, 1, 'n')", R, "1"},
                                {"Sum('n', 1, 3, 'n+')", R, "#1 Sum:ERROR!"},
                                {"Sum('n', 1, 3, '\"s\"')", R, "0"},

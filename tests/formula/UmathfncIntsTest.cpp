@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,9 @@ TEST(SimpsonIntegration, ValuesAndRefusals) {
                                {"IntS({1;1i}, x, 0, 2)", R, "2"},
                                {"IntS('x', 'x', 0, 2)", R, "2"},
                                {"IntS(\"s\", x, 0, 1)", R, "0"},
+                               // A variable name that is no identifier sets no variable:
+                               // the integrand keeps x (0). Its variable was found null.
+                               {"IntS(x+1, '1', 0, 1)", R, "1"},
                                {"IntS(x, x, 1, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
                                {"IntS(x, x, 2, 1)", R, "#1 IntS:IntS(): X2 is less than X1!"},
                                {"IntS(x, x, 0)", R, "#1 IntS:IntS(): Invalid argument count!"},
@@ -60,6 +64,37 @@ TEST(SimpsonIntegration, SquareOnTheUnitIntervalIsAThird) {
     ASSERT_NE(result, nullptr);
     EXPECT_NEAR(double(result->GetValue().GetRe()), 1.0 / 3.0, 1e-12);
     EXPECT_EQ(parser.GetResultFormat(), mfReal);
+}
+
+// A scalar integrand runs as a flat program and the point two panels share
+// is computed once; Re() keeps the integrand on the tree, sampled at every
+// point: both give the same bits.
+TEST(SimpsonIntegration, TheProgramIntegratesAsTheTreeDoes) {
+    const char* const bounds[] = {"0, Pi", "-1, 2.5, 0.01", "0, 1, 0.3", "1, 1.0001"};
+    const std::pair<const char*, const char*> integrands[] = {
+        {"Sin(x)", "Sin(Re(x))"},
+        {"x^3-2*x", "Re(x)^3-2*x"},
+        {"Exp(-x)*Cos(3*x)", "Exp(-Re(x))*Cos(3*x)"},
+        {"1/(x+4)", "1/(Re(x)+4)"},
+    };
+    for (const auto& [onProgram, onTree] : integrands) {
+        for (const char* range : bounds) {
+            const AnsiString program = AnsiString("IntS(") + onProgram + ", x, " + range + ")";
+            const AnsiString tree = AnsiString("IntS(") + onTree + ", x, " + range + ")";
+            TMathParser a;
+            TMathParser b;
+            a.SetFormula(program);
+            b.SetFormula(tree);
+            a.Execute();
+            b.Execute();
+            ASSERT_EQ(a.GetError(), 0) << program << ": " << a.GetErrorMsg();
+            ASSERT_EQ(b.GetError(), 0) << tree << ": " << b.GetErrorMsg();
+            const auto* va = static_cast<const TMathSingle*>(a.GetResultObject());
+            const auto* vb = static_cast<const TMathSingle*>(b.GetResultObject());
+            EXPECT_EQ(double(va->GetValue().GetRe()), double(vb->GetValue().GetRe()))
+                << program << " against " << tree;
+        }
+    }
 }
 
 TEST(SimpsonIntegration, ResultFormatIsRealAfterAnyCall) {
