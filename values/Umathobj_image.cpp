@@ -25,6 +25,9 @@ std::unique_ptr<TQBitmap> NewValuePiece(const TMathImageSource& parser, int size
 
 // text in the number font (in style instead of the font's own when given),
 // margin pixels of paper on every side, the reference point in the centre.
+// The piece is laid out, not drawn: its text is drawn once, where its
+// pixels are first wanted, which for a part of a larger picture is straight
+// into that picture.
 std::unique_ptr<TQBitmap> TextPicture(const AnsiString& text, const TMathImageSource* parser,
                                       int size, TMathObjectType type, int margin = 0,
                                       const TFontStyles* style = nullptr) {
@@ -35,10 +38,20 @@ std::unique_ptr<TQBitmap> TextPicture(const AnsiString& text, const TMathImageSo
     if (style != nullptr) canvas->Font.SetStyle(*style);
     const int w = canvas->TextWidth(text) + 2 * margin;
     const int h = canvas->TextHeight(text) + 2 * margin;
-    piece->SetHeight(h);
-    piece->SetWidth(w);
-    canvas->FillRect(TRect(0, 0, w, h));
-    canvas->TextOut(margin, margin, text);
+    auto layout = std::make_shared<TQLayout>();
+    layout->Width = w;
+    layout->Height = h;
+    layout->DrawnWidth = w;
+    layout->Paper = parser->GetBackColor();
+    layout->Font = canvas->Font;
+    TQLayoutStep step;
+    step.Kind = TQLayoutStep::lsText;
+    step.X = margin;
+    step.Y = margin;
+    step.Text = text;
+    step.Font = canvas->Font;
+    layout->Steps.push_back(std::move(step));
+    piece->SetLayout(std::move(layout));
     piece->SetPoint(w / 2, h / 2);
     return piece;
 }

@@ -75,6 +75,26 @@ void TQBitmap::SetLayout(std::shared_ptr<const TQLayout> layout) {
 }
 
 void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
+    DrawParts(canvas, x, y, clip, false);
+}
+
+namespace {
+
+TRect UnionOf(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom));
+}
+
+} // namespace
+
+// A part laid out inside another is drawn where its parent has just painted
+// paper; while no part drawn before it reached into its area (the parts
+// painted so far lie within one bounding rectangle), it leaves that paper
+// as it is instead of painting it again, so that nested layouts cost their
+// area once, not once per level.
+void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool onPaper) const {
     const TRect area = IntersectRect(Bounds(x, y, GetWidth(), GetHeight()), clip);
     if (canvas == nullptr || area.IsEmpty()) return;
     if (!FLayout) {
@@ -86,15 +106,23 @@ void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
     const TBrushStyle style = canvas->Brush.Style();
     canvas->Brush.SetStyle(bsSolid);
     canvas->Brush.SetColor(layout.Paper);
-    canvas->FillRect(area);
+    if (!onPaper) canvas->FillRect(area);
     const TRect inner = IntersectRect(Bounds(x, y, layout.DrawnWidth, layout.Height), area);
+    TRect painted; // the bounding rectangle of the parts drawn so far
     for (const TQLayoutStep& step : layout.Steps) {
         const int sx = x + step.X;
         const int sy = y + step.Y;
         switch (step.Kind) {
-        case TQLayoutStep::lsPicture:
-            step.Picture->DrawOn(canvas, sx, sy, inner);
+        case TQLayoutStep::lsPicture: {
+            const TQBitmap& part = *step.Picture;
+            const TRect at =
+                IntersectRect(Bounds(sx, sy, part.GetWidth(), part.GetHeight()), inner);
+            const bool clean =
+                part.HasPaperLayout(layout.Paper) && IntersectRect(painted, at).IsEmpty();
+            part.DrawParts(canvas, sx, sy, inner, clean);
+            painted = UnionOf(painted, at);
             break;
+        }
         case TQLayoutStep::lsText: {
             // TextOut within inner: the text's cell in paper, then its ink.
             canvas->Font = step.Font;
@@ -104,10 +132,13 @@ void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
             canvas->Brush.SetStyle(bsClear);
             canvas->TextRect(inner, sx, sy, step.Text);
             canvas->Brush.SetStyle(bsSolid);
+            // Ink may reach anywhere within inner.
+            painted = UnionOf(painted, inner);
             break;
         }
         case TQLayoutStep::lsBracket:
             DrawBracketBox(canvas, layout.Paper, step.Ink, step.Height, sx, sy, step.Column, inner);
+            painted = UnionOf(painted, inner);
             break;
         }
     }
