@@ -315,6 +315,9 @@ public:
     // Ascent + descent of Font, the same for every text.
     int TextHeight(const AnsiString& text) const;
     TSize TextExtent(const AnsiString& text) const;
+    // The rectangle outside which the glyphs of text drawn at (x, y) put no
+    // ink (its cell and a margin for glyphs that reach beyond it).
+    TRect TextReach(int x, int y, const AnsiString& text) const;
 
     // Copies the whole graphic with its top-left corner at (x, y) (CopyMode).
     void Draw(int x, int y, const TBitmap* graphic);

@@ -279,6 +279,15 @@ QGlyphRun RunOf(const TResolvedFont& c, const TLayout& l, bool fallback) {
     return run;
 }
 
+// Where the glyphs of l drawn at (x, y) may put ink: glyphs may reach beyond
+// their cell (italics, accents), and a margin of one em around it holds
+// them. Nothing for no glyphs.
+TRect ReachOf(const TResolvedFont& c, const TLayout& l, int x, int y) {
+    if (l.Glyphs.empty()) return TRect();
+    const int em = std::max(1, c.Font.pixelSize());
+    return TRect(x - em, y - em, x + l.Width + em, y + c.Ascent + c.Descent + em);
+}
+
 } // namespace
 
 // Here, where the text cache is a complete type.
@@ -299,6 +308,14 @@ TSize TCanvas::TextExtent(const AnsiString& text) const {
     Resolve(*FTextCache, Font);
     TResolvedFont& face = *FTextCache->Face;
     return TSize(Layout(face, text).Width, face.Ascent + face.Descent);
+}
+
+TRect TCanvas::TextReach(int x, int y, const AnsiString& text) const {
+    if (!FTextCache) FTextCache = std::make_unique<TTextCache>();
+    const std::lock_guard<std::mutex> lock(gFacesLock);
+    Resolve(*FTextCache, Font);
+    TResolvedFont& c = *FTextCache->Face;
+    return ReachOf(c, Layout(c, text), x, y);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
@@ -324,11 +341,7 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
     const TLayout layout = Layout(c, text);
     if (layout.Glyphs.empty()) return;
 
-    // Glyphs may reach beyond their cell (italics, accents): a margin of
-    // one em around it holds them.
-    const int em = std::max(1, c.Font.pixelSize());
-    const TRect reach(x - em, y - em, x + layout.Width + em, y + c.Ascent + c.Descent + em);
-    const TRect area = IntersectRect(reach, clip);
+    const TRect area = IntersectRect(ReachOf(c, layout, x, y), clip);
     if (area.IsEmpty()) return;
 
     QImage mask(area.Width(), area.Height(), QImage::Format_RGB32);

@@ -75,7 +75,7 @@ void TQBitmap::SetLayout(std::shared_ptr<const TQLayout> layout) {
 }
 
 void TQBitmap::DrawOn(TCanvas* canvas, int x, int y, const TRect& clip) const {
-    DrawParts(canvas, x, y, clip, false);
+    DrawParts(canvas, x, y, clip, clip);
 }
 
 namespace {
@@ -90,11 +90,12 @@ TRect UnionOf(const TRect& a, const TRect& b) {
 } // namespace
 
 // A part laid out inside another is drawn where its parent has just painted
-// paper; while no part drawn before it reached into its area (the parts
-// painted so far lie within one bounding rectangle), it leaves that paper
-// as it is instead of painting it again, so that nested layouts cost their
-// area once, not once per level.
-void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool onPaper) const {
+// paper: of its area it paints with paper again only what the parts drawn
+// before it may have reached (all of it on another paper), so that nested
+// layouts cost their area once, not once per level. What the parts drawn so
+// far may have reached is kept as one bounding rectangle.
+void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip,
+                         const TRect& stale) const {
     const TRect area = IntersectRect(Bounds(x, y, GetWidth(), GetHeight()), clip);
     if (canvas == nullptr || area.IsEmpty()) return;
     if (!FLayout) {
@@ -106,9 +107,9 @@ void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool 
     const TBrushStyle style = canvas->Brush.Style();
     canvas->Brush.SetStyle(bsSolid);
     canvas->Brush.SetColor(layout.Paper);
-    if (!onPaper) canvas->FillRect(area);
+    canvas->FillRect(IntersectRect(area, stale));
     const TRect inner = IntersectRect(Bounds(x, y, layout.DrawnWidth, layout.Height), area);
-    TRect painted; // the bounding rectangle of the parts drawn so far
+    TRect reached;
     for (const TQLayoutStep& step : layout.Steps) {
         const int sx = x + step.X;
         const int sy = y + step.Y;
@@ -117,10 +118,9 @@ void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool 
             const TQBitmap& part = *step.Picture;
             const TRect at =
                 IntersectRect(Bounds(sx, sy, part.GetWidth(), part.GetHeight()), inner);
-            const bool clean =
-                part.HasPaperLayout(layout.Paper) && IntersectRect(painted, at).IsEmpty();
-            part.DrawParts(canvas, sx, sy, inner, clean);
-            painted = UnionOf(painted, at);
+            const bool samePaper = part.FLayout && part.FLayout->Paper == layout.Paper;
+            part.DrawParts(canvas, sx, sy, inner, samePaper ? IntersectRect(reached, at) : at);
+            reached = UnionOf(reached, at);
             break;
         }
         case TQLayoutStep::lsText: {
@@ -128,17 +128,20 @@ void TQBitmap::DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool 
             canvas->Font = step.Font;
             canvas->Brush.SetColor(layout.Paper);
             const TSize extent = canvas->TextExtent(step.Text);
-            canvas->FillRect(IntersectRect(Bounds(sx, sy, extent.cx, extent.cy), inner));
+            const TRect cell = IntersectRect(Bounds(sx, sy, extent.cx, extent.cy), inner);
+            canvas->FillRect(cell);
             canvas->Brush.SetStyle(bsClear);
             canvas->TextRect(inner, sx, sy, step.Text);
             canvas->Brush.SetStyle(bsSolid);
-            // Ink may reach anywhere within inner.
-            painted = UnionOf(painted, inner);
+            reached = UnionOf(reached, cell);
+            reached = UnionOf(reached, IntersectRect(canvas->TextReach(sx, sy, step.Text), inner));
             break;
         }
         case TQLayoutStep::lsBracket:
             DrawBracketBox(canvas, layout.Paper, step.Ink, step.Height, sx, sy, step.Column, inner);
-            painted = UnionOf(painted, inner);
+            if (step.Height > 1)
+                reached =
+                    UnionOf(reached, IntersectRect(Bounds(sx, sy, 4, step.Height - 1), inner));
             break;
         }
     }

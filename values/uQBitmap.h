@@ -116,10 +116,9 @@ private:
         if (FLayout) DrawLayout();
     }
     void DrawLayout() const;
-    // DrawOn; onPaper: the area holds nothing but paper of the layout's
-    // colour yet, so its paper need not be painted again.
-    void DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, bool onPaper) const;
-    bool HasPaperLayout(TColor paper) const { return FLayout && FLayout->Paper == paper; }
+    // DrawOn where the area holds nothing but paper of the layout's colour
+    // outside stale, so that only stale needs painting with paper again.
+    void DrawParts(TCanvas* canvas, int x, int y, const TRect& clip, const TRect& stale) const;
 
     TMathObjectType FType = moSingle;
     mutable std::unique_ptr<TBitmap> FPicture;
