@@ -318,6 +318,10 @@ public:
     // The rectangle outside which the glyphs of text drawn at (x, y) put no
     // ink (its cell and a margin for glyphs that reach beyond it).
     TRect TextReach(int x, int y, const AnsiString& text) const;
+    // Text drawn through a painter per text, never from the glyphs' stamps
+    // of ink: the reference the stamps are compared with.
+    static bool GetPaintedText() { return FPaintedText; }
+    static void SetPaintedText(bool on) { FPaintedText = on; }
 
     // Copies the whole graphic with its top-left corner at (x, y) (CopyMode).
     void Draw(int x, int y, const TBitmap* graphic);
@@ -341,6 +345,7 @@ private:
     void CopySameSize(const TRect& dest, const TBitmap& src, const TRect& source);
 
     TBitmap* FBitmap;
+    static inline bool FPaintedText = false;
     TPoint FPenPos;
     mutable std::unique_ptr<TTextCache> FTextCache;
 };

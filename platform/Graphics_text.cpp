@@ -74,6 +74,16 @@ QFont MakeQFont(const QString& family, const TFont& font, int pixelSize, bool me
 
 } // namespace
 
+// The ink of one glyph drawn alone, as offsets from the top left corner of
+// its cell. Glyphs are drawn in one bit at whole-pixel positions, so a text's
+// ink is the union of its glyphs' ink; Exact is false for a glyph whose ink
+// cannot be taken alone (shades between ink and paper, or ink reaching the
+// border of the probe it was drawn in).
+struct TGlyphStamp {
+    bool Exact = false;
+    std::vector<std::pair<int, int>> Ink;
+};
+
 // The resolved faces of one font and the glyphs learnt so far, shared by
 // every canvas that uses the font: resolving goes through Qt's font
 // database, which costs far more than the measure itself.
@@ -92,12 +102,17 @@ struct TResolvedFont {
     std::array<quint32, 256> Index{};
     std::array<bool, 256> InFallback{};
     std::array<int, 256> Advance{};
+    // The ink of each glyph drawn so far, by fallback face and index.
+    std::map<std::pair<bool, quint32>, TGlyphStamp> Stamps;
 };
 
-// A canvas's last font and its resolved faces.
+// A canvas's last font and its resolved faces, and the mask its glyphs are
+// drawn into: a painter on a new image costs more than most texts, so the
+// mask is kept and grown as texts need.
 struct TTextCache {
     TFont Key;
     std::shared_ptr<TResolvedFont> Face;
+    QImage Mask;
 };
 
 namespace {
@@ -279,6 +294,39 @@ QGlyphRun RunOf(const TResolvedFont& c, const TLayout& l, bool fallback) {
     return run;
 }
 
+// Glyph g drawn alone into a probe with a margin of three em around its cell.
+const TGlyphStamp& StampOf(TResolvedFont& c, const TGlyph& g) {
+    const auto key = std::make_pair(g.Fallback, g.Index);
+    const auto found = c.Stamps.find(key);
+    if (found != c.Stamps.end()) return found->second;
+    TGlyphStamp& stamp = c.Stamps[key];
+    const int margin = 3 * std::max(1, c.Font.pixelSize());
+    const int w = std::max(0, AdvanceOf(c, g)) + 2 * margin;
+    const int h = c.Ascent + c.Descent + 2 * margin;
+    QImage probe(w, h, QImage::Format_RGB32);
+    probe.fill(Qt::black);
+    {
+        QPainter painter(&probe);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setPen(Qt::white);
+        TLayout one;
+        one.Glyphs.push_back({g.Fallback, g.Index, 0});
+        painter.drawGlyphRun(QPointF(margin, margin + c.Ascent), RunOf(c, one, g.Fallback));
+    }
+    stamp.Exact = true;
+    for (int j = 0; j < h; ++j) {
+        const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(j));
+        for (int i = 0; i < w; ++i) {
+            const QRgb v = row[i] & 0xFFFFFF;
+            if (v == 0) continue;
+            if (v != 0xFFFFFF || i == 0 || j == 0 || i == w - 1 || j == h - 1) stamp.Exact = false;
+            stamp.Ink.emplace_back(i - margin, j - margin);
+        }
+    }
+    return stamp;
+}
+
 // Where the glyphs of l drawn at (x, y) may put ink: glyphs may reach beyond
 // their cell (italics, accents), and a margin of one em around it holds
 // them. Nothing for no glyphs.
@@ -343,9 +391,43 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
 
     const TRect area = IntersectRect(ReachOf(c, layout, x, y), clip);
     if (area.IsEmpty()) return;
+    const TColor ink = ColorToRGB(Font.Color());
 
-    QImage mask(area.Width(), area.Height(), QImage::Format_RGB32);
-    mask.fill(Qt::black);
+    // Each glyph's ink stamped in place, where every glyph has an exact stamp
+    // and no line runs under or through the text: a painter per text costs
+    // more than the rest of the text.
+    if (!c.Underline && !c.StrikeOut && !FPaintedText) {
+        std::vector<const TGlyphStamp*> stamps;
+        stamps.reserve(layout.Glyphs.size());
+        for (const TGlyph& g : layout.Glyphs) {
+            const TGlyphStamp& stamp = StampOf(c, g);
+            if (!stamp.Exact) break;
+            stamps.push_back(&stamp);
+        }
+        if (stamps.size() == layout.Glyphs.size()) {
+            for (size_t k = 0; k < stamps.size(); ++k) {
+                const int gx = x + layout.Glyphs[k].X;
+                for (const auto& [dx, dy] : stamps[k]->Ink) {
+                    const int px = gx + dx;
+                    const int py = y + dy;
+                    if (px >= area.Left && px < area.Right && py >= area.Top && py < area.Bottom)
+                        FBitmap->ScanLine(py)[px] = ink;
+                }
+            }
+            return;
+        }
+    }
+
+    // Only the mask's first area.Width() x area.Height() pixels are used:
+    // they are cleared before and read after the glyphs are drawn.
+    QImage& mask = FTextCache->Mask;
+    if (mask.width() < area.Width() || mask.height() < area.Height())
+        mask = QImage(std::max(mask.width(), area.Width()), std::max(mask.height(), area.Height()),
+                      QImage::Format_RGB32);
+    for (int j = 0; j < area.Height(); ++j) {
+        auto* row = reinterpret_cast<QRgb*>(mask.scanLine(j));
+        std::fill_n(row, area.Width(), qRgb(0, 0, 0));
+    }
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -357,7 +439,6 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
             if (!run.glyphIndexes().isEmpty()) painter.drawGlyphRun(origin, run);
         }
     }
-    const TColor ink = ColorToRGB(Font.Color());
     for (int j = 0; j < area.Height(); ++j) {
         const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(j));
         TColor* out = FBitmap->ScanLine(area.Top + j) + area.Left;

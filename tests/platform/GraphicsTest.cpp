@@ -431,6 +431,50 @@ TEST(Text, EveryPixelIsInkOrPaper) {
     }
 }
 
+// Text stamped glyph by glyph gives the pixels of text painted whole, in
+// faces, sizes and styles whose glyphs overlap and reach beyond their cells,
+// clipped anywhere.
+TEST(Text, StampedGlyphsGiveThePaintedPixels) {
+    struct TCase {
+        const char* face;
+        int size;
+        TFontStyles style;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {"Arial", 10, {}, "1+2*3-4/5 = 6.2"},
+        {"Arial", 6, {fsBold}, "Agj WW,.;"},
+        {"Arial", 36, {fsBold, fsItalic}, "fff jjj Vy/AV"},
+        {"Times New Roman", 13, {fsItalic}, "f(x)=fj'g"},
+        {"Courier New", 9, {}, "IntS(Sin(x),x,0,Pi)"},
+        {"Symbol", 18, {}, "\xF3\xF4\xF5\xE5\xD7 apS"},
+        {"Symbol", 40, {fsBold}, "\xF2\xD6\xB4"},
+        {"Times New Roman", 12, {fsUnderline}, "under"},
+    };
+    const TRect clips[] = {TRect(0, 0, 400, 80), TRect(20, 10, 37, 31), TRect(5, 0, 6, 80)};
+    for (const TCase& k : cases) {
+        for (const TRect& clip : clips) {
+            TBitmap stamped(400, 80);
+            TBitmap painted(400, 80);
+            for (TBitmap* b : {&stamped, &painted}) {
+                TCanvas::SetPaintedText(b == &painted);
+                Fill(*b, clWhite);
+                TCanvas* c = b->Canvas();
+                c->Font.SetName(k.face);
+                c->Font.SetSize(k.size);
+                c->Font.SetStyle(k.style);
+                c->Font.SetColor(clBlack);
+                c->Brush.SetStyle(bsClear);
+                c->TextRect(clip, 9, 7, k.text);
+                c->TextRect(clip, 30, 20, k.text);
+            }
+            TCanvas::SetPaintedText(false);
+            EXPECT_EQ(ToQImage(stamped), ToQImage(painted))
+                << k.face << " " << k.size << " " << k.text << " clip " << clip.Left;
+        }
+    }
+}
+
 TEST(Text, TextRectClipsAndFillsTheRectangle) {
     TBitmap b(60, 30);
     Fill(b, clGreen);
