@@ -281,7 +281,7 @@ std::unique_ptr<TQBitmap> TAbsFunc::Draw(TMathArgValues objects, TMathArgNodes n
     const auto arg = ArgPicture(objects, nodes, names, parser, 0, size);
     auto piece = NewPiece(paper, arg->GetWidth() + 6, arg->GetHeight() + 4);
     TCanvas* canvas = piece->Canvas();
-    canvas->Draw(3, 2, arg->Bitmap());
+    DrawPicture(canvas, 3, 2, arg.get());
     const int width = piece->GetWidth();
     const int height = piece->GetHeight();
     canvas->Pen.SetColor(ink);
@@ -325,9 +325,9 @@ std::unique_ptr<TQBitmap> TSumFunc::Draw(TMathArgValues objects, TMathArgNodes n
     const int axis = upper->GetHeight() + formula->Y();
     // 6. Sign, limits and formula.
     canvas->TextOut((column - signWidth) / 2, upper->GetHeight(), sign);
-    canvas->Draw((column - upper->GetWidth()) / 2, 0, upper->Bitmap());
-    canvas->Draw((column - limit->GetWidth()) / 2, height - limit->GetHeight(), limit->Bitmap());
-    canvas->Draw(column, axis - formula->Y(), formula->Bitmap());
+    DrawPicture(canvas, (column - upper->GetWidth()) / 2, 0, upper.get());
+    DrawPicture(canvas, (column - limit->GetWidth()) / 2, height - limit->GetHeight(), limit.get());
+    DrawPicture(canvas, column, axis - formula->Y(), formula.get());
     piece->SetWidth(column + formula->GetWidth() + 1);
     piece->SetPoint(piece->GetWidth() / 2, axis);
     return piece;

@@ -459,8 +459,8 @@ std::unique_ptr<TQBitmap> TDivFunc::Draw(TMathArgValues objects, TMathArgNodes n
     auto piece = NewPiece(look, w, h);
     TCanvas* canvas = piece->Canvas();
     // 4-5. Numerator at the top, denominator at the bottom, both centred.
-    canvas->Draw((w - n->GetWidth()) / 2, 0, n->Bitmap());
-    canvas->Draw((w - d->GetWidth()) / 2, h - d->GetHeight(), d->Bitmap());
+    DrawPicture(canvas, (w - n->GetWidth()) / 2, 0, n.get());
+    DrawPicture(canvas, (w - d->GetWidth()) / 2, h - d->GetHeight(), d.get());
     // 6. The bar, columns 1 to w - 2.
     const int y = n->GetHeight() + 2;
     canvas->Pen.SetColor(look->GetFonts().Color());
@@ -528,12 +528,12 @@ std::unique_ptr<TQBitmap> TPowFunc::Draw(TMathArgValues objects, TMathArgNodes n
     // 4-6. The base at the bottom.
     const int baseTop = h - b->GetHeight();
     if (bracketBase) x += DrawLeftBracket(canvas, look, b->GetHeight(), x, baseTop - 1);
-    canvas->Draw(x, baseTop, b->Bitmap());
+    DrawPicture(canvas, x, baseTop, b.get());
     x += b->GetWidth();
     if (bracketBase) x += DrawRightBracket(canvas, look, b->GetHeight(), x, baseTop - 1);
     // 7-9. The exponent at the top.
     if (bracketExponent) x += DrawLeftBracket(canvas, look, e->GetHeight(), x, 0);
-    canvas->Draw(x, 0, e->Bitmap());
+    DrawPicture(canvas, x, 0, e.get());
     x += e->GetWidth();
     if (bracketExponent) x += DrawRightBracket(canvas, look, e->GetHeight(), x, 0);
     // 10. Cut the spare columns; the axis is the base's.

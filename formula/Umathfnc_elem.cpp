@@ -248,7 +248,7 @@ std::unique_ptr<TQBitmap> TSqrtFunc::Draw(TMathArgValues objects, TMathArgNodes 
     piece->SetWidth(arg->GetWidth() + w + 20);
     canvas->FillRect(TRect(0, 0, piece->GetWidth(), piece->GetHeight()));
     canvas->TextOut(0, 0, radical);
-    canvas->Draw(w, 2, arg->Bitmap());
+    DrawPicture(canvas, w, 2, arg.get());
     // 7. Cut the spare columns.
     piece->SetWidth(w + arg->GetWidth() + 3);
     // 8. The bar and its tick.

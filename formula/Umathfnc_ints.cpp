@@ -226,11 +226,11 @@ std::unique_ptr<TQBitmap> TIntSimpFunc::Draw(TMathArgValues objects, TMathArgNod
     canvas->TextRect(TRect(0, height / 3, s, 2 * height / 3), 0, height / 4, "\xF4");
     // 5. The limits.
     int x = s;
-    canvas->Draw(x, height - x1->GetHeight(), x1->Bitmap());
-    canvas->Draw(x, 0, x2->Bitmap());
+    DrawPicture(canvas, x, height - x1->GetHeight(), x1.get());
+    DrawPicture(canvas, x, 0, x2.get());
     x += std::max(x1->GetWidth(), x2->GetWidth()) / 2;
     // 6. The integrand.
-    canvas->Draw(x, axis - f->Y(), f->Bitmap());
+    DrawPicture(canvas, x, axis - f->Y(), f.get());
     x += f->GetWidth() + 3;
     // 7. "d".
     canvas->Font.SetName("Arial");
@@ -240,7 +240,7 @@ std::unique_ptr<TQBitmap> TIntSimpFunc::Draw(TMathArgValues objects, TMathArgNod
     canvas->TextOut(x, axis - canvas->TextHeight("d") / 2, "d");
     x += canvas->TextWidth("d") + 1;
     // 8. The variable, centred by its height.
-    canvas->Draw(x, axis - v->GetHeight() / 2, v->Bitmap());
+    DrawPicture(canvas, x, axis - v->GetHeight() / 2, v.get());
     x += v->GetWidth();
     // 9.
     piece->SetWidth(x + 1);

@@ -124,6 +124,17 @@ bool IsSumNode(TMathArgValues values, TMathArgNodes nodes, int count, int i) {
 
 } // namespace
 
+void DrawPicture(TCanvas* canvas, int x, int y, const TQBitmap* picture) {
+    if (canvas == nullptr || picture == nullptr) return;
+    const TFont font = canvas->Font;
+    const TColor color = canvas->Brush.Color();
+    const TBrushStyle style = canvas->Brush.Style();
+    picture->DrawOn(canvas, x, y, canvas->ClipRect());
+    canvas->Font = font;
+    canvas->Brush.SetColor(color);
+    canvas->Brush.SetStyle(style);
+}
+
 int MaxImageHeight(const TQBitmap* a, const TQBitmap* b) {
     return std::max(a != nullptr ? a->GetHeight() : 0, b != nullptr ? b->GetHeight() : 0);
 }

@@ -18,6 +18,12 @@
 
 #include <memory>
 
+// picture's pixels with its top left corner at (x, y) of canvas, as
+// canvas->Draw of its bitmap puts them, but a laid-out picture is drawn
+// straight there rather than on its own first. The canvas keeps its font
+// and brush.
+void DrawPicture(TCanvas* canvas, int x, int y, const TQBitmap* picture);
+
 // The larger of the two heights; a missing piece counts as 0 high.
 int MaxImageHeight(const TQBitmap* a, const TQBitmap* b);
 
