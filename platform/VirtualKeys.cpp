@@ -131,6 +131,10 @@ TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text
     return stroke;
 }
 
+int VirtualKeyOfQtKey(int qtKey, int qtModifiers) {
+    return VirtualKeyOf(qtKey, (qtModifiers & Qt::KeypadModifier) != 0);
+}
+
 int ButtonKey(int virtualKey) {
     if (virtualKey == VK_OEM_COMMA || virtualKey == VK_OEM_PERIOD) return VK_DECIMAL;
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9)

@@ -80,6 +80,10 @@ struct TKeyStroke {
 // own keys.
 TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text);
 
+// The virtual key of a Qt key as Windows names it (KeyDown and KeyUp of a
+// control): the numeric pad's keys as its own; 0 for a key without one.
+int VirtualKeyOfQtKey(int qtKey, int qtModifiers);
+
 // A virtual key as buttons are bound to it: the numeric pad's digits as the
 // digit keys, comma and period as the pad's decimal key, slash and minus as
 // the pad's divide and subtract; other keys stay.
