@@ -199,7 +199,7 @@ TEST(FramedEdit, CharCaseAppliesToEverythingThatEntersTheText) {
         TEditCharCase Case;
         const char* Want;
     } rows[] = {
-        // Typed letters kept their case in both modes once.
+        // Letters typed, set and pasted; the case of typed ones went unchecked.
         {ecLowerCase, "typed setpasted"},
         {ecUpperCase, "TYPED SETPASTED"},
         {ecNormal, "TyPeD SetPasted"},
