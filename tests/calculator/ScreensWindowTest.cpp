@@ -233,6 +233,26 @@ TEST_F(ScreensWindow, NoLeftoversAfterTheModeDialogOnEveryScreen) {
     }
 }
 
+TEST_F(ScreensWindow, NoLeftoversAfterThePlot) {
+    Type("1+2");
+    Key(Qt::Key_Return, "\r");
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        ChooseMode(mode);
+        Type("g");
+        Key(Qt::Key_F3); // PLOT
+        ASSERT_EQ(Current(), Calc->Dispatcher().Screen(scPlot));
+        Key(Qt::Key_F6); // CANCL
+        ExpectAsDrawnAfresh("plot cancelled");
+        Type("g");
+        Key(Qt::Key_F3);
+        Key(Qt::Key_F1); // EDIT: back to the dialog
+        ASSERT_EQ(Current(), Calc->Dispatcher().Screen(scPlotDlg));
+        Key(Qt::Key_Escape);
+        ExpectAsDrawnAfresh("plot dialog after the plot");
+    }
+}
+
 TEST_F(ScreensWindow, NoLeftoversAroundAndAfterMessagesAndMenus) {
     for (int i = 1; i <= 4; ++i) {
         Type(std::to_string(i) + "*7");
