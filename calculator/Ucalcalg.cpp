@@ -445,8 +445,9 @@ void TCalcAlg::DrawText(int firstScreenLine, int firstHistoryLine) {
 void TCalcAlg::DrawBrowseBar() {
     const int cellW = FLCD->CellWidth();
     const int cellH = FLCD->CellHeight();
-    const int top =
-        cellH * (FLCD->LineCount() + FFirstLine - FSelected - 1) + FLCD->UpRowSize() + 1;
+    // On the line's cells: one pixel higher, a stripe would stay under the
+    // status row.
+    const int top = FLCD->LineY(FSelected - FFirstLine);
     FLCD->InverseRect(TRect(1, top, cellW * (FLCD->Width() / cellW), top + cellH));
 }
 
