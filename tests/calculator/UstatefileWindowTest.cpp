@@ -7,6 +7,7 @@
 #include "calculator/Ucalchist.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcrpn.h"
+#include "calculator/Uparser.h"
 #include "calculator/Ustart.h"
 #include "components/Uactions.h"
 #include "platform/Dialogs.h"
@@ -80,6 +81,46 @@ TEST(StateFileWindow, WhatWasComputedAndSetComesBackAfterARestart) {
     ASSERT_EQ(history->EntryCount(), 1);
     EXPECT_EQ(history->GetStrings()[0], "5");
     EXPECT_EQ(history->GetStrings()[1], "2+3");
+    EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
+}
+
+// A vector of 90 non-integer elements: its picture is wider than any other
+// result's.
+AnsiString LongVector() {
+    AnsiString text = "[";
+    for (int i = 0; i < 90; ++i)
+        text += i ? ",1/7" : "1/7";
+    return text + "]";
+}
+
+// The reader refused the long vector's picture, which the writer had kept,
+// and lost that entry and every newer one.
+TEST(StateFileWindow, AHistoryWithAVeryWideResultComesBackWhole) {
+    TRestartRig rig;
+    const std::vector<AnsiString> lines{"1+1", LongVector(), "2*3", "10-4"};
+    {
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        TCalcParser* parser =
+            static_cast<TCalcAlg*>(calc->Dispatcher().Screen(scAlg))->GetCalcParser();
+        for (const AnsiString& line : lines) {
+            parser->Evaluate(line);
+            ASSERT_FALSE(parser->HasError()) << line << ": " << parser->ErrorText();
+        }
+        EXPECT_GT(parser->GetHistory()->GetImages().Get(4)->GetWidth(), 8192);
+    }
+    auto calc = rig.Start();
+    ASSERT_TRUE(calc->Started());
+    const TCalcHistory* history = calc->Dispatcher().Screen(scAlg)->GetHistoryLink()->GetHistory();
+    ASSERT_EQ(history->EntryCount(), 4);
+    for (int k = 0; k < 4; ++k) // entry 0 is the newest
+        EXPECT_EQ(history->GetStrings()[2 * k + 1], lines[3 - k]);
+    EXPECT_EQ(history->GetStrings()[0], "6");
+    EXPECT_EQ(history->GetResults().Get(2)->FType, moVector);
+    EXPECT_EQ(history->GetStrings()[6], "2");
+    // Both pictures of the wide entry were made again.
+    EXPECT_GT(history->GetImages().Get(4)->GetWidth(), 8192);
+    EXPECT_GT(history->GetImages().Get(5)->GetWidth(), 0);
     EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
 }
 
