@@ -144,10 +144,11 @@ bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     const std::string temp = target + ".tmp~";
     const int fd = CreateTemporary(temp, target);
     if (fd < 0) return Failed(false);
-    // 2. The bytes, the old permissions, on the disk before the rename.
+    // 2. The bytes and the old permissions. (No fsync: INI files are
+    //    written once per key; the rename is what keeps a program that
+    //    dies mid-write from leaving half a file.)
     bool ok = WriteAll(fd, bytes, target);
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = ::fdatasync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     // 3. The new file takes the old one's place in one step.

@@ -20,7 +20,7 @@ enum class TReadResult { Ok, CannotOpen, TooLarge };
 TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap);
 
 // Replaces the file at a native path by bytes: written beside it under a
-// temporary name, flushed to the disk and renamed over it (into the target
+// temporary name and renamed over it (into the target
 // of a symbolic link), keeping the old file's permissions. False when the
 // file could not be written: a folder that takes no temporary file, a full
 // disk; the old file is then untouched.
