@@ -16,6 +16,9 @@
 //   byte (L counts it), the formula's picture, the result's picture;
 //   a picture: int32 P = width x height, int32 X, int32 Y, int32 width,
 //   int32 height, then P int32 colours row by row from the top.
+// A picture of more than MaxPicturePixels is written as an empty one
+// (P, X, Y, width and height all 0) and made again at load: the result's
+// from the result, the formula's as the typed line in text.
 
 #include "platform/ByteStream.h"
 #include "platform/Classes.h"
@@ -29,8 +32,9 @@ public:
     static constexpr int MaxEntries = 100;
     // A line read back is at most this long; a longer one is damage.
     static constexpr int MaxLineLength = 1 << 20;
-    // A picture read back has at most this many pixels each way.
-    static constexpr int MaxPictureSide = 8192;
+    // A picture kept in the file has at most this many pixels, so that a
+    // full history stays far below the state file's cap.
+    static constexpr int MaxPicturePixels = 1 << 18;
 
     TCalcHistory() = default;
     TCalcHistory(const TCalcHistory&) = delete;
