@@ -342,7 +342,10 @@ void TCalc::Close() {
 }
 
 void TCalc::Update() {
-    repaint();
+    // The LCD alone, through the event loop as its changes go: repainting
+    // the whole face for every key was most of a key's cost.
+    if (TLCDDisplay* lcd = GetDisplay())
+        if (lcd->OnChange) lcd->OnChange();
 }
 
 void TCalc::MinimizeApplication() {

@@ -122,18 +122,23 @@ void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap*
     std::unique_ptr<TQBitmap> formula = PieceOf(formulaImage, taLeftJustify);
     std::unique_ptr<TQBitmap> picture = PieceOf(resultImage, taRightJustify);
     // 2. The oldest entry goes when the history is full.
-    if (EntryCount() >= MaxEntries) Delete(2 * (EntryCount() - 1));
+    if (EntryCount() >= MaxEntries) Remove(EntryCount() - 1);
     // 3. Insert, in front.
     FStrings.Insert(0, line);
     FStrings.Insert(0, text);
     FResults.Insert(0, std::move(copy));
     FImages.Insert(0, std::move(formula));
     FImages.Insert(0, std::move(picture));
+    ++FAdds;
 }
 
 void TCalcHistory::Delete(int line) {
     if (line < 0 || line >= FStrings.Count()) return;
-    const int entry = line / 2;
+    Remove(line / 2);
+    ++FRemovals;
+}
+
+void TCalcHistory::Remove(int entry) {
     FStrings.Delete(2 * entry + 1);
     FStrings.Delete(2 * entry);
     FResults.Delete(entry);
@@ -142,6 +147,7 @@ void TCalcHistory::Delete(int line) {
 }
 
 void TCalcHistory::Clear() {
+    ++FRemovals;
     FStrings.Clear();
     FResults.Clear();
     FImages.Clear();

@@ -25,6 +25,8 @@
 #include "values/Umathobj.h"
 #include "values/uQBitmap.h"
 
+#include <cstdint>
+
 class TMathParser;
 
 class TCalcHistory {
@@ -74,11 +76,20 @@ public:
     const TQBitmapList& GetImages() const { return FImages; }
     // True from a Load until the next Reround.
     bool NeedsReround() const { return FLoaded; }
+    // For whoever keeps a picture of the entries: the entries added so far
+    // (an Add keeps the entries before it, only the oldest may go), and
+    // the other changes (Delete, Clear).
+    std::uint64_t Adds() const { return FAdds; }
+    std::uint64_t Removals() const { return FRemovals; }
 
 private:
+    void Remove(int entry);
+
     TMathParser* FParser = nullptr;
     TStringList FStrings;
     TMathObjectList FResults;
     TQBitmapList FImages;
     bool FLoaded = false;
+    std::uint64_t FAdds = 0;
+    std::uint64_t FRemovals = 0;
 };
