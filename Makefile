@@ -2,7 +2,8 @@
 #              editor VQSkinEd into build/run/install (recorded for the user),
 #              start VQCalc with the default skin
 # make run-editor - the same, but start the skin editor VQSkinEd
-# make test  - install what is missing, build with the sanitizers, run every test
+# make test  - install what is missing, build with the sanitizers (the benchmarks
+#              too, which it does not run), run every test
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while,
 #              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
@@ -25,7 +26,7 @@ deps:
 	@tools/install-deps
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DVQ_BENCH=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

@@ -63,7 +63,7 @@ public:
     }
     TLCDDisplay* GetDisplay() override { return &LCD; }
     void ShowMsg(const AnsiString& text) override { Error = text; }
-    std::uint8_t GetAngle() const override { return 1; }
+    TAngleMeasure GetAngle() const override { return amRadian; }
     void Close() override {}
     void Update() override {}
     TLCDDisplay LCD;
@@ -107,6 +107,13 @@ int main(int argc, char** argv) {
                 Enter(window, screen, c.Text);
         })->MinTime(0.2);
     }
+    // The redraw a key costs with nothing changed in the history: the
+    // pictures in view put on the LCD again.
+    benchmark::RegisterBenchmark("redraw", [&window, &screen](benchmark::State& s) {
+        Enter(window, screen, Cases[0].Text);
+        for (auto _ : s)
+            screen.Redraw();
+    })->MinTime(0.2);
     TCollectingReporter reporter;
     RunBenchmarks(argc, argv, reporter);
 
@@ -123,5 +130,7 @@ int main(int argc, char** argv) {
         }
         std::printf("| %-20s | %10.1f |\n", Cases[i].Name, reporter.Micros(Cases[i].Name));
     }
+    std::printf("\nRedraw of the screen, the history unchanged: %.1f us\n",
+                reporter.Micros("redraw"));
     return 0;
 }

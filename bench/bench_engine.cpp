@@ -19,8 +19,13 @@
 #include "values/Ucomplex.h"
 #include "values/uQBitmap.h"
 
+// A peer that is not installed leaves its columns "n/a".
+#ifdef VQ_HAVE_QALCULATE
 #include <libqalculate/qalculate.h>
+#endif
+#ifdef VQ_HAVE_MUPARSER
 #include <muParser.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -144,6 +149,7 @@ void RegisterOurs(size_t index, TOurs* ours) {
 }
 
 void RegisterMu(size_t index) {
+#ifdef VQ_HAVE_MUPARSER
     const TCase& c = Cases[index];
     Register(BenchName(index, rMuParse), [c](benchmark::State& s) {
         mu::Parser p;
@@ -164,8 +170,12 @@ void RegisterMu(size_t index) {
             benchmark::DoNotOptimize(p.Eval());
         }
     });
+#else
+    (void)index;
+#endif
 }
 
+#ifdef VQ_HAVE_QALCULATE
 EvaluationOptions QalcOptions(const TCase& c) {
     EvaluationOptions eo;
     eo.approximation = APPROXIMATION_APPROXIMATE;
@@ -191,6 +201,12 @@ double InitQalculate() {
     const auto end = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
+#else
+void RegisterQalc(size_t) {}
+double InitQalculate() {
+    return 0;
+}
+#endif
 
 std::string Cell(double micros) {
     char text[32];

@@ -1,15 +1,21 @@
 // Times the typesetting of the algebraic screen's history in pictures mode:
 // BitmapListToBitmap of the pictures of N results (each an expression line
-// set left behind its marker and a result line set flush right), the cost
-// paid on each redraw. The pictures are drawn once beforehand; where the
-// engine draws none for a formula or a result, its text piece stands in.
+// set left behind its marker and a result line set flush right), what the
+// tape export pays and each redraw paid while the screen stacked every
+// piece again; then the redraw as the screen does it now, the pieces in
+// view of an LCD of the default skin's room put on it from the kept stack.
+// The pictures are drawn once beforehand; where the engine draws none for a
+// formula or a result, its text piece stands in.
 
 #include "bench/BenchSupport.h"
+#include "calculator/Ucalchist.h"
+#include "calculator/Uhistpic.h"
 #include "formula/MathParser.h"
 #include "platform/Graphics.h"
 #include "values/Umakegrph.h"
 #include "values/uQBitmap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -26,6 +32,11 @@ const char* const Formulas[] = {
 constexpr int FormulaCount = int(sizeof Formulas / sizeof Formulas[0]);
 const int Sizes[] = {10, 25, 100};
 constexpr int ScreenWidth = 240;
+// The default skin's LCD, 288 x 133: the pictures are 3 pixels narrower,
+// their room lies between the status row (11, and a line) and the soft keys
+// (12).
+constexpr int LCDWidth = 288 - 3;
+constexpr int LCDRoom = 133 - 11 - 1 - 12;
 
 std::unique_ptr<TQBitmap> OrText(std::unique_ptr<TQBitmap> picture, const AnsiString& text,
                                  const TMathParser& parser) {
@@ -65,6 +76,31 @@ std::unique_ptr<TQBitmapList> MakeHistory(int results, int& standIns) {
     return list;
 }
 
+// The same pieces as the screen's history holds them.
+std::unique_ptr<TCalcHistory> AsHistory(const TQBitmapList& list) {
+    auto history = std::make_unique<TCalcHistory>();
+    const TMathSingle result(TQComplex(1, 0));
+    for (int i = list.Count() - 2; i >= 0; i -= 2)
+        history->Add(&result, 6, list.Get(i + 1), list.Get(i), "1");
+    return history;
+}
+
+// The screen's way before it kept the stack: the pieces that reach into
+// the room copied and stacked afresh, their lowest rows put on the LCD.
+void DrawAfresh(const TCalcHistory& history, TCanvas* lcd) {
+    const TQBitmapList& images = history.GetImages();
+    TQBitmapList shown;
+    int height = 3;
+    for (int i = 0; i < images.Count() && height <= LCDRoom; ++i) {
+        shown.Add(images.Get(i));
+        height += images.Get(i)->GetHeight() + 1;
+    }
+    const std::unique_ptr<TBitmap> picture = BitmapListToBitmap(&shown, LCDWidth, clBlack, clWhite);
+    const int rows = std::min(picture->Height(), LCDRoom);
+    lcd->CopyRect(TRect(1, LCDRoom - rows, 1 + LCDWidth, LCDRoom), picture->Canvas(),
+                  TRect(0, picture->Height() - rows, LCDWidth, picture->Height()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +121,18 @@ int main(int argc, char** argv) {
                                      })
             ->MinTime(0.2);
     }
+    // The screen's redraw of the largest history, afresh and kept.
+    const std::unique_ptr<TCalcHistory> history = AsHistory(*histories.back());
+    TBitmap lcd(LCDWidth + 3, LCDRoom);
+    THistoryPicture kept;
+    benchmark::RegisterBenchmark("afresh", [&history, &lcd](benchmark::State& s) {
+        for (auto _ : s)
+            DrawAfresh(*history, lcd.Canvas());
+    })->MinTime(0.2);
+    benchmark::RegisterBenchmark("kept", [&history, &lcd, &kept](benchmark::State& s) {
+        for (auto _ : s)
+            kept.Draw(*history, LCDWidth, clBlack, clWhite, LCDRoom, lcd.Canvas(), 1, LCDRoom);
+    })->MinTime(0.2);
     TCollectingReporter reporter;
     RunBenchmarks(argc, argv, reporter);
 
@@ -104,5 +152,10 @@ int main(int argc, char** argv) {
     }
     std::printf("\n\"text only\": pieces the engine draws no picture for yet, set as their "
                 "text in bold Arial instead.\n");
+    std::printf("\nThe screen's redraw of the %d results, a room of %d x %d pixels:\n"
+                "  stacked afresh (the pieces in view copied):  %8.1f us\n"
+                "  from the kept stack:                         %8.1f us\n",
+                history->EntryCount(), LCDWidth, LCDRoom, reporter.Micros("afresh"),
+                reporter.Micros("kept"));
     return 0;
 }

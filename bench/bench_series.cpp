@@ -36,7 +36,8 @@ void Report(const char* name, const std::string& formula, double size) {
 
 int main(int argc, char** argv) {
     TBenchApp app(argc, argv);
-    const double terms = argc > 1 ? std::atof(argv[1]) : 1000000;
+    // By default the longest series and the most panels the engine takes.
+    const double terms = argc > 1 ? std::atof(argv[1]) : 300000;
     const double panels = argc > 2 ? std::atof(argv[2]) : 100000;
     const std::string n = std::to_string(static_cast<long long>(terms));
     Report("Sum", "Sum('n',1," + n + ",'n')", terms);

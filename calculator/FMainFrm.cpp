@@ -37,6 +37,10 @@
 
 namespace {
 
+AnsiString Counted(int n, const char* one, const char* many) {
+    return IntToStr(n) + " " + (n == 1 ? one : many);
+}
+
 // The tray's picture: a small calculator body with its LCD.
 QImage TrayPicture() {
     QImage image(32, 32, QImage::Format_ARGB32);
@@ -202,6 +206,13 @@ void TCalc::FormActivate() {
         setWindowTitle(QString());
         setWindowTitle(ToQString(FModel));
         repaint();
+        // What the state file lost is said once the window is up.
+        if (!FStateReport.empty())
+            QTimer::singleShot(0, this, [this] {
+                const AnsiString report = std::move(FStateReport);
+                FStateReport.clear();
+                MessageBox(report, "Error!", MB_ICONERROR);
+            });
     }
     // 2. Every time: the LCD and the screen, the idle count from 0.
     FDispatcher->Activated();
@@ -236,11 +247,23 @@ TStateParts TCalc::StateParts() {
     };
     TCalcObject* alg = FDispatcher->Screen(scAlg);
     parts.Algebra = screenBlock(alg);
-    parts.Stack = screenBlock(FDispatcher->Screen(scRPN));
+    if (TVariablesLink* link = alg ? alg->GetVariablesLink() : nullptr)
+        parts.Algebra.Contents = [link] {
+            return Counted(int(link->GetVariables().size()), "variable", "variables");
+        };
+    TCalcObject* rpn = FDispatcher->Screen(scRPN);
+    parts.Stack = screenBlock(rpn);
+    if (auto* stack = dynamic_cast<TCalcRPN*>(rpn))
+        parts.Stack.Contents = [stack] {
+            return Counted(stack->GetStack().Count(), "stack item", "stack items");
+        };
     if (THistoryLink* link = alg ? alg->GetHistoryLink() : nullptr) {
         TCalcHistory* history = link->GetHistory();
         parts.History.Save = [history](TByteStream* f) { return history->Save(f); };
         parts.History.Load = [history](TByteStream* f) { return history->Load(f); };
+        parts.History.Contents = [history] {
+            return Counted(history->EntryCount(), "history entry", "history entries");
+        };
     }
     return parts;
 }
@@ -252,17 +275,21 @@ void TCalc::LoadState() {
     skin.Angle = FDispatcher->FStartAngle;
     skin.Precision = FDispatcher->FStartPrecision;
     skin.StayOnTop = FStayOnTop;
-    LoadStateFile(StateFilePath(), StateParts(), [this, &skin](const TStateHeader& read) {
-        const TStateHeader h = SanitizedHeader(read, skin);
-        FDispatcher->FStartBase = std::uint8_t(h.Base);
-        FDispatcher->FStartMode = std::uint8_t(h.Mode);
-        FDispatcher->FStartAngle = TAngleMeasure(h.Angle);
-        FDispatcher->FStartPrecision = h.Precision;
-        // The history's texts are rounded with the precision they come back to.
-        FDispatcher->SetPrecision(h.Precision);
-        FStayOnTop = h.StayOnTop != 0;
-        PlaceWindow(h.Left, h.Top);
-    });
+    const TStateParts parts = StateParts();
+    const TStateRead read =
+        LoadStateFile(StateFilePath(), parts, [this, &skin](const TStateHeader& read) {
+            const TStateHeader h = SanitizedHeader(read, skin);
+            FDispatcher->FStartBase = std::uint8_t(h.Base);
+            FDispatcher->FStartMode = std::uint8_t(h.Mode);
+            FDispatcher->FStartAngle = TAngleMeasure(h.Angle);
+            FDispatcher->FStartPrecision = h.Precision;
+            // The history's texts are rounded with the precision they come back to.
+            FDispatcher->SetPrecision(h.Precision);
+            FStayOnTop = h.StayOnTop != 0;
+            PlaceWindow(h.Left, h.Top);
+        });
+    FKeepStateFile = read.KeepFile();
+    FStateReport = StateReport(StateFilePath(), read, parts);
     if (FStayOnTop) SetStayOnTop(true);
 }
 
@@ -278,6 +305,9 @@ void TCalc::PlaceWindow(int left, int top) {
 }
 
 void TCalc::SaveState() {
+    // A file that could not be read, or damaged and not kept aside, is the
+    // user's only copy of the earlier runs.
+    if (FKeepStateFile) return;
     TStateHeader h;
     h.Base = FDispatcher->Base();
     h.Mode = FDispatcher->Mode();
@@ -312,7 +342,10 @@ void TCalc::Close() {
 }
 
 void TCalc::Update() {
-    repaint();
+    // The LCD alone, through the event loop as its changes go: repainting
+    // the whole face for every key was most of a key's cost.
+    if (TLCDDisplay* lcd = GetDisplay())
+        if (lcd->OnChange) lcd->OnChange();
 }
 
 void TCalc::MinimizeApplication() {

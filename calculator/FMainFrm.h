@@ -110,10 +110,15 @@ public:
     void DrawLogo();
 
     // The state file, vqcalc.dat in the skin folder: read at the end of a
-    // complete construction, written by FormDestroy after a complete start.
+    // complete construction, written by FormDestroy after a complete start
+    // (and at the end of the desktop session), unless the file could not be
+    // read or was damaged and could not be kept aside. What was wrong with
+    // it is shown once, after the first activation (StateReport).
     void LoadState();
     void SaveState();
     AnsiString StateFilePath() const;
+    // The message about the state file still to be shown (empty: none).
+    const AnsiString& PendingStateReport() const { return FStateReport; }
     TStateParts StateParts();
     void PlaceWindow(int left, int top);
 
@@ -167,6 +172,8 @@ private:
     bool FShowLogo = false;
     bool FFirstActivationDone = false;
     bool FDestroyed = false;
+    bool FKeepStateFile = false;
+    AnsiString FStateReport;
     TAutoHide FAutoHide;
     bool FDragging = false;
     int FDragX = 0;

@@ -246,6 +246,9 @@ public:
     void OpenWindow();
     // Puts the saved canvas back; the LCD is in its normal state again.
     void CloseWindow();
+    // Blank cells, and paper from below the status row down to the soft
+    // keys: where a screen draws itself anew.
+    void ClearTextArea();
     bool IsWindow() const { return FWindowOpen; }
     const TRect& WindowRect() const { return FWindowRect; }
     void DrawFrame(const TRect& r);
@@ -296,6 +299,8 @@ private:
     void PadStatusText();
     int StatusRowLength() const;
     void InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor b, bool others);
+    // Clears on the canvas the lines a window frame cuts.
+    void ClearCutLines(const TRect& frame);
 
     int FLeft = 0;
     int FTop = 0;

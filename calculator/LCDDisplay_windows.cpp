@@ -21,6 +21,13 @@ void ReplaceFirst(AnsiString& s, const AnsiString& what, char a, char b) {
     s[at + 1] = b;
 }
 
+// Only blanks: a label may start with a glyph below 0x20 (the arrow of TOP).
+AnsiString TrimBlanks(const AnsiString& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == AnsiString::npos) return AnsiString();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace
 
 // ---------------------------------------------------- status row, soft keys
@@ -72,7 +79,7 @@ void TLCDDisplay::SetFuncKey(int index, const AnsiString& label) {
         stored = text;
         text = Copy(text, 1, room);
     } else {
-        text = Trim(text);
+        text = TrimBlanks(text);
         stored = text;
     }
     // 2. The plate in the small font's paper (the ink colour).
@@ -110,8 +117,34 @@ void TLCDDisplay::OpenWindow(int x, int y, int width, int height) {
     const TRect all(0, 0, FWidth, FHeight);
     FWindowSave.Canvas()->CopyRect(all, GetCanvas(), all);
     FWindowRect = TRect(x - 1, y + FUpRowSize - 1, x + width + 1, y + height + 1);
+    ClearCutLines(FWindowRect);
     DrawFrame(FWindowRect);
     FWindowOpen = true;
+}
+
+// Lines the frame covers in part would show pieces of their glyphs beside
+// it: they go, from edge to edge, with the strips above the top line and
+// below the bottom one when those lines go. Lines clear of the frame stay.
+void TLCDDisplay::ClearCutLines(const TRect& frame) {
+    if (FCellHeight <= 0) return;
+    const int textTop = FUpRowSize;
+    const int textBottom = FHeight - FDownRowSize;
+    int top = textBottom;
+    int bottom = textTop;
+    for (int line = 0; line < FLineCount; ++line) {
+        const int y = LineY(line);
+        if (y + FCellHeight <= frame.Top || y >= frame.Bottom) continue;
+        top = std::min(top, line == FLineCount - 1 ? textTop : y);
+        bottom = std::max(bottom, line == 0 ? textBottom : y + FCellHeight);
+    }
+    if (top >= bottom) return;
+    GetCanvas()->Brush.SetColor(FColor);
+    GetCanvas()->FillRect(TRect(0, top, FWidth, bottom));
+}
+
+void TLCDDisplay::ClearTextArea() {
+    ClearDispBuffor();
+    ClearRect(TRect(0, FUpRowSize, FWidth, FHeight - FDownRowSize));
 }
 
 void TLCDDisplay::OpenWindow() {

@@ -7,7 +7,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -445,8 +444,9 @@ void TCalcAlg::DrawText(int firstScreenLine, int firstHistoryLine) {
 void TCalcAlg::DrawBrowseBar() {
     const int cellW = FLCD->CellWidth();
     const int cellH = FLCD->CellHeight();
-    const int top =
-        cellH * (FLCD->LineCount() + FFirstLine - FSelected - 1) + FLCD->UpRowSize() + 1;
+    // On the line's cells: one pixel higher, a stripe would stay under the
+    // status row.
+    const int top = FLCD->LineY(FSelected - FFirstLine);
     FLCD->InverseRect(TRect(1, top, cellW * (FLCD->Width() / cellW), top + cellH));
 }
 
@@ -457,23 +457,9 @@ void TCalcAlg::DrawPictures(bool inputShown) {
     TCanvas* canvas = FLCD->GetCanvas();
     canvas->Brush.SetColor(FLCD->Color());
     canvas->FillRect(TRect(0, top, FLCD->Width() + 1, bottom));
-    // Only the newest pictures that reach into the room are composed.
-    const TQBitmapList& images = FCalcParser->GetHistory()->GetImages();
-    const int room = bottom - top;
-    TQBitmapList shown;
-    int height = 3;
-    for (int i = 0; i < images.Count() && height <= room; ++i) {
-        shown.Add(images.Get(i));
-        height += images.Get(i)->GetHeight() + 1;
-    }
-    const std::unique_ptr<TBitmap> picture =
-        BitmapListToBitmap(&shown, FLCD->Width() - 3, FLCD->FontColor(), FLCD->Color());
-    if (!picture || room <= 0) return;
-    // The lowest rows, 1:1: the newest entries stand right above the line.
-    const int rows = std::min(picture->Height(), room);
-    const int w = picture->Width();
-    canvas->CopyRect(TRect(1, bottom - rows, 1 + w, bottom), picture->Canvas(),
-                     TRect(0, picture->Height() - rows, w, picture->Height()));
+    // The newest entries stand right above the line.
+    FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3, FLCD->FontColor(),
+                         FLCD->Color(), bottom - top, canvas, 1, bottom);
 }
 
 // ------------------------------------------------------------ state block
@@ -505,6 +491,12 @@ void TCalcAlg::SetAngleMeasure(TAngleMeasure angle) {
 
 void TCalcAlg::SetPrecision(int precision) {
     FCalcParser->SetPrecision(precision);
+    FHistoryPicture.Invalidate();
+}
+
+void TCalcAlg::SetGraphics(bool on) {
+    FGraphics = on;
+    FHistoryPicture.Invalidate();
 }
 
 std::vector<std::pair<AnsiString, AnsiString>> TCalcAlg::GetVariables() const {

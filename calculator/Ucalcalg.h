@@ -14,6 +14,7 @@
 
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
+#include "calculator/Uhistpic.h"
 #include "calculator/Uparser.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
     int GetBrowse() const { return FBrowse; }
     int GetSelected() const { return FSelected; }
     int GetFirstLine() const { return FFirstLine; }
+    // The history's pictures as kept between redraws.
+    const THistoryPicture& GetHistoryPicture() const { return FHistoryPicture; }
 
     // ------------------------------------------------------- typed links
     TComputeLink* GetComputeLink() override { return this; }
@@ -67,7 +70,7 @@ public:
     std::vector<std::pair<AnsiString, AnsiString>> GetVariables() const override;
     void InsertName(const AnsiString& name) override;
     bool GetGraphics() const override { return FGraphics; }
-    void SetGraphics(bool on) override { FGraphics = on; }
+    void SetGraphics(bool on) override;
     TCalcHistory* GetHistory() override { return FCalcParser->GetHistory(); }
 
 private:
@@ -89,6 +92,7 @@ private:
     void DrawPictures(bool inputShown);
 
     std::unique_ptr<TCalcParser> FCalcParser;
+    THistoryPicture FHistoryPicture;
     bool FGraphics = false;
     int FSelected = 0;
     int FFirstLine = 0;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -50,9 +51,13 @@ constexpr TTypedKey kTypedKeys[] = {
 
 TCalcComponent::TCalcComponent(int x, int y, TCalcDialog* dialog)
     : FLCD(dialog ? dialog->GetLCD() : nullptr), FDialog(dialog),
-      FX(x + (dialog ? dialog->Left() : 0)), FY(y + (dialog ? dialog->Top() : 0)) {}
+      FX(x + (dialog ? dialog->Left() : 0)), FY(y + (dialog ? dialog->Top() : 0)), FPlacedY(FY) {}
 
 void TCalcComponent::InsertChar(int) {}
+
+int TCalcComponent::Height() const {
+    return FLCD ? FLCD->CellHeight() : 0;
+}
 
 // -------------------------------------------------------------- TCalcLabel
 
@@ -66,6 +71,10 @@ void TCalcLabel::Draw() {
 }
 
 void TCalcLabel::KeyPress(std::uint8_t&) {}
+
+int TCalcLabel::Height() const {
+    return FLCD ? FLCD->ModeFont().GlyphHeight() : 0;
+}
 
 // --------------------------------------------------------------- TCalcEdit
 
@@ -231,9 +240,13 @@ TCalcDialog::TCalcDialog(const AnsiString& title, TCalcWindow* owner) : TCalcObj
     //    without a mode font has no columns, a long title no marks.
     const int glyph = FLCD ? FLCD->ModeFont().GlyphWidth() : 0;
     const int columns = glyph > 0 ? FLCD->Width() / glyph : 0;
+    //    The marks keep a blank cell from the brackets, which they would
+    //    otherwise run into.
     const int k = std::max((columns - static_cast<int>(title.size()) - 2) / 2, 0);
-    const AnsiString marks(static_cast<size_t>(k), static_cast<char>(glDialogTitle));
-    FTitle = marks + "[" + title + "]" + marks;
+    const AnsiString marks(static_cast<size_t>(std::max(k - 1, 0)),
+                           static_cast<char>(glDialogTitle));
+    const AnsiString gap = k > 0 ? " " : "";
+    FTitle = marks + gap + "[" + title + "]" + gap + marks;
     // 2. The covered area: the text area between the status and soft-key rows.
     if (FLCD) {
         FTop = FLCD->UpRowSize() + 1;
@@ -253,6 +266,51 @@ TCalcComponent* TCalcDialog::AddControl(std::unique_ptr<TCalcComponent> control)
 
 TCalcComponent* TCalcDialog::Control(int index) const {
     return index >= 0 && index < ControlCount() ? FControls[index].get() : nullptr;
+}
+
+void TCalcDialog::LayOutRows() {
+    if (!FLCD) return;
+    // 1. The rows at the places given: a control placed less than the
+    //    smaller font's height from the one before shares its row.
+    struct TRow {
+        std::vector<TCalcComponent*> Controls;
+        int Top;
+        int Bottom;
+    };
+    const int titleHeight = FLCD->ModeFont().GlyphHeight();
+    const int near = std::min(FLCD->CellHeight(), titleHeight);
+    std::vector<TRow> rows;
+    for (const auto& owned : FControls) {
+        TCalcComponent* c = owned.get();
+        c->MoveTo(c->PlacedY());
+        const int top = c->PlacedY();
+        const int bottom = top + c->Height();
+        TRow* last = rows.empty() ? nullptr : &rows.back();
+        if (last && std::abs(top - last->Controls.back()->PlacedY()) < near) {
+            last->Controls.push_back(c);
+            last->Top = std::min(last->Top, top);
+            last->Bottom = std::max(last->Bottom, bottom);
+        } else {
+            rows.push_back({{c}, top, bottom});
+        }
+    }
+    // 2. They stay when each clears the one above (a row the LCD has no room
+    //    for is cut off either way).
+    int above = TitleY() + titleHeight;
+    bool fits = true;
+    for (const TRow& row : rows) {
+        fits = fits && row.Top >= above;
+        above = row.Bottom;
+    }
+    if (fits) return;
+    // 3. Otherwise a row's height apart, each control centred in its row.
+    const int cell = std::max(FLCD->CellHeight(), titleHeight);
+    int top = TitleY() + titleHeight + 1;
+    for (const TRow& row : rows) {
+        for (TCalcComponent* c : row.Controls)
+            c->MoveTo(top + (cell - c->Height()) / 2);
+        top += cell + 1;
+    }
 }
 
 // ------------------------------------------------------------------ focus
@@ -316,6 +374,7 @@ void TCalcDialog::Activate() {
     SetSoftKey(5, "CANCL", kCancel);
     SetSoftKey(6, "OK", kOK);
     if (!FControls.empty() && FLCD && !HasSavedArea()) {
+        LayOutRows();
         SaveArea(CoveredRect());
         // A text field edits in the input line; what was typed there before
         // comes back when the dialog closes.
@@ -345,9 +404,13 @@ void TCalcDialog::Close() {
     TCalcObject::Close();
 }
 
+int TCalcDialog::TitleY() const {
+    return FTop + 1;
+}
+
 void TCalcDialog::Redraw() {
     if (!FLCD) return;
-    DrawText(0, FLCD->UpRowSize() + 2, FTitle, lfMode);
+    DrawText(0, TitleY(), FTitle, lfMode);
     for (const auto& control : FControls)
         control->Draw();
 }

@@ -55,8 +55,15 @@ public:
     // Ends an editing that is under way as CANCL would; the base has none.
     virtual void CancelEditing() {}
 
+    // The height of the row it draws: one cell of its font.
+    virtual int Height() const;
+
     int X() const { return FX; }
     int Y() const { return FY; }
+    // Where the constructor placed it; the dialog may move it down (MoveTo)
+    // when its rows would run into each other there.
+    int PlacedY() const { return FPlacedY; }
+    void MoveTo(int y) { FY = y; }
     bool Focusable() const { return FFocusable; }
     bool Focused() const { return FFocused; }
     void SetFocused(bool focused) { FFocused = focused; }
@@ -67,6 +74,7 @@ protected:
     TCalcDialog* FDialog; // borrowed: the dialog owns its controls
     int FX;
     int FY;
+    int FPlacedY;
     bool FEditing = false;
     bool FFocused = false;
     bool FFocusable = true;
@@ -77,6 +85,8 @@ class TCalcLabel : public TCalcComponent {
 public:
     TCalcLabel(int x, int y, TCalcDialog* dialog, const AnsiString& text);
     void Draw() override;
+    // A cell of the mode font.
+    int Height() const override;
     void KeyPress(std::uint8_t& code) override;
     const AnsiString& Text() const { return FText; }
 
@@ -186,6 +196,8 @@ public:
 
     // ------------------------------------------------------------- state
     const AnsiString& Title() const { return FTitle; }
+    // Top of the title line.
+    int TitleY() const;
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TCalcComponent* Control(int index) const;
     int Focus() const { return FFocus; }
@@ -202,6 +214,10 @@ public:
     void InvertArea(const TRect& r);
 
 private:
+    // The controls' rows at their places when the fonts' cells fit there,
+    // else one cell of the taller font and a pixel apart below the title,
+    // in the same order.
+    void LayOutRows();
     // Steps from the focus by step (+1 or -1), wrapping, to the next
     // focusable control; the focus stays when no other can take it.
     void StepFocus(int step);

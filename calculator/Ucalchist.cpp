@@ -1,6 +1,7 @@
 #include "calculator/Ucalchist.h"
 
 #include "formula/MathParser.h"
+#include "values/Umakegrph.h"
 
 #include <cstring>
 #include <vector>
@@ -15,14 +16,21 @@ bool Fits(TByteStream& f, int64_t bytes) {
     return left < 0 || bytes <= left;
 }
 
+bool Keeps(const TQBitmap& picture) {
+    const int64_t w = picture.GetWidth(), h = picture.GetHeight();
+    return w > 0 && h > 0 && w * h <= TCalcHistory::MaxPicturePixels;
+}
+
+// The picture record; a picture too large to keep goes as an empty one.
 int WritePicture(TByteStream& f, const TQBitmap& picture) {
-    const int w = picture.GetWidth();
-    const int h = picture.GetHeight();
+    const bool kept = Keeps(picture);
+    const int w = kept ? picture.GetWidth() : 0;
+    const int h = kept ? picture.GetHeight() : 0;
     std::vector<uint8_t> out;
     out.reserve(20 + 4 * size_t(w) * size_t(h));
     PutInt32LE(out, w * h);
-    PutInt32LE(out, picture.X());
-    PutInt32LE(out, picture.Y());
+    PutInt32LE(out, kept ? picture.X() : 0);
+    PutInt32LE(out, kept ? picture.Y() : 0);
     PutInt32LE(out, w);
     PutInt32LE(out, h);
     for (int y = 0; y < h; ++y) {
@@ -43,9 +51,9 @@ std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
     const int32_t y = GetInt32LE(header + 8);
     const int32_t w = GetInt32LE(header + 12);
     const int32_t h = GetInt32LE(header + 16);
-    if (w < 0 || h < 0 || w > TCalcHistory::MaxPictureSide || h > TCalcHistory::MaxPictureSide)
+    if (w < 0 || h < 0 || int64_t(w) * h != count || count > TCalcHistory::MaxPicturePixels ||
+        !Fits(f, 4 * int64_t(count)))
         return nullptr;
-    if (int64_t(w) * h != count || !Fits(f, 4 * int64_t(count))) return nullptr;
     std::vector<uint8_t> pixels(4 * size_t(count));
     if (f.Read(pixels.data(), pixels.size()) != pixels.size()) return nullptr;
     TBitmap bitmap(w, h);
@@ -84,6 +92,18 @@ AnsiString RoundedText(const TMathObject& result, int precision) {
     }
 }
 
+// A picture that was too large to keep, made again: the result's from the
+// result, as the evaluation made it; the formula's from the typed line.
+void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMathParser* parser) {
+    if (!parser || picture->GetWidth() > 0) return;
+    if (auto made = result.GetImage(parser, parser->GetBaseSize())) picture = std::move(made);
+}
+void Remake(std::unique_ptr<TQBitmap>& picture, const AnsiString& line, TMathParser* parser) {
+    if (!parser || picture->GetWidth() > 0 || line.empty()) return;
+    picture = MakeTextImage(line, parser->GetBaseSize(), parser->GetFonts().Color(),
+                            parser->GetBackColor());
+}
+
 std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source, TAlignment align) {
     auto piece = source ? std::make_unique<TQBitmap>(source) : std::make_unique<TQBitmap>(clWhite);
     piece->SetAlign(align);
@@ -102,18 +122,23 @@ void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap*
     std::unique_ptr<TQBitmap> formula = PieceOf(formulaImage, taLeftJustify);
     std::unique_ptr<TQBitmap> picture = PieceOf(resultImage, taRightJustify);
     // 2. The oldest entry goes when the history is full.
-    if (EntryCount() >= MaxEntries) Delete(2 * (EntryCount() - 1));
+    if (EntryCount() >= MaxEntries) Remove(EntryCount() - 1);
     // 3. Insert, in front.
     FStrings.Insert(0, line);
     FStrings.Insert(0, text);
     FResults.Insert(0, std::move(copy));
     FImages.Insert(0, std::move(formula));
     FImages.Insert(0, std::move(picture));
+    ++FAdds;
 }
 
 void TCalcHistory::Delete(int line) {
     if (line < 0 || line >= FStrings.Count()) return;
-    const int entry = line / 2;
+    Remove(line / 2);
+    ++FRemovals;
+}
+
+void TCalcHistory::Remove(int entry) {
     FStrings.Delete(2 * entry + 1);
     FStrings.Delete(2 * entry);
     FResults.Delete(entry);
@@ -122,6 +147,7 @@ void TCalcHistory::Delete(int line) {
 }
 
 void TCalcHistory::Clear() {
+    ++FRemovals;
     FStrings.Clear();
     FResults.Clear();
     FImages.Clear();
@@ -167,6 +193,8 @@ int TCalcHistory::Load(TByteStream* f) {
         if (!formula) return 11;
         std::unique_ptr<TQBitmap> picture = ReadPicture(*f);
         if (!picture) return 11;
+        Remake(formula, line, FParser);
+        Remake(picture, *result, FParser);
         Add(result.get(), precision, picture.get(), formula.get(), line);
         FLoaded = true;
     }

@@ -16,11 +16,16 @@
 //   byte (L counts it), the formula's picture, the result's picture;
 //   a picture: int32 P = width x height, int32 X, int32 Y, int32 width,
 //   int32 height, then P int32 colours row by row from the top.
+// A picture of more than MaxPicturePixels is written as an empty one
+// (P, X, Y, width and height all 0) and made again at load: the result's
+// from the result, the formula's as the typed line in text.
 
 #include "platform/ByteStream.h"
 #include "platform/Classes.h"
 #include "values/Umathobj.h"
 #include "values/uQBitmap.h"
+
+#include <cstdint>
 
 class TMathParser;
 
@@ -29,8 +34,9 @@ public:
     static constexpr int MaxEntries = 100;
     // A line read back is at most this long; a longer one is damage.
     static constexpr int MaxLineLength = 1 << 20;
-    // A picture read back has at most this many pixels each way.
-    static constexpr int MaxPictureSide = 8192;
+    // A picture kept in the file has at most this many pixels, so that a
+    // full history stays far below the state file's cap.
+    static constexpr int MaxPicturePixels = 1 << 18;
 
     TCalcHistory() = default;
     TCalcHistory(const TCalcHistory&) = delete;
@@ -70,11 +76,20 @@ public:
     const TQBitmapList& GetImages() const { return FImages; }
     // True from a Load until the next Reround.
     bool NeedsReround() const { return FLoaded; }
+    // For whoever keeps a picture of the entries: the entries added so far
+    // (an Add keeps the entries before it, only the oldest may go), and
+    // the other changes (Delete, Clear).
+    std::uint64_t Adds() const { return FAdds; }
+    std::uint64_t Removals() const { return FRemovals; }
 
 private:
+    void Remove(int entry);
+
     TMathParser* FParser = nullptr;
     TStringList FStrings;
     TMathObjectList FResults;
     TQBitmapList FImages;
     bool FLoaded = false;
+    std::uint64_t FAdds = 0;
+    std::uint64_t FRemovals = 0;
 };

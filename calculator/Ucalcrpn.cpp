@@ -154,12 +154,12 @@ void TCalcRPN::Redraw() {
         FLCD->SetLine(first + i, text, taRightJustify, k + 1);
     }
     if (input) FLCD->ShowInputBuffer();
-    // 4. The selected level's bar.
+    // 4. The selected level's bar, on its line's cells: one pixel higher
+    //    it would leave a stripe under the status row that no line redraws.
     if (FBrowse) {
         const int ch = FLCD->CellHeight();
         const int cw = FLCD->CellWidth();
-        const int top =
-            ch * (FLCD->LineCount() + FFirstLine - FSelected - 1) + FLCD->UpRowSize() + 1;
+        const int top = FLCD->LineY(FSelected - FFirstLine);
         FLCD->InverseRect(TRect(1, top, cw * (FLCD->Width() / cw), top + ch));
     }
 }
@@ -251,6 +251,10 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
     case kClear:
         FStack->Clear();
         break;
+    case kDrop:
+    case kSwap:
+        LevelOneCommand(code);
+        break;
     case kUp:
     case kDown:
         if (!empty || FStack->Count() == 0) {
@@ -266,6 +270,17 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         return false;
     }
     return true;
+}
+
+// DROP and SWAP of the face outside browse mode: the browse commands on
+// level 1 (and 2). Too few levels leave the stack's message and beep.
+void TCalcRPN::LevelOneCommand(std::uint8_t code) {
+    if (!GetInput().empty() && !PushInput(GetInput())) return;
+    if (code == kDrop)
+        FStack->Drop(0);
+    else
+        FStack->Swap(1, 0);
+    if (FStack->Error()) Refuse();
 }
 
 void TCalcRPN::MoveCursor(std::uint8_t code) {

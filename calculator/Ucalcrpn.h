@@ -84,6 +84,8 @@ private:
     bool EntryKey(std::uint8_t code);
     void BrowseKey(std::uint8_t& code);
     void MoveCursor(std::uint8_t code);
+    // DROP (level 1) and SWAP (levels 1 and 2) outside browse mode.
+    void LevelOneCommand(std::uint8_t code);
     void MoveSelection(int step);
     // The display text of the selected level, without a leading ":".
     AnsiString SelectedText() const;

@@ -23,6 +23,7 @@ public:
     virtual TAngleMeasure GetAngle() const = 0;
     // Closes the window: the program writes its state file and ends.
     virtual void Close() = 0;
-    // Shows at once what the screens drew on the LCD (the form's Update).
+    // Shows what the screens drew on the LCD: its view repaints, not the
+    // window.
     virtual void Update() = 0;
 };

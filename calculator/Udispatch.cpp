@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 // A refused key.
@@ -184,6 +186,21 @@ TImgButton* TActionDispatcher::ButtonOfAction(std::uint8_t code, std::uint8_t& s
     return nullptr;
 }
 
+std::uint8_t TActionDispatcher::TypedAction(int ch) const {
+    // A sign that a template put after the cursor ("}" and ";" of "{;}", the
+    // second quote) is typed over: the cursor steps past it, so that
+    // {1;2} typed as it reads gives {1;2}.
+    const TLCDDisplay* lcd = LCD();
+    if (lcd && std::strchr("};\"'", ch)) {
+        const AnsiString& line = lcd->InputBuffer();
+        const int at = lcd->BufferPos();
+        if (at >= 1 && at <= static_cast<int>(line.size()) &&
+            static_cast<unsigned char>(line[static_cast<size_t>(at - 1)]) == ch)
+            return acRight;
+    }
+    return TypedCharAction(ch);
+}
+
 std::uint8_t TActionDispatcher::KeyCodeOf(TImgButton& button, bool& typed) {
     if (FShift != shAlpha) return ButtonCode(button);
     typed = button.Char() != 0;
@@ -205,7 +222,7 @@ void TActionDispatcher::FormKeyDown(const TKeyStroke& stroke) {
         std::uint8_t code = acNone;
         bool typed = false;
         if (byChar) {
-            const std::uint8_t action = TypedCharAction(stroke.Char);
+            const std::uint8_t action = TypedAction(stroke.Char);
             std::uint8_t state = shNone;
             button = ButtonOfAction(action, state);
             if (button) {
@@ -303,6 +320,7 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
         if (code == acCancel || code == acOK) {
             lcd->CloseWindow();
             RestoreSoftKeys();
+            RedrawAfresh();
         } else {
             RefuseBeep();
         }
@@ -319,10 +337,12 @@ void TActionDispatcher::ExecAction(std::uint8_t code) {
             FMenus.Choose(lcd->MenuResult());
             lcd->CloseMenu();
             RestoreSoftKeys();
+            RedrawAfresh();
             MenuDone(-1);
         } else if (code == acCancel) {
             lcd->CloseMenu();
             RestoreSoftKeys();
+            RedrawAfresh();
         }
         return;
     }
@@ -359,6 +379,19 @@ void TActionDispatcher::ScreenDone() {
         PlotScreen(true);
     else if (FPrevScreen)
         MakeCurrent(FPrevScreen);
+}
+
+// What a window, dialog or the plot covered is drawn by the screen beneath
+// anew, on an empty text area: pixels kept from before it opened may be
+// stale, and a screen draws only its own cells.
+void TActionDispatcher::ClearForScreen() {
+    if (TLCDDisplay* lcd = LCD())
+        if (FScreen && lcd->LCDMode() == lcdNormal) lcd->ClearTextArea();
+}
+
+void TActionDispatcher::RedrawAfresh() {
+    ClearForScreen();
+    if (FScreen) FScreen->Redraw();
 }
 
 void TActionDispatcher::CloseProgram() {
@@ -422,6 +455,7 @@ void TActionDispatcher::ModeDialog(bool closing) {
         return;
     }
     FScreen = FPrevScreen;
+    ClearForScreen();
     const std::uint8_t mode = FMode;
     if (dialog && dialog->GetCloseResult() != 0 && settings) ApplySettings(settings->GetSettings());
     if (FScreen) FScreen->Activate();
@@ -467,6 +501,7 @@ void TActionDispatcher::PlotDialog(bool closing) {
     } else {
         FScreen = FPrevScreen;
     }
+    ClearForScreen();
     if (FScreen) FScreen->Activate();
     if (FScreen == FPrevScreen) PutBackInput();
 }
@@ -481,6 +516,7 @@ void TActionDispatcher::PlotScreen(bool closing) {
     } else {
         FScreen = FPrevScreen;
     }
+    ClearForScreen();
     if (FScreen) FScreen->Activate();
     if (FScreen == FPrevScreen) PutBackInput();
 }

@@ -213,7 +213,12 @@ private:
     // The first button with the action, unshifted before first shift before
     // second shift; state is the shift state it needs.
     TImgButton* ButtonOfAction(std::uint8_t code, std::uint8_t& state) const;
+    // The action a typed character stands for, at the input line's cursor.
+    std::uint8_t TypedAction(int ch) const;
     void HandleCode(std::uint8_t code);
+    // The text area emptied for the current screen, which draws itself anew.
+    void ClearForScreen();
+    void RedrawAfresh();
     bool TrySetMode(std::uint8_t mode);
     void ScreenDone();
     void MakeCurrent(TCalcObject* screen);

@@ -4,6 +4,8 @@
 #include "formula/MathParser.h"
 #include "formula/MathParser_rewrite.h"
 #include "values/Umathcnv.h"
+#include "values/Umatrix.h"
+#include "values/Uvector.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,9 +32,12 @@ AnsiString LeadingZeros(const AnsiString& text) {
     return out;
 }
 
-// The shortest text with "." that reads back as x exactly.
+// The shortest text with "." that reads back as x exactly. An infinity is
+// a number too large for a double, as typed; the engine has no text for
+// NaN, so it reads back as the invalid operation that made it.
 AnsiString NumberText(double x) {
-    if (std::isinf(x) || std::isnan(x)) return DoubleToStr(x);
+    if (std::isinf(x)) return x < 0 ? "-1E4000" : "1E4000";
+    if (std::isnan(x)) return "(1E4000-1E4000)";
     char buffer[40];
     for (int digits = 15; digits <= 17; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*G", digits, x);
@@ -74,18 +79,44 @@ int ReferenceNumber(const AnsiString& inside, int count) {
     return n >= 1 && n <= count ? n : 0;
 }
 
+AnsiString ScalarText(const TQComplex& z) {
+    return z.GetIm() == 0
+               ? NumberText(double(z.GetRe()))
+               : "{" + NumberText(double(z.GetRe())) + ";" + NumberText(double(z.GetIm())) + "}";
+}
+
+AnsiString VectorText(const TQVector& v) {
+    AnsiString text = "[";
+    for (int i = 0; i < v.GetSize(); ++i)
+        text += (i ? "," : "") + ScalarText(v.Get(i));
+    return text + "]";
+}
+
+AnsiString MatrixText(const TQMatrix& m) {
+    AnsiString text = "[";
+    for (int r = 0; r < m.GetRows(); ++r) {
+        text += r ? ",[" : "[";
+        for (int c = 0; c < m.GetCols(); ++c)
+            text += (c ? "," : "") + ScalarText(m.GetCell(r, c));
+        text += "]";
+    }
+    return text + "]";
+}
+
 } // namespace
 
 AnsiString AnswerText(const TMathObject& result) {
     AnsiString text;
     switch (result.FType) {
-    case moSingle: {
-        const TQComplex z = static_cast<const TMathSingle&>(result).GetValue();
-        text = z.GetIm() == 0 ? NumberText(double(z.GetRe()))
-                              : "{" + NumberText(double(z.GetRe())) + ";" +
-                                    NumberText(double(z.GetIm())) + "}";
+    case moSingle:
+        text = ScalarText(static_cast<const TMathSingle&>(result).GetValue());
         break;
-    }
+    case moVector:
+        text = VectorText(static_cast<const TMathVector&>(result).GetValue());
+        break;
+    case moMatrix:
+        text = MatrixText(static_cast<const TMathMatrix&>(result).GetValue());
+        break;
     case moString:
         text = "\"" + static_cast<const TMathString&>(result).GetValue() + "\"";
         break;

@@ -197,3 +197,8 @@ void RegisterInstallation(const AnsiString& mainPath) {
         throw Exception(AnsiString("Cannot open the registry key ") + RegistryKey);
     registry.WriteString(MainPathValue, mainPath);
 }
+
+bool FolderAsSystemText(const std::string& utf8Folder, AnsiString& folder) {
+    folder = Utf8ToAnsi(utf8Folder);
+    return AnsiToUtf8(folder) == utf8Folder;
+}

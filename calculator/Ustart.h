@@ -92,3 +92,7 @@ AnsiString WorkingDirectory();
 // HKEY_CURRENT_USER\SOFTWARE\VQ Calculator, MainPath. Raises Exception when
 // the registry file cannot be written.
 void RegisterInstallation(const AnsiString& mainPath);
+// A folder of the command line (UTF-8) as system text; false when one of its
+// characters has no place in code page 1250, the registry's and the skins'
+// text, so that the recorded path would name another folder.
+bool FolderAsSystemText(const std::string& utf8Folder, AnsiString& folder);

@@ -4,7 +4,13 @@
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 
+#include "platform/CodePage.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -91,12 +97,24 @@ TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
                               &h.StayOnTop, &h.Left, &h.Top};
     for (int i = 0; i < 7; ++i)
         *fields[i] = GetInt32LE(p + 4 * i);
+    result.HeaderRead = true;
     if (applyHeader) applyHeader(h);
-    // 2. The blocks in order, each from where the one before stopped.
+    // 2. The blocks in order, each from where the one before stopped; their
+    //    readers' boxes become lines of the one message.
     TMemoryByteStream stream(std::vector<std::uint8_t>(p + kStateHeaderSize, p + bytes.size()));
-    for (const TStateBlock* block : {&parts.Algebra, &parts.Stack, &parts.History}) {
-        if (!block->Load) break;
-        if (block->Load(&stream) != 0) result.Damaged = true;
+    const struct {
+        const TStateBlock* Block;
+        const char* Name;
+    } blocks[] = {
+        {&parts.Algebra, "Algebra"}, {&parts.Stack, "Stack"}, {&parts.History, "History"}};
+    for (const auto& b : blocks) {
+        if (!b.Block->Load) break;
+        TScopedMessageRecorder said;
+        if (b.Block->Load(&stream) == 0) continue;
+        result.Damaged = true;
+        result.FailedBlocks.push_back(b.Name);
+        for (const AnsiString& text : said.Messages())
+            result.Said.push_back(text);
     }
     return result;
 }
@@ -112,27 +130,117 @@ bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TSt
     return SaveStateFile(path, header, parts, WriteWholeFile);
 }
 
+namespace {
+
+AnsiString BadName(const AnsiString& path, int n) {
+    return n == 0 ? path + ".bad" : path + ".bad." + IntToStr(n);
+}
+
+// Makes room for a new ".bad" copy: each earlier copy moves one number on,
+// the oldest beyond the last number goes. False when ".bad" is still taken.
+bool ShiftBadCopies(const AnsiString& path) {
+    for (int n = BadCopies - 1; n >= 1; --n) {
+        const std::string from = NativePath(BadName(path, n - 1));
+        if (::access(from.c_str(), F_OK) == 0)
+            std::rename(from.c_str(), NativePath(BadName(path, n)).c_str());
+    }
+    return ::access(NativePath(BadName(path, 0)).c_str(), F_OK) != 0;
+}
+
+// Keeps the damaged file aside (moved when it was too large to read); sets
+// BadCopy, or Reason when that failed.
+void KeepBadCopy(const AnsiString& path, const std::string& bytes, TStateRead& result) {
+    const std::string bad = NativePath(BadName(path, 0));
+    bool kept = ShiftBadCopies(path);
+    if (!kept)
+        result.Reason = "an earlier copy is in the way";
+    else if (result.TooLarge)
+        kept = std::rename(NativePath(path).c_str(), bad.c_str()) == 0;
+    else
+        kept = WriteWholeFile(bad, bytes);
+    if (kept)
+        result.BadCopy = BadName(path, 0);
+    else if (result.Reason.empty())
+        result.Reason =
+            Utf8ToAnsi(LastFileError().empty() ? std::strerror(errno) : LastFileError());
+}
+
+} // namespace
+
 TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
                          const std::function<void(const TStateHeader&)>& applyHeader) {
+    const std::string native = NativePath(path);
     std::string bytes;
-    const TReadResult read = ReadWholeFile(NativePath(path), bytes, kMaxStateFile);
-    if (read == TReadResult::CannotOpen) return {};
+    const TReadResult read = ReadWholeFile(native, bytes, kMaxStateFile);
     TStateRead result;
+    if (read == TReadResult::CannotOpen) {
+        // Missing is the first run; there but not readable is said.
+        struct stat st {};
+        if (::stat(native.c_str(), &st) != 0) return result;
+        result.Found = result.Unreadable = true;
+        result.Reason = Utf8ToAnsi(LastFileError().empty() ? "not a file" : LastFileError());
+        return result;
+    }
     if (read == TReadResult::TooLarge) {
-        result.Found = true;
-        result.Damaged = true;
+        result.Found = result.Damaged = result.TooLarge = true;
     } else {
         result = ReadState(bytes, parts, applyHeader);
     }
-    // A copy keeps what the next save would overwrite; a file too large to
-    // read is renamed instead of copied.
-    if (result.Damaged) {
-        if (read == TReadResult::TooLarge)
-            std::rename(NativePath(path).c_str(), NativePath(path + ".bad").c_str());
-        else
-            WriteWholeFile(NativePath(path + ".bad"), bytes);
-    }
+    if (result.Damaged) KeepBadCopy(path, bytes, result);
     return result;
+}
+
+namespace {
+
+AnsiString Joined(const std::vector<AnsiString>& items, const char* between) {
+    AnsiString out;
+    for (const AnsiString& item : items)
+        out += (out.empty() ? "" : between) + item;
+    return out;
+}
+
+// "the settings, 2 variables, 0 stack items, 4 history entries"
+AnsiString WhatCameBack(const TStateRead& read, const TStateParts& parts) {
+    std::vector<AnsiString> back{read.HeaderRead ? "the settings" : "no settings"};
+    if (read.HeaderRead)
+        for (const TStateBlock* block : {&parts.Algebra, &parts.Stack, &parts.History})
+            if (block->Contents) back.push_back(block->Contents());
+    return Joined(back, ", ");
+}
+
+} // namespace
+
+AnsiString StateReport(const AnsiString& systemPath, const TStateRead& read,
+                       const TStateParts& parts) {
+    // The paths as this machine writes them.
+    AnsiString path = systemPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    AnsiString badCopy = read.BadCopy;
+    std::replace(badCopy.begin(), badCopy.end(), '\\', '/');
+    const AnsiString kept = " The file is not overwritten when the calculator closes.";
+    if (read.Unreadable)
+        return "The state file " + path + " could not be read (" + read.Reason +
+               "). The calculator starts with the skin's settings." + kept;
+    if (!read.Damaged) return AnsiString();
+    // 1. What was wrong.
+    AnsiString text = "The state file " + path + " was damaged: ";
+    if (read.TooLarge)
+        text += "it is larger than " + IntToStr(int(kMaxStateFile >> 20)) + " MB.";
+    else if (!read.HeaderRead)
+        text += "it ends before its settings.";
+    else
+        text += "its " + Joined(read.FailedBlocks, " and ") +
+                (read.FailedBlocks.size() > 1 ? " blocks" : " block") + " could not be read.";
+    for (const AnsiString& said : read.Said)
+        text += "\n" + said;
+    // 2. What came back, 3. where the damaged file is.
+    text += "\nCame back: " + WhatCameBack(read, parts) + ".";
+    if (!badCopy.empty())
+        text += "\nThe damaged file was kept as " + badCopy + ".";
+    else
+        text += "\nThe damaged file could not be kept as " + path + ".bad (" + read.Reason + ")." +
+                kept;
+    return text;
 }
 
 void PlaceOnScreens(int& left, int& top, int width, int height,

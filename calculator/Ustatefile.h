@@ -13,8 +13,12 @@
 // cap) before parsing, so every block reader checks its lengths against the
 // bytes left. The three blocks are always written: an absent owner writes
 // its tag with an empty body, so the blocks after it still read. A load that
-// met any error keeps the file beside it as "vqcalc.dat.bad", so that the
-// next save never costs the user the blocks that were intact.
+// met any error keeps the file beside it as "vqcalc.dat.bad" (the copies of
+// earlier damaged loads move on to "vqcalc.dat.bad.1" and so on, the newest
+// few kept), so that the next save never costs the user the blocks that
+// were intact. A file that can't be read, or a damaged one that could not be
+// kept aside, is never overwritten. What went wrong is said in one message
+// (StateReport), shown once the window is up.
 
 #include "platform/SysUtils.h"
 
@@ -42,10 +46,12 @@ TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallb
 
 // One block's owner: Save writes the whole block (its tag included), Load
 // reads it back from the stream's position; both return 0 on success. An
-// owner left unset is absent.
+// owner left unset is absent. Contents says what the block holds, in words
+// ("2 stack items"), for the message after a damaged load.
 struct TStateBlock {
     std::function<int(TByteStream*)> Save;
     std::function<int(TByteStream*)> Load;
+    std::function<AnsiString()> Contents;
 };
 
 // The blocks after the header, in file order.
@@ -60,15 +66,28 @@ std::string BuildState(const TStateHeader& header, const TStateParts& parts);
 
 // What a read found.
 struct TStateRead {
-    bool Found = false;   // a file was there and could be read
-    bool Damaged = false; // the header was short or a block failed
+    bool Found = false;      // a file was there
+    bool Damaged = false;    // the header was short, a block failed, or it was too large
+    bool Unreadable = false; // it was there but could not be read
+    bool TooLarge = false;   // it was not read for its size
+    bool HeaderRead = false; // the settings came back
+    AnsiString Reason;       // why it could not be read or kept aside
+    // The blocks that failed ("Algebra", "Stack", "History") and what
+    // their readers said, in file order.
+    std::vector<AnsiString> FailedBlocks;
+    std::vector<AnsiString> Said;
+    AnsiString BadCopy; // where the damaged file was kept; empty when it could not be
+    // The file must outlive this run: it could not be read, or it is
+    // damaged and no copy of it could be kept.
+    bool KeepFile() const { return Unreadable || (Damaged && BadCopy.empty()); }
 };
 
 // Reads bytes: with all 28 header bytes, applyHeader gets the header before
 // the blocks are read (so their texts see its precision), then each block
-// reads in turn; a block that fails ends only itself (its owner shows its
-// message), and the next block reads on from where it stopped. An absent
-// owner ends the reading: what follows its block cannot be found.
+// reads in turn; a block that fails ends only itself, and the next block
+// reads on from where it stopped. What the block readers say goes into the
+// result's Said, not onto the screen. An absent owner ends the reading:
+// what follows its block cannot be found.
 TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
                      const std::function<void(const TStateHeader&)>& applyHeader);
 
@@ -81,9 +100,16 @@ bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TSt
 bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TStateParts& parts);
 
 // Reads the file at path (system text): no file, or one that can't be read,
-// changes nothing. A damaged file is copied to path + ".bad".
+// changes nothing. A damaged file is copied to path + ".bad" after the
+// earlier copies moved on (path + ".bad.1" ... ".bad.<BadCopies - 1>").
+constexpr int BadCopies = 5;
 TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
                          const std::function<void(const TStateHeader&)>& applyHeader);
+
+// The one message about a state file that was not read whole: what was
+// wrong, which block failed, what came back and where the damaged file was
+// kept (parts give what came back). Empty when there is nothing to say.
+AnsiString StateReport(const AnsiString& path, const TStateRead& read, const TStateParts& parts);
 
 // The window's top-left corner moved, when needed, so that at least 32 x 32
 // pixels of a window of the given size (all of a smaller one) show on one of

@@ -1,7 +1,8 @@
 // VQCalc's entry: one instance, the installation checked, the one window.
 //
 // "vqcalc --register FOLDER" is the installer's step instead: it records
-// FOLDER as the installation path for the user and ends.
+// FOLDER as the installation path for the user and ends (1 when it could
+// not).
 
 #include "calculator/FMainFrm.h"
 #include "calculator/Ustart.h"
@@ -9,6 +10,7 @@
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitRequests.h"
 #include "platform/FileDialogs.h"
 
 #include <QGuiApplication>
@@ -20,8 +22,16 @@
 namespace {
 
 int Register(const char* folder) {
+    AnsiString mainPath;
+    if (!FolderAsSystemText(folder, mainPath)) {
+        std::fprintf(stderr,
+                     "vqcalc: the folder %s has characters outside code page 1250, which VQCalc "
+                     "keeps its paths in; install it in a folder whose name has none\n",
+                     folder);
+        return 1;
+    }
     try {
-        RegisterInstallation(Utf8ToAnsi(folder));
+        RegisterInstallation(mainPath);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vqcalc: %s\n", e.what());
@@ -53,6 +63,11 @@ int main(int argc, char** argv) {
         TCalc calc(startup, env);
         if (!calc.Started()) return;
         calc.OnClose = [&app] { app.Terminate(); };
+        // A kill or a logout closes the window as the user does, so the
+        // state is written; the session's end writes it at once.
+        TExitRequests exits;
+        exits.OnSignal = [&calc] { calc.close(); };
+        exits.OnSessionEnd = [&calc] { calc.SaveState(); };
         calc.show();
         app.Run();
     });

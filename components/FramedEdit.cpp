@@ -2,16 +2,26 @@
 
 #include "platform/QtBridge.h"
 
+#include "platform/VirtualKeys.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 
 // ------------------------------------------------------------------ frame
 
-TMyGraphic::TMyGraphic(QWidget* parent) : QWidget(parent) {}
+TMyGraphic::TMyGraphic(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
 void TMyGraphic::SetRoundSize(int size) {
     if (size == FRoundSize) return;
@@ -74,25 +84,90 @@ void TMyGraphic::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------ framed edit
 
+namespace {
+
+QString Cased(const QString& text, TEditCharCase charCase) {
+    if (charCase == ecUpperCase) return text.toUpper();
+    if (charCase == ecLowerCase) return text.toLower();
+    return text;
+}
+
+// Puts what is typed, pasted or dropped in the inner edit into its case.
+class TCaseValidator : public QValidator {
+public:
+    TCaseValidator(const TEditCharCase& charCase, QObject* parent)
+        : QValidator(parent), FCharCase(charCase) {}
+    State validate(QString& input, int& pos) const override {
+        input = Cased(input, FCharCase);
+        pos = std::min(pos, static_cast<int>(input.size()));
+        return Acceptable;
+    }
+
+private:
+    const TEditCharCase& FCharCase;
+};
+
+// The Qt key of a character that OnKeyPress put in place of the typed one.
+int QtKeyOfChar(char key) {
+    switch (key) {
+    case '\b':
+        return Qt::Key_Backspace;
+    case '\r':
+        return Qt::Key_Return;
+    case 27:
+        return Qt::Key_Escape;
+    default:
+        return Qt::Key_unknown; // the edit types it by its text
+    }
+}
+
+// Focus that moves to a popup or comes back with the window stays in the
+// framed edit as far as its form is concerned.
+bool MovesFocus(Qt::FocusReason reason) {
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
 TFramedEdit::TFramedEdit(QWidget* parent)
     : QWidget(parent), FEdit(new QLineEdit), FFrame(new TMyGraphic(this)) {
     setFocusPolicy(Qt::NoFocus); // TabStop false: the inner edit takes the tab
+    setMouseTracking(true);      // OnMouseMove without a button held, too
+    setAcceptDrops(true);
     FFrame->lower();
     FEdit->setParent(this);
     FEdit->setFrame(false);
     FEdit->setTextMargins(0, 0, 0, 0);
     FEdit->setContentsMargins(0, 0, 0, 0);
-    FEdit->setFont(ToQFont(FFont));
+    FEdit->setValidator(new TCaseValidator(FCharCase, FEdit));
     FEdit->installEventFilter(this);
+    FFont.OnChange = [this] { ApplyFont(); };
+    ApplyFont();
     SetBounds(0, 0, 120, 23);
     SetColor(clWindow);
     SetEnabled(true);
 }
 
+TFramedEdit::~TFramedEdit() {
+    FFont.OnChange = nullptr;
+}
+
 void TFramedEdit::SetBounds(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
-    FEdit->setGeometry(3, 3, width - 7, height - 9);
-    FFrame->setGeometry(0, 0, width, height);
+    PlaceChildren(); // a hidden widget hears of its new size only when shown
+}
+
+void TFramedEdit::PlaceChildren() {
+    FEdit->setGeometry(3, 3, width() - 7, height() - 9);
+    FFrame->setGeometry(0, 0, width(), height());
+}
+
+void TFramedEdit::resizeEvent(QResizeEvent*) {
+    PlaceChildren();
+}
+
+QSize TFramedEdit::sizeHint() const {
+    return QSize(120, 23);
 }
 
 void TFramedEdit::SetFocus() {
@@ -105,28 +180,47 @@ AnsiString TFramedEdit::GetText() const {
 }
 
 void TFramedEdit::SetText(const AnsiString& text) {
-    if (text != GetText()) FEdit->setText(ToQString(text));
+    const QString cased = Cased(ToQString(text), FCharCase);
+    if (cased != FEdit->text()) FEdit->setText(cased);
 }
 
 void TFramedEdit::SetFont(const TFont& font) {
     FFont.Assign(font);
+}
+
+// The font and its colour; a disabled edit keeps the style's grey text.
+void TFramedEdit::ApplyFont() {
     FEdit->setFont(ToQFont(FFont));
+    QPalette palette = FEdit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Text, ToQColor(FFont.Color()));
+    FEdit->setPalette(palette);
 }
 
 void TFramedEdit::SetCharCase(TEditCharCase charCase) {
     if (charCase == FCharCase) return;
     FCharCase = charCase;
-    if (charCase == ecUpperCase) SetText(UpperCase(GetText()));
-    if (charCase == ecLowerCase) SetText(LowerCase(GetText()));
+    const QString cased = Cased(FEdit->text(), FCharCase);
+    if (cased != FEdit->text()) FEdit->setText(cased);
     update();
 }
 
+// The state set by Qt's setEnabled on the framed edit itself, whatever its
+// parent's.
+bool TFramedEdit::GetEnabled() const {
+    return !testAttribute(Qt::WA_ForceDisabled);
+}
+
+// Qt passes the state on to the inner edit; changeEvent to the frame.
 void TFramedEdit::SetEnabled(bool on) {
-    if (on == FEnabled) return;
-    FEdit->setEnabled(on);
-    FFrame->SetFrameEnabled(on);
-    FEnabled = on;
+    if (on == GetEnabled()) return;
+    setEnabled(on);
     update();
+}
+
+void TFramedEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) FFrame->SetFrameEnabled(isEnabled());
+    QWidget::changeEvent(event);
 }
 
 void TFramedEdit::SetColor(TColor color) {
@@ -155,17 +249,124 @@ void TFramedEdit::DoOnKeyPress(QObject* sender, char& key) {
     if (OnKeyPress) OnKeyPress(sender, key);
 }
 
-// A typed character goes through the character case and OnKeyPress; one
-// changed there is typed in its place, one set to 0 is swallowed.
+// --------------------------------------------------- the inner edit's events
+
 bool TFramedEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != FEdit || event->type() != QEvent::KeyPress) return false;
-    const AnsiString typed = FromQString(static_cast<QKeyEvent*>(event)->text());
-    if (typed.size() != 1 || static_cast<unsigned char>(typed[0]) < 32) return false;
+    if (watched != FEdit || FRetyping) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return FilterKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return FilterFocus(static_cast<QFocusEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+// OnKeyDown or OnKeyUp first; a key pressed and not swallowed there goes on
+// to OnKeyPress with the character it types.
+bool TFramedEdit::FilterKey(QKeyEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    const TKeyEvent& handler = press ? OnKeyDown : OnKeyUp;
+    if (handler) {
+        int key = VirtualKeyOfQtKey(event->key(), static_cast<int>(event->modifiers()));
+        handler(FEdit, key, ShiftStateOf(event->modifiers(), QApplication::mouseButtons()));
+        if (key == 0) return true;
+    }
+    return press && FilterTypedChar(event);
+}
+
+// The character typed (Tab moves the focus and Delete types nothing, as
+// under Windows); one changed by OnKeyPress is typed in its place, one set
+// to 0 is swallowed.
+bool TFramedEdit::FilterTypedChar(QKeyEvent* event) {
+    const AnsiString typed = FromQString(event->text());
+    if (typed.size() != 1 || typed[0] == '\t' || typed[0] == '\x7f') return false;
     char key = typed[0];
-    if (FCharCase == ecUpperCase) key = UpCase(key);
-    if (FCharCase == ecLowerCase) key = LoCase(key);
     DoOnKeyPress(FEdit, key);
     if (key == typed[0]) return false;
-    if (key != 0) FEdit->insert(ToQString(AnsiString(1, key)));
+    if (key == 0) return true;
+    QKeyEvent retyped(QEvent::KeyPress, QtKeyOfChar(key), Qt::NoModifier,
+                      ToQString(AnsiString(1, key)));
+    FRetyping = true;
+    QApplication::sendEvent(FEdit, &retyped);
+    FRetyping = false;
     return true;
+}
+
+bool TFramedEdit::FilterFocus(QFocusEvent* event) {
+    if (!MovesFocus(event->reason())) return false;
+    const TNotifyEvent& handler = event->gotFocus() ? OnEnter : OnExit;
+    if (handler) handler(this);
+    return false;
+}
+
+// ------------------------------------------------------ the framed edit's own
+
+void TFramedEdit::mousePressEvent(QMouseEvent* event) {
+    FClicked = event->button() == Qt::LeftButton;
+    const QPoint at = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(event), at.x(), at.y());
+}
+
+// A double click reports itself, then its press (with ssDouble); its
+// release is no second click.
+void TFramedEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    FClicked = false;
+    if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+    const QPoint at = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(event), at.x(), at.y());
+}
+
+void TFramedEdit::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (OnMouseMove) OnMouseMove(this, ShiftStateOf(event), at.x(), at.y());
+}
+
+void TFramedEdit::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool click = FClicked && event->button() == Qt::LeftButton && rect().contains(at);
+    FClicked = false;
+    if (OnMouseUp)
+        OnMouseUp(this, MouseButtonOf(event->button()), ShiftStateOf(event), at.x(), at.y());
+    if (click && OnClick) OnClick(this);
+}
+
+namespace {
+
+// OnDragOver's answer for a drag at a point; taken only while one is hooked.
+void OfferDrag(TFramedEdit* edit, QDropEvent* event, TDragState state) {
+    bool accept = static_cast<bool>(edit->OnDragOver);
+    const QPoint at = event->position().toPoint();
+    if (accept) edit->OnDragOver(edit, event->source(), at.x(), at.y(), state, accept);
+    if (accept)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+} // namespace
+
+void TFramedEdit::dragEnterEvent(QDragEnterEvent* event) {
+    OfferDrag(this, event, dsDragEnter);
+}
+
+void TFramedEdit::dragMoveEvent(QDragMoveEvent* event) {
+    OfferDrag(this, event, dsDragMove);
+}
+
+void TFramedEdit::dragLeaveEvent(QDragLeaveEvent*) {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    bool accept = false;
+    if (OnDragOver) OnDragOver(this, nullptr, at.x(), at.y(), dsDragLeave, accept);
+}
+
+void TFramedEdit::dropEvent(QDropEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (OnDragDrop) OnDragDrop(this, event->source(), at.x(), at.y());
+    event->acceptProposedAction();
 }

@@ -266,14 +266,18 @@ int FunctionCatalogueCount() {
 
 std::uint8_t TypedCharAction(int ch) {
     // "=" ends a calculation as Enter does; "," is the decimal key as on the
-    // numeric pad.
+    // numeric pad, so ";" is the argument separator. A sign that only a
+    // template enters goes to the template's key ("{" and "}" to "{;}").
     static const struct {
         char Char;
         const char* Action;
     } kTypedChars[] = {
-        {'+', "btnAdd"},       {'-', "btnSub"},   {'*', "btnMul"},      {'/', "btnDiv"},
-        {'%', "btnPerc"},      {'^', "btnYpowX"}, {'(', "btnRoLBrace"}, {')', "btnRoRBrace"},
-        {'!', "btnFactorial"}, {'=', "btnEnter"}, {'.', "btnDot"},      {',', "btnDot"},
+        {'+', "btnAdd"},       {'-', "btnSub"},      {'*', "btnMul"},         {'/', "btnDiv"},
+        {'%', "btnPerc"},      {'^', "btnYpowX"},    {'(', "btnRoLBrace"},    {')', "btnRoRBrace"},
+        {'!', "btnFactorial"}, {'=', "btnEnter"},    {'.', "btnDot"},         {',', "btnDot"},
+        {'[', "btnSqLBrace"},  {']', "btnSqRBrace"}, {'{', "btnKlamry"},      {'}', "btnKlamry"},
+        {'|', "btnAbsBrace"},  {'"', "btnQuotas"},   {'\'', "btnExpression"}, {';', "btnSeparator"},
+        {'<', "btnLess"},      {'>', "btnGreat"},
     };
     for (const auto& entry : kTypedChars)
         if (ch == static_cast<unsigned char>(entry.Char)) return ActionCodeOf(entry.Action);

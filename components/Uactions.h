@@ -193,8 +193,9 @@ extern const TActionRecord FunctionCatalogueTable[70];
 // The code of an action name, compared without regard to case; 155 for a
 // name not in the table (and for "?").
 std::uint8_t ActionCodeOf(const AnsiString& name);
-// The action a typed character enters (+ - * / % ^ ( ) ! = . ,): keys that
-// type one of them go to the button with that action. 155 for others.
+// The action a typed character enters (+ - * / % ^ ( ) ! = . , [ ] { } | "
+// ' ; < >): keys that type one of them go to the button with that action.
+// 155 for others.
 std::uint8_t TypedCharAction(int ch);
 // The names the skin editor offers, in table order.
 std::vector<AnsiString> EditorActionNames();

@@ -383,8 +383,8 @@ void TQuickPrint::PrintLine(const AnsiString& line, int index) {
 // the margins and never starts left of the left one.
 void TQuickPrint::WritePiece(const AnsiString& piece, int code) {
     const TSize size = TextExtentEx(piece);
-    if (!OnlyContainsTags(piece) && static_cast<long long>(FCurrentY) + size.cy >= PageBottom())
-        NewPage();
+    // A piece of tags alone takes no line, yet at the foot it too starts a page.
+    if (static_cast<long long>(FCurrentY) + size.cy >= PageBottom()) NewPage();
     long long x = FCurrentX;
     if (code != 0) {
         const long long span = MeasureUnitToPixelsHorz(GetPageWidth() + GetPhysicalOffsetX());
@@ -394,8 +394,9 @@ void TQuickPrint::WritePiece(const AnsiString& piece, int code) {
 }
 
 // Cuts a line wider than the page into output lines: at the last blank that
-// fits, or before the first unit that does not fit; a piece always takes at
-// least one unit (a character or a whole tag), so every line comes to an end.
+// fits, or before the first unit that does not fit; a piece at the margin
+// always takes at least one unit (a character or a whole tag), so every line
+// comes to an end.
 void TQuickPrint::WrapLine(const AnsiString& line, int code) {
     const long long width = MeasureUnitToPixelsHorz(GetPageWidth());
     auto fits = [&](const AnsiString& piece) {
@@ -419,6 +420,11 @@ void TQuickPrint::WrapLine(const AnsiString& line, int code) {
         if (isBlank(k)) blank = k;
         if (fits(piece(q, k + 1))) {
             ++k;
+            continue;
+        }
+        if (k == q && FCurrentX > 0) {
+            // No room for one unit right of X: it begins the next line.
+            WritePiece(AnsiString(), code);
             continue;
         }
         std::size_t cut = k, next = k; // the unit that does not fit begins the next piece

@@ -8,7 +8,34 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+
+namespace {
+
+TFileFault& Fault() {
+    static TFileFault fault;
+    return fault;
+}
+
+thread_local int gLastError = 0;
+
+// False, with errno set, when a fault is set for the step.
+bool Allowed(TFileStep step, const std::string& path) {
+    if (!Fault()) return true;
+    const int error = Fault()(step, path);
+    if (error == 0) return true;
+    errno = error;
+    return false;
+}
+
+template <typename T>
+T Failed(T result) {
+    gLastError = errno;
+    return result;
+}
+
+} // namespace
 
 std::string NativePath(const AnsiString& path) {
     std::string native = AnsiToUtf8(path);
@@ -17,13 +44,27 @@ std::string NativePath(const AnsiString& path) {
     return native;
 }
 
+std::string LastFileError() {
+    return gLastError ? std::strerror(gLastError) : std::string();
+}
+
+TFileFault SetFileFault(TFileFault fault) {
+    TFileFault before = std::move(Fault());
+    Fault() = std::move(fault);
+    return before;
+}
+
 TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap) {
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return TReadResult::CannotOpen;
+    gLastError = 0;
+    const int fd = Allowed(TFileStep::OpenForRead, nativePath)
+                       ? ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)
+                       : -1;
+    if (fd < 0) return Failed(TReadResult::CannotOpen);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return TReadResult::CannotOpen;
+        errno = EISDIR;
+        return Failed(TReadResult::CannotOpen);
     }
     if (static_cast<unsigned long long>(st.st_size) > cap) {
         ::close(fd);
@@ -35,8 +76,10 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             ::close(fd);
-            return TReadResult::CannotOpen;
+            errno = error;
+            return Failed(TReadResult::CannotOpen);
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
@@ -52,28 +95,38 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const std::string& bytes, const std::string& target) {
+    if (!Allowed(TFileStep::Write, target)) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool ok = WriteAll(fd, bytes);
-    return ::close(fd) == 0 && ok;
+int CreateTemporary(const std::string& temp, const std::string& target) {
+    if (!Allowed(TFileStep::CreateTemporary, target)) return -1;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Left over from a write that was cut short.
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    return fd;
 }
 
 } // namespace
 
 bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     namespace fs = std::filesystem;
+    gLastError = 0;
     std::error_code ec;
     std::string target = nativePath;
     if (fs::is_symlink(target, ec)) {
@@ -82,21 +135,27 @@ bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     }
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) return false;
-
-    const std::string temp = target + ".tmp~";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        // Left over from a write that was cut short.
-        ::unlink(temp.c_str());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (existed && !S_ISREG(old.st_mode)) {
+        errno = EISDIR;
+        return Failed(false);
     }
-    // A folder that takes no new name: write in place.
-    if (fd < 0) return WriteInPlace(target, bytes);
-    bool ok = WriteAll(fd, bytes);
+    // 1. A temporary file beside the target; a folder that refuses one is a
+    //    failed write: writing in place would cut the old file first.
+    const std::string temp = target + ".tmp~";
+    const int fd = CreateTemporary(temp, target);
+    if (fd < 0) return Failed(false);
+    // 2. The bytes and the old permissions. (No fsync: INI files are
+    //    written once per key; the rename is what keeps a program that
+    //    dies mid-write from leaving half a file.)
+    bool ok = WriteAll(fd, bytes, target);
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    const int error = errno;
     ok = ::close(fd) == 0 && ok;
+    // 3. The new file takes the old one's place in one step.
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (ok) return true;
+    const int cause = errno ? errno : error;
+    ::unlink(temp.c_str());
+    errno = cause;
+    return Failed(false);
 }

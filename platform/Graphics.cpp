@@ -72,10 +72,28 @@ int TFont::Size() const {
     return -MulDiv(FHeight, 72, FPixelsPerInch);
 }
 
-void TFont::SetSize(int points) {
-    FHeight = -MulDiv(points, FPixelsPerInch, 72);
+TFont::TFont(const TFont& o)
+    : FName(o.FName), FHeight(o.FHeight), FStyle(o.FStyle), FColor(o.FColor), FCharset(o.FCharset),
+      FPixelsPerInch(o.FPixelsPerInch) {}
+
+TFont& TFont::operator=(const TFont& o) {
+    if (&o == this) return *this;
+    FName = o.FName;
+    FHeight = o.FHeight;
+    FStyle = o.FStyle;
+    FColor = o.FColor;
+    FCharset = o.FCharset;
+    FPixelsPerInch = o.FPixelsPerInch;
+    Changed();
+    return *this;
 }
 
+void TFont::SetSize(int points) {
+    FHeight = -MulDiv(points, FPixelsPerInch, 72);
+    Changed();
+}
+
+// One change however many parts are copied.
 void TFont::Assign(const TFont& source) {
     if (&source == this) return;
     FName = source.FName;
@@ -85,7 +103,8 @@ void TFont::Assign(const TFont& source) {
     if (FPixelsPerInch == source.FPixelsPerInch)
         FHeight = source.FHeight;
     else
-        SetSize(source.Size());
+        FHeight = -MulDiv(source.Size(), FPixelsPerInch, 72);
+    Changed();
 }
 
 bool TFont::operator==(const TFont& o) const {

@@ -19,6 +19,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -148,19 +149,38 @@ enum : std::uint8_t {
 class TFont {
 public:
     TFont() = default;
+    // A copy takes the description, never the OnChange of the font copied
+    // (that stays with its control); assigning one is a change.
+    TFont(const TFont& o);
+    TFont& operator=(const TFont& o);
 
     const AnsiString& Name() const { return FName; }
-    void SetName(const AnsiString& name) { FName = name; }
+    void SetName(const AnsiString& name) {
+        FName = name;
+        Changed();
+    }
     int Size() const;
     void SetSize(int points);
     int Height() const { return FHeight; }
-    void SetHeight(int pixels) { FHeight = pixels; }
+    void SetHeight(int pixels) {
+        FHeight = pixels;
+        Changed();
+    }
     TFontStyles Style() const { return FStyle; }
-    void SetStyle(TFontStyles style) { FStyle = style; }
+    void SetStyle(TFontStyles style) {
+        FStyle = style;
+        Changed();
+    }
     TColor Color() const { return FColor; }
-    void SetColor(TColor color) { FColor = color; }
+    void SetColor(TColor color) {
+        FColor = color;
+        Changed();
+    }
     std::uint8_t Charset() const { return FCharset; }
-    void SetCharset(std::uint8_t charset) { FCharset = charset; }
+    void SetCharset(std::uint8_t charset) {
+        FCharset = charset;
+        Changed();
+    }
     int PixelsPerInch() const { return FPixelsPerInch; }
     // Keeps the height in pixels; call SetSize afterwards to rescale.
     void SetPixelsPerInch(int ppi) { FPixelsPerInch = ppi > 0 ? ppi : 96; }
@@ -171,7 +191,15 @@ public:
     bool operator==(const TFont& o) const;
     bool operator!=(const TFont& o) const { return !(*this == o); }
 
+    // Called after every change of the description, so that the control
+    // whose font this is shows it.
+    std::function<void()> OnChange;
+
 private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
+
     AnsiString FName = "MS Sans Serif";
     int FHeight = -11;
     TFontStyles FStyle;
@@ -294,8 +322,6 @@ public:
 
     // Fills rect with the brush (nothing for a clear brush).
     void FillRect(const TRect& rect);
-    // A one-pixel frame around rect in the brush colour.
-    void FrameRect(const TRect& rect);
     // Outline with the pen, inside with the brush; both within
     // (x1, y1) .. (x2 - 1, y2 - 1). Wider pens grow inwards.
     void Rectangle(int x1, int y1, int x2, int y2);

@@ -232,14 +232,6 @@ void TCanvas::FillRect(const TRect& rect) {
         std::fill_n(FBitmap->ScanLine(y) + r.Left, r.Width(), color);
 }
 
-void TCanvas::FrameRect(const TRect& rect) {
-    if (rect.IsEmpty() || Brush.Style() == bsClear) return;
-    FillRect(TRect(rect.Left, rect.Top, rect.Right, rect.Top + 1));
-    FillRect(TRect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom));
-    FillRect(TRect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom));
-    FillRect(TRect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom));
-}
-
 // ------------------------------------------------------------------ shapes
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

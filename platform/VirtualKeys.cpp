@@ -83,9 +83,10 @@ constexpr TKeyRow KeyTable[] = {
     {Qt::Key_Help, Qt::Key_Help, kpAny, VK_HELP},
 };
 
-// The signs that go to a button by the operation they enter, never by key.
+// The signs that go to a button by the operation they enter, never by key:
+// "[" is the key of "(" on the default skin, but typed it means "[".
 bool IsSign(int ch) {
-    return ch != 0 && std::strchr("+-*/%^()!=.,", ch) != nullptr;
+    return ch != 0 && std::strchr("+-*/%^()!=.,[]{}|\"';<>", ch) != nullptr;
 }
 
 int VirtualKeyOf(int qtKey, bool keypad) {
@@ -129,6 +130,10 @@ TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text
     if (!IsSign(ch) && (digit || !shift)) stroke.Key = ButtonKey(VirtualKeyOf(qtKey, false));
     if (stroke.Key == 0) stroke.Char = ch;
     return stroke;
+}
+
+int VirtualKeyOfQtKey(int qtKey, int qtModifiers) {
+    return VirtualKeyOf(qtKey, (qtModifiers & Qt::KeypadModifier) != 0);
 }
 
 int ButtonKey(int virtualKey) {

@@ -72,13 +72,16 @@ struct TKeyStroke {
 // an int and text() as system text) for both programs. Keys are named by
 // their place on a US layout, as Windows does. A character key goes by key
 // only when what it types is that key's own: a digit, a letter without
-// Shift, or unshifted punctuation with a key of its own ("[", ";", ...).
-// The signs + - * / % ^ ( ) ! = . , always go by character, and so does any
-// other character typed with Shift or without a key of its own (Shift+5
-// types "%", never the digit 5). The numeric pad goes by key: its digits
-// as the digit keys, "." and "," as its decimal key, its operators as its
-// own keys.
+// Shift, or unshifted punctuation with a key of its own (the back quote,
+// the backslash). The signs + - * / % ^ ( ) ! = . , [ ] { } | " ' ; < >
+// always go by character, and so does any other character typed with
+// Shift or without a key of its own (Shift+5 types "%", never the digit 5). The numeric pad goes by
+// key: its digits as the digit keys, "." and "," as its decimal key, its operators as its own keys.
 TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text);
+
+// The virtual key of a Qt key as Windows names it (KeyDown and KeyUp of a
+// control): the numeric pad's keys as its own; 0 for a key without one.
+int VirtualKeyOfQtKey(int qtKey, int qtModifiers);
 
 // A virtual key as buttons are bound to it: the numeric pad's digits as the
 // digit keys, comma and period as the pad's decimal key, slash and minus as

@@ -193,11 +193,21 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
         {Qt::Key_Slash, plain, "/", 16, false},
         {Qt::Key_Period, plain, ".", 10, false},
         {Qt::Key_Comma, plain, ",", 10, false},
+        // "[" acted as "(", the key it shares on the default skin
+        {Qt::Key_BracketLeft, plain, "[", 97, false},  // KeyOpenBracket, first shift
+        {Qt::Key_BracketRight, plain, "]", 98, false}, // KeyCloseBracket, first shift
+        {Qt::Key_BraceLeft, shift, "{", 102, false},   // KeyOpenBracket, second shift
+        {Qt::Key_Bar, shift, "|", 100, false},         // KeyCloseBracket, second shift
+        {Qt::Key_QuoteDbl, shift, "\"", 103, false},   // KeyDigit0, first shift
+        {Qt::Key_Apostrophe, plain, "'", 104, false},  // KeyDigit0, second shift
+        {Qt::Key_Semicolon, plain, ";", 140, false},   // KeyDot, first shift
+        {Qt::Key_Less, shift, "<", 107, false},        // KeyDigit4, first shift
+        {Qt::Key_Greater, shift, ">", 109, false},     // KeyDigit5, first shift
         // digits and letters by key; a shifted letter is not its key
         {Qt::Key_5, plain, "5", 5, false},
         {Qt::Key_S, plain, "s", 40, false},
         {Qt::Key_S, shift, "S", none, true},
-        {Qt::Key_BracketLeft, plain, "[", 94, false},
+
         // the numeric pad by its keys
         {Qt::Key_7, pad, "7", 7, false},
         {Qt::Key_Plus, pad, "+", 13, false},

@@ -5,15 +5,22 @@
 #include "calculator/FMainFrm.h"
 
 #include "calculator/LCDDisplay.h"
+#include "calculator/LCDDisplayWidget.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ustart.h"
+#include "components/ImgButton.h"
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
 #include "tests/TestSupport.h"
 #include "tests/calculator/WindowRig.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <string>
 
@@ -77,4 +84,94 @@ TEST(AlgebraicWindow, EvaluatesTypedLinesAndShowsTheirPictures) {
             ink += shown.Pixels(x, y) == ColorToRGB(lcd.FontColor());
     EXPECT_GT(ink, 100);
     SaveBitmapToPng(shown, ArtifactPath("algebraic-lcd.png"));
+}
+
+namespace {
+
+// Counts the paint events of the widget it watches (not its children's) and
+// keeps what they painted.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int Paints = 0;
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+template <class T>
+T* ChildOf(TCalc& calc) {
+    for (QWidget* child : calc.findChildren<QWidget*>())
+        if (auto* typed = dynamic_cast<T*>(child)) return typed;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("alg-window-repaint"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    calc.show();
+    QCoreApplication::processEvents();
+    TLCDDisplayWidget* lcdView = ChildOf<TLCDDisplayWidget>(calc);
+    TImgButtonView* buttonView = nullptr;
+    QRegion buttons;
+    for (QWidget* child : calc.findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<TImgButtonView*>(child)) {
+            buttons += view->geometry();
+            if (view->Button().Name() == "KeyX") buttonView = view;
+        }
+    ASSERT_NE(lcdView, nullptr);
+    ASSERT_NE(buttonView, nullptr);
+    calc.Dispatcher().CurrentScreen()->GetGraphicsLink()->SetGraphics(true);
+    TPaintCounter form(&calc), lcd(lcdView), button(buttonView);
+
+    // The face is painted only where a button shows its key going down
+    // and up again, never under the LCD.
+    const auto expectFaceSpared = [&] {
+        const QRect r = form.Painted.subtracted(buttons).boundingRect();
+        EXPECT_TRUE(r.isEmpty()) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    };
+
+    // A typed key, and Enter: the LCD's view, through the event loop.
+    Type(calc, Qt::Key_2, true);
+    EXPECT_EQ(lcd.Paints, 0) << "painted within the key";
+    QCoreApplication::processEvents();
+    EXPECT_GE(lcd.Paints, 1);
+    expectFaceSpared();
+    Type(calc, Qt::Key_Enter, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calc.GetDisplay()->InputBuffer(), "");
+    expectFaceSpared();
+
+    // A button keeps its pressed and released looks, the LCD shows its key.
+    const int lcdBefore = lcd.Paints;
+    const QPointF centre(buttonView->width() / 2.0, buttonView->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, buttonView->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(buttonView, &event);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(button.Paints, 2);
+    EXPECT_GT(lcd.Paints, lcdBefore);
+    EXPECT_EQ(calc.GetDisplay()->InputBuffer(), "X");
+    expectFaceSpared();
+
+    // Activating the window again shows the LCD again.
+    const int lcdActivated = lcd.Paints;
+    calc.FormActivate();
+    QCoreApplication::processEvents();
+    EXPECT_GT(lcd.Paints, lcdActivated);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,13 +101,16 @@ TEST_F(DialogTest, ActivateSetsTheSoftKeysAndFocusesTheFirstFocusableControl) {
 }
 
 TEST_F(DialogTest, TheTitleIsCentredByMarksInTheModeFont) {
-    // 240 / 5 = 48 columns; "[TEST]" leaves 42, 21 marks a side.
-    const AnsiString marks(21, static_cast<char>(glDialogTitle));
-    EXPECT_EQ(Dialog->Title(), marks + "[TEST]" + marks);
+    // 240 / 5 = 48 columns; "[TEST]" leaves 42, 21 cells a side: 20 marks
+    // and a blank that keeps them off the brackets.
+    const AnsiString marks(20, static_cast<char>(glDialogTitle));
+    EXPECT_EQ(Dialog->Title(), marks + " [TEST] " + marks);
     Show();
     const TFontImage& font = LCD().ModeFont();
     const int w = font.GlyphWidth();
     EXPECT_TRUE(GlyphIs(Canvas(), 0, 13, font, glDialogTitle));
+    EXPECT_TRUE(GlyphIs(Canvas(), 19 * w, 13, font, glDialogTitle));
+    EXPECT_TRUE(GlyphIs(Canvas(), 20 * w, 13, font, ' '));
     EXPECT_TRUE(GlyphIs(Canvas(), 21 * w, 13, font, '['));
     EXPECT_TRUE(GlyphIs(Canvas(), 22 * w, 13, font, 'T'));
     EXPECT_TRUE(GlyphIs(Canvas(), 47 * w, 13, font, glDialogTitle));
@@ -118,16 +123,19 @@ TEST(DialogTitle, LaysOutForTheLCDsWidthAndNeverStartsLeftOfIt) {
         const char* Title;
         int Marks;
     } rows[] = {
-        {100, "SET MODE", 5},  // 20 columns: 5 + 10 + 5
-        {100, "SET MODES", 4}, // an odd rest leaves a column free
-        {100, "A TITLE MUCH LONGER THAN TWENTY", 0},
-        {100, "EIGHTEEN CHARACTER", 0}, // exactly 20 with its brackets
+        {100, "SET MODE", 4},         // 20 columns: 4 + 1 + 10 + 1 + 4
+        {100, "SET MODES", 3},        // an odd rest leaves a column free
+        {100, "SIXTEEN CHARACTR", 0}, // one cell a side: the blank, no mark
+        {100, "A TITLE MUCH LONGER THAN TWENTY", -1},
+        {100, "EIGHTEEN CHARACTER", -1}, // exactly 20 with its brackets
     };
     for (const auto& row : rows) {
         window.LCD.SetBounds(0, 0, row.Width, 60);
         TCalcDialog dialog(row.Title, &window);
-        const AnsiString marks(static_cast<size_t>(row.Marks), static_cast<char>(glDialogTitle));
-        EXPECT_EQ(dialog.Title(), marks + "[" + row.Title + "]" + marks) << row.Title;
+        const AnsiString marks(static_cast<size_t>(std::max(row.Marks, 0)),
+                               static_cast<char>(glDialogTitle));
+        const AnsiString gap = row.Marks >= 0 ? " " : "";
+        EXPECT_EQ(dialog.Title(), marks + gap + "[" + row.Title + "]" + gap + marks) << row.Title;
     }
     // A long title is drawn from column 0, cut at the LCD's right edge.
     window.LCD.SetBounds(0, 0, 100, 60);

@@ -296,12 +296,23 @@ TEST(RPNScreen, AngleAndPrecisionReachTheStack) {
         ASSERT_EQ(rig.Stack().size(), 1u);
         EXPECT_EQ(rig.Stack()[0], c.Top);
     }
-    TRPNRig rig;
-    rig.Screen->GetComputeLink()->SetPrecision(2);
-    EXPECT_EQ(rig.Screen->GetPrecision(), 2);
-    EXPECT_EQ(rig.Screen->GetStack().Precision(), 2);
-    rig.Keys("2 ENTER 3 /");
-    EXPECT_EQ(rig.Lines()[0], "1: 0.67");
+    // Precisions 0 to 9 are taken, others refused (the bounds went unchecked).
+    const struct {
+        int Set, Want;
+        const char* Line;
+    } precisions[] = {
+        {2, 2, "1: 0.67"},      {0, 0, "1: 1"},         {9, 9, "1: 0.666666667"},
+        {-1, 6, "1: 0.666667"}, {10, 6, "1: 0.666667"},
+    };
+    for (const auto& p : precisions) {
+        SCOPED_TRACE(p.Set);
+        TRPNRig rig;
+        rig.Screen->GetComputeLink()->SetPrecision(p.Set);
+        EXPECT_EQ(rig.Screen->GetPrecision(), p.Want);
+        EXPECT_EQ(rig.Screen->GetStack().Precision(), p.Want);
+        rig.Keys("2 ENTER 3 /");
+        EXPECT_EQ(rig.Lines()[0], p.Line);
+    }
 }
 
 TEST(RPNScreen, AFullStackKeepsTheInputAndRunsNoCommand) {

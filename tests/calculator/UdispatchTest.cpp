@@ -356,7 +356,8 @@ TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
     const int redraws = alg->Redraws;
     Send({75, 26});
     EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
-    EXPECT_EQ(alg->Redraws, redraws + 1);
+    // Drawn anew where the menu was, then with the name.
+    EXPECT_EQ(alg->Redraws, redraws + 2);
 
     // From another screen the choice does nothing.
     D().SetMode(1);
@@ -584,7 +585,9 @@ TEST_F(DispatchTest, ActivationRedrawsButNotOverAMessageOrMenu) {
     D().Activated();
     EXPECT_EQ(alg->Redraws, redraws);
     EXPECT_EQ(host.LCD.LCDMode(), lcdMessage);
+    // Closing the message draws the screen anew; opening the menu does not.
     Send({31, 135});
+    EXPECT_EQ(alg->Redraws, ++redraws);
     D().Activated();
     EXPECT_EQ(alg->Redraws, redraws);
     EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
@@ -899,7 +902,7 @@ TEST_F(DispatchTest, VariableNamesGoToTheCurrentScreensInputLine) {
     const int redraws = rpn->Redraws;
     Send({26});
     EXPECT_EQ(host.LCD.InputBuffer(), "Y");
-    EXPECT_EQ(rpn->Redraws, redraws + 1);
+    EXPECT_EQ(rpn->Redraws, redraws + 2);
     // Without the algebraic screen's link the menu is empty.
     alg->HasVariables = false;
     Send({71});

@@ -165,9 +165,10 @@ TEST_F(ModeDialogTest, DrawsTitleAndControlsWhereTheyBelong) {
     const TFontImage& mode = lcd.ModeFont();
     const TFontImage& normal = lcd.NormalFont();
     const int top = lcd.UpRowSize() + 1;
-    // The title: 288 / 5 = 57 columns, (57 - 8 - 2) div 2 = 23 marks a side.
-    const AnsiString marks(23, static_cast<char>(glDialogTitle));
-    EXPECT_EQ(Dialog->Title(), marks + "[SET MODE]" + marks);
+    // The title: 288 / 5 = 57 columns, (57 - 8 - 2) div 2 = 23 cells a side,
+    // 22 marks and a blank. The rows fit these fonts where they stand.
+    const AnsiString marks(22, static_cast<char>(glDialogTitle));
+    EXPECT_EQ(Dialog->Title(), marks + " [SET MODE] " + marks);
     EXPECT_TRUE(GlyphIs(Canvas(), 23 * mode.GlyphWidth(), lcd.UpRowSize() + 2, mode, '['));
     EXPECT_TRUE(GlyphIs(Canvas(), 2, top + 14, mode, 'O'));
     EXPECT_TRUE(GlyphIs(Canvas(), 2, top + 44, mode, 'A'));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -141,7 +143,10 @@ TEST(TCalcParser, EvaluatesLinesIntoTheHistory) {
 TEST(TCalcParser, AnswerReferencesGiveBackTheSameValue) {
     // Each value, referred to, must come back as itself, to every digit.
     for (const char* value : {"1/3", "2/3*1E-20", "-7E300", "{1;2}/3", "\"ab c\"", "1<2", "1>2",
-                              "[1/3,2]", "[[1,2],[3,4/7]]"}) {
+                              "[1/3,2]", "[[1,2],[3,4/7]]",
+                              // Infinities came back as "(INF)", a syntax error.
+                              "1E4000", "-1E4000", "{1;1E4000}", "[1E4000,-1E4000]",
+                              "[[1E4000,1],[2,3]]", "[{1E4000;-1E4000},2]"}) {
         TScopedMessageRecorder recorder;
         TCalcParser parser;
         parser.Evaluate(value);
@@ -153,6 +158,18 @@ TEST(TCalcParser, AnswerReferencesGiveBackTheSameValue) {
         EXPECT_EQ(results.Get(0)->GetString(), results.Get(1)->GetString()) << value;
         EXPECT_EQ(AnswerText(*results.Get(0)), AnswerText(*results.Get(1))) << value;
     }
+}
+
+// A NaN (the engine's arithmetic makes none, a state file may hold one) is
+// the invalid operation again, not a syntax error.
+TEST(TCalcParser, AReferenceToNaNIsAnInvalidOperation) {
+    TScopedMessageRecorder recorder;
+    TCalcParser parser;
+    const TMathSingle nan(TQComplex::Exact(std::nan(""), 0));
+    parser.GetHistory()->Add(&nan, 6, nullptr, nullptr, "x");
+    parser.Evaluate("ans(1)");
+    EXPECT_TRUE(parser.HasError());
+    EXPECT_EQ(parser.ErrorText(), AnsiString("#ERROR: Invalid operation!"));
 }
 
 TEST(TCalcParser, FailuresLeaveTheHistoryAlone) {

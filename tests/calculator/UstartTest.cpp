@@ -2,6 +2,7 @@
 // check and the skin the command line names, against a stand-in machine.
 
 #include "calculator/Ustart.h"
+#include "platform/CodePage.h"
 
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
@@ -256,4 +257,23 @@ TEST(StartRegistry, RegisteredInstallationIsFoundByTheRealMachine) {
     EXPECT_EQ(file.ReadString("SOFTWARE\\VQ Calculator", "MainPath", ""), "/opt/vq");
     SetRegistryFileName(HKEY_CURRENT_USER, "");
     SetRegistryFileName(HKEY_LOCAL_MACHINE, "");
+}
+
+// A folder outside code page 1250 was recorded as "???" and the step ended 0.
+TEST(StartRegistry, AFolderOutsideTheCodePageIsRefused) {
+    const struct {
+        const char* Folder;
+        bool Ok;
+    } rows[] = {
+        {"/opt/vqcalc", true},
+        {"/home/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", true}, // zażółć
+        {"/tmp/\xE2\x82\xAC", true},                        // the euro sign, 0x80
+        {"/tmp/\xE6\x97\xA5\xE6\x9C\xAC", false},           // 日本
+        {"/tmp/\xC3\xB1", false},                           // ñ
+    };
+    for (const auto& row : rows) {
+        AnsiString folder;
+        EXPECT_EQ(FolderAsSystemText(row.Folder, folder), row.Ok) << row.Folder;
+        if (row.Ok) EXPECT_EQ(AnsiToUtf8(folder), row.Folder);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -170,6 +171,31 @@ TEST(StateFile, ADamagedFileIsKeptAsBad) {
     EXPECT_TRUE(read.Damaged);
     EXPECT_EQ(again.Algebra.ReadValue, 11); // read before the damage, kept
     EXPECT_EQ(ReadFile(path + ".bad"), bytes);
+}
+
+// Without a copy aside, the next close would have replaced the only copy of
+// the damaged file's intact blocks.
+TEST(StateFile, ADamagedFileThatCannotBeKeptAsideIsKeptInPlace) {
+    const std::string dir = ScratchDir("statefile4");
+    const std::string path = dir + "/vqcalc.dat";
+    TFakeParts parts;
+    const std::string bytes = BuildState(kHeader, parts.Parts()).substr(0, 40);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+        return step == TFileStep::CreateTemporary ? ENOSPC : 0;
+    });
+    TFakeParts again;
+    const TStateRead read = LoadStateFile(path, again.Parts(), nullptr);
+    SetFileFault(before);
+    EXPECT_TRUE(read.Damaged);
+    EXPECT_TRUE(read.BadCopy.empty());
+    EXPECT_TRUE(read.KeepFile());
+    const AnsiString report = StateReport(path, read, again.Parts());
+    EXPECT_NE(report.find("could not be kept as " + path + ".bad (No space left on device)"),
+              AnsiString::npos)
+        << report;
+    EXPECT_NE(report.find("not overwritten"), AnsiString::npos) << report;
+    EXPECT_FALSE(std::ifstream(path + ".bad").good());
 }
 
 TEST(StateFile, NoFileChangesNothing) {

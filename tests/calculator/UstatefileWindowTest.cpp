@@ -7,6 +7,7 @@
 #include "calculator/Ucalchist.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcrpn.h"
+#include "calculator/Uparser.h"
 #include "calculator/Ustart.h"
 #include "components/Uactions.h"
 #include "platform/Dialogs.h"
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +30,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Slurp(const std::string& path) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 26), TReadResult::Ok) << path;
+    return bytes;
+}
+
+// Sets a fault of the file layer for the scope (tests run as root).
+struct TScopedFault {
+    TScopedFault(TFileStep step, int error)
+        : Before(SetFileFault([step, error](TFileStep s, const std::string& path) {
+              return s == step && path.find("vqcalc.dat") != std::string::npos ? error : 0;
+          })) {}
+    ~TScopedFault() { SetFileFault(Before); }
+    TFileFault Before;
+};
+
 void Type(TCalc& calc, Qt::Key key, const char* text) {
     TypeKey(calc, key, Qt::KeypadModifier, text);
 }
 
 struct TRestartRig {
     TRestartRig() : Base(CopyDefaultSkin("state-restart")) {}
-    std::unique_ptr<TCalc> Start() { return StartCalc(Base, Machine); }
+    // The window, with what it posts at its first activation done.
+    std::unique_ptr<TCalc> Start() {
+        auto calc = StartCalc(Base, Machine);
+        QCoreApplication::processEvents();
+        return calc;
+    }
+    std::string StatePath() const { return Base + "/Skins/Default/vqcalc.dat"; }
+    // A state file of four history entries, one stack item and a variable.
+    std::string WriteState() {
+        auto calc = Start();
+        TCalcParser* parser =
+            static_cast<TCalcAlg*>(calc->Dispatcher().Screen(scAlg))->GetCalcParser();
+        for (const char* line : {"x:=2", "1+1", "2*3", "10-4"})
+            parser->Evaluate(line);
+        calc->Dispatcher().SetMode(mdRPN);
+        Type(*calc, Qt::Key_4, "4");
+        Type(*calc, Qt::Key_Enter, "\r");
+        calc.reset();
+        return Slurp(StatePath());
+    }
     // What the state file said (the offscreen platform has no hot key,
     // which says so too).
     std::vector<AnsiString> StateMessages() const {
@@ -83,28 +123,160 @@ TEST(StateFileWindow, WhatWasComputedAndSetComesBackAfterARestart) {
     EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
 }
 
-TEST(StateFileWindow, ADamagedStackBlockKeepsTheRestAndTheFileAside) {
+// A vector of 90 non-integer elements: its picture is wider than any other
+// result's.
+AnsiString LongVector() {
+    AnsiString text = "[";
+    for (int i = 0; i < 90; ++i)
+        text += i ? ",1/7" : "1/7";
+    return text + "]";
+}
+
+// The reader refused the long vector's picture, which the writer had kept,
+// and lost that entry and every newer one.
+TEST(StateFileWindow, AHistoryWithAVeryWideResultComesBackWhole) {
     TRestartRig rig;
+    const std::vector<AnsiString> lines{"1+1", LongVector(), "2*3", "10-4"};
     {
         auto calc = rig.Start();
         ASSERT_TRUE(calc->Started());
-        Type(*calc, Qt::Key_4, "4");
-        Type(*calc, Qt::Key_Enter, "\r");
+        TCalcParser* parser =
+            static_cast<TCalcAlg*>(calc->Dispatcher().Screen(scAlg))->GetCalcParser();
+        for (const AnsiString& line : lines) {
+            parser->Evaluate(line);
+            ASSERT_FALSE(parser->HasError()) << line << ": " << parser->ErrorText();
+        }
+        EXPECT_GT(parser->GetHistory()->GetImages().Get(4)->GetWidth(), 8192);
     }
-    const std::string path = rig.Base + "/Skins/Default/vqcalc.dat";
-    std::string bytes;
-    ASSERT_EQ(ReadWholeFile(path, bytes, 1 << 24), TReadResult::Ok);
-    const std::size_t stack = bytes.find("Stack");
-    ASSERT_NE(stack, std::string::npos);
-    bytes[stack] = 'X';
-    ASSERT_TRUE(WriteWholeFile(path, bytes));
-
     auto calc = rig.Start();
     ASSERT_TRUE(calc->Started());
-    EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{"Error loading stack objects!"});
-    EXPECT_TRUE(fs::exists(path + ".bad"));
-    // The stack starts empty; the next save writes a whole file again.
-    EXPECT_EQ(static_cast<TCalcRPN*>(calc->Dispatcher().Screen(scRPN))->GetStack().Count(), 0);
+    const TCalcHistory* history = calc->Dispatcher().Screen(scAlg)->GetHistoryLink()->GetHistory();
+    ASSERT_EQ(history->EntryCount(), 4);
+    for (int k = 0; k < 4; ++k) // entry 0 is the newest
+        EXPECT_EQ(history->GetStrings()[2 * k + 1], lines[3 - k]);
+    EXPECT_EQ(history->GetStrings()[0], "6");
+    EXPECT_EQ(history->GetResults().Get(2)->FType, moVector);
+    EXPECT_EQ(history->GetStrings()[6], "2");
+    // Both pictures of the wide entry were made again.
+    EXPECT_GT(history->GetImages().Get(4)->GetWidth(), 8192);
+    EXPECT_GT(history->GetImages().Get(5)->GetWidth(), 0);
+    EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
+}
+
+// A truncated file dropped the history and the stack without a word, and
+// random bytes gave two boxes; now each is one message naming the copy.
+TEST(StateFileWindow, ADamagedFileIsSaidOnceWithWhatCameBackAndTheCopy) {
+    const struct {
+        const char* Name;
+        std::function<std::string(std::string)> Damage;
+        std::vector<const char*> Said;
+    } rows[] = {
+        {"truncated in the history",
+         [](std::string b) { return b.substr(0, b.size() - 30); },
+         {"its History block could not be read", "the settings, 1 variable, 1 stack item, "
+                                                 "3 history entries"}},
+        {"a damaged stack tag",
+         [](std::string b) {
+             b[b.find("Stack")] = 'X';
+             return b;
+         },
+         {"its Stack and History blocks could not be read", "Error loading stack objects!",
+          "the settings, 1 variable, 0 stack items, 0 history entries"}},
+        {"random bytes",
+         [](std::string b) {
+             for (std::size_t i = 0; i < b.size(); ++i)
+                 b[i] = char((i * 2654435761u) >> 13);
+             return b;
+         },
+         {"Error loading Algebra objects!", "Came back: the settings"}},
+        {"shorter than its settings",
+         [](std::string) { return std::string(10, '\x01'); },
+         {"it ends before its settings", "Came back: no settings."}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRestartRig rig;
+        const std::string damaged = row.Damage(rig.WriteState());
+        ASSERT_TRUE(WriteWholeFile(rig.StatePath(), damaged));
+        rig.Recorder.Clear();
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said[1]);
+        const AnsiString& text = said[0];
+        EXPECT_NE(text.find("The state file " + rig.StatePath() + " was damaged"), AnsiString::npos)
+            << text;
+        EXPECT_NE(text.find("The damaged file was kept as " + rig.StatePath() + ".bad."),
+                  AnsiString::npos)
+            << text;
+        for (const char* part : row.Said)
+            EXPECT_NE(text.find(part), AnsiString::npos) << part << " in " << text;
+        EXPECT_EQ(Slurp(rig.StatePath() + ".bad"), damaged);
+        // The next close writes a whole file again.
+        calc.reset();
+        rig.Recorder.Clear();
+        calc = rig.Start();
+        EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
+    }
+}
+
+// A second damaged load copied over the first one's vqcalc.dat.bad.
+TEST(StateFileWindow, EveryDamagedLoadKeepsItsOwnCopy) {
+    TRestartRig rig;
+    const std::string whole = rig.WriteState();
+    std::vector<std::string> damaged;
+    for (int i = 0; i < BadCopies + 1; ++i) {
+        damaged.push_back(whole.substr(0, whole.size() - 10 - i));
+        ASSERT_TRUE(WriteWholeFile(rig.StatePath(), damaged.back()));
+        rig.Start();
+    }
+    // The newest first; the oldest beyond the last number is gone.
+    EXPECT_EQ(Slurp(rig.StatePath() + ".bad"), damaged[BadCopies]);
+    for (int n = 1; n < BadCopies; ++n)
+        EXPECT_EQ(Slurp(rig.StatePath() + ".bad." + std::to_string(n)), damaged[BadCopies - n]);
+    EXPECT_FALSE(fs::exists(rig.StatePath() + ".bad." + std::to_string(BadCopies)));
+}
+
+// A vqcalc.dat that could not be read was replaced at close, and with it the
+// history of every earlier run.
+TEST(StateFileWindow, AFileThatCannotBeReadIsSaidAndNeverOverwritten) {
+    TRestartRig rig;
+    const std::string before = rig.WriteState();
+    {
+        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        rig.Recorder.Clear();
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(rig.StatePath() + " could not be read (Permission denied)"),
+                  AnsiString::npos)
+            << said[0];
+        EXPECT_NE(said[0].find("not overwritten"), AnsiString::npos) << said[0];
+        Type(*calc, Qt::Key_5, "5");
+        Type(*calc, Qt::Key_Enter, "\r");
+    }
+    EXPECT_EQ(Slurp(rig.StatePath()), before);
+}
+
+// The close on a full disk (or a folder that takes no temporary file) says
+// so and leaves the file of the run before whole.
+TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
+    for (const TFileStep step : {TFileStep::Write, TFileStep::CreateTemporary}) {
+        TRestartRig rig;
+        const std::string before = rig.WriteState();
+        auto calc = rig.Start();
+        Type(*calc, Qt::Key_5, "5");
+        Type(*calc, Qt::Key_Enter, "\r");
+        rig.Recorder.Clear();
+        {
+            TScopedFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES);
+            calc.reset();
+        }
+        EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{"Error saving state!"});
+        EXPECT_EQ(Slurp(rig.StatePath()), before);
+        EXPECT_FALSE(fs::exists(rig.StatePath() + ".tmp~"));
+    }
 }
 
 } // namespace

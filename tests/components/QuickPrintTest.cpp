@@ -279,12 +279,19 @@ TEST(QuickPrint, OtherTagsAndLoneBracketsArePrintedUnchanged) {
 
 // -------------------------------------------------------------- wrapping
 
-std::vector<AnsiString> Wrapped(int pageWidth, const AnsiString& text, bool wordWrap = true) {
+// What is written, each text with "@x,y" when it starts elsewhere than at
+// the left margin of its own line.
+std::vector<AnsiString> Wrapped(int pageWidth, const AnsiString& text, bool wordWrap = true,
+                                int x = 0) {
     TRig rig = MakeRig(pageWidth);
     rig.Print->SetWordWrap(wordWrap);
+    rig.Print->SetMeasureUnit(Inches);
     rig.Print->BeginDoc();
-    rig.Print->Print(0, 0, text);
-    return rig.Printer->WrittenTexts();
+    rig.Print->Print(static_cast<float>(x) / 600, 0, text);
+    std::vector<AnsiString> out;
+    for (const TWritten& w : rig.Printer->Texts)
+        out.push_back(w.X == 0 ? w.Text : w.Text + "@" + IntToStr(w.X) + "," + IntToStr(w.Y));
+    return out;
 }
 
 TEST(QuickPrint, WordWrapTable) {
@@ -301,6 +308,12 @@ TEST(QuickPrint, WordWrapTable) {
     EXPECT_EQ(Wrapped(5, "abc"), (TLines{"a", "b", "c"}));
     // A blank that does not fit is dropped, not made a line.
     EXPECT_EQ(Wrapped(5, "a b"), (TLines{"a", "b"}));
+    // Printed at X, the first character fits exactly in the room left ...
+    EXPECT_EQ(Wrapped(100, "abc", true, 90), (TLines{"a@90,0", "bc"}));
+    // ... or, with less than a character of room, wraps before it is written
+    // (it was written past the page width).
+    EXPECT_EQ(Wrapped(100, "abc", true, 91), (TLines{"abc"}));
+    EXPECT_EQ(Wrapped(100, "abc", true, 99), (TLines{"abc"}));
 }
 
 TEST(QuickPrint, WrappingNeverSplitsATag) {
@@ -397,6 +410,27 @@ TEST(QuickPrint, DefaultMarginsPrintAPageOfText) {
     EXPECT_EQ(p.Texts.back().Page, 3);
     qp.EndDoc();
     EXPECT_EQ(p.Calls, (std::vector<AnsiString>{"BeginDoc", "NewPage", "NewPage", "EndDoc"}));
+}
+
+TEST(QuickPrint, PageBreakTable) {
+    // Pages 63 pixels high: two lines of 21 fit, a third reaches the foot.
+    struct TRow {
+        std::initializer_list<const char*> Lines;
+        int Pages;
+    } rows[] = {
+        {{"a", "b"}, 1},
+        {{"a", "b", "c"}, 2},
+        {{"a", "<B>", "b"}, 1},
+        // A piece made only of tags at the foot starts a new page too (it did not).
+        {{"a", "b", "<B>"}, 2},
+    };
+    for (const TRow& r : rows) {
+        TRig rig = MakeRig(5100, 63);
+        rig.Print->SetLines(LinesOf(r.Lines));
+        rig.Print->BeginDoc();
+        rig.Print->PrintLines();
+        EXPECT_EQ(rig.Print->PageCount(), r.Pages) << *r.Lines.begin() << " " << r.Lines.size();
+    }
 }
 
 TEST(QuickPrint, LineSpacingTable) {
@@ -651,6 +685,46 @@ TEST(QuickPrint, TwoPagePdfHasTextOnBothPages) {
         EXPECT_GT(InkPixels(page.copy(0, 0, page.width(), page.height() / 2)), 50);
     }
     pages[0].save(QString::fromStdString(ArtifactPath("quickprint-page1.png")));
+}
+
+// A page full of lines and a line of tags behind them: the tags start the
+// second page, in the PDF as in the page count.
+TEST(QuickPrint, TagsAtTheFootOfAPdfPageStartTheNext) {
+    for (const bool tags : {false, true}) {
+        SCOPED_TRACE(tags ? "tags" : "no tags");
+        const QString dir =
+            QString::fromStdString(ScratchDir(tags ? "quickprint-foot-tags" : "quickprint-foot"));
+        const QString pdf = dir + "/foot.pdf";
+        auto printer = std::make_unique<TQtPrinter>();
+        printer->SetOutputFileName(FromQString(pdf));
+        TQuickPrint qp(std::move(printer));
+        qp.SetMarginTop(20);
+        qp.SetMarginBottom(20);
+        // The lines that fit, by the printer's own measures: one fits while
+        // it ends above the page bottom.
+        const int height = qp.GetCanvas()->TextExtent("").cy;
+        const int top = qp.MeasureUnitToPixelsVert(qp.GetMarginTop() - qp.GetPhysicalOffsetY());
+        const int bottom = qp.MeasureUnitToPixelsVert(qp.GetPageHeight() + qp.GetMarginTop());
+        int fit = 0;
+        for (int y = top; y + height < bottom; y += height)
+            ++fit;
+        ASSERT_GT(fit, 10);
+        TStringList lines;
+        for (int i = 0; i < fit; ++i)
+            lines.Add("Line " + IntToStr(i));
+        if (tags) lines.Add("<B>");
+        qp.SetLines(lines);
+        qp.BeginDoc();
+        qp.PrintLines();
+        qp.EndDoc();
+        const int pages = tags ? 2 : 1;
+        EXPECT_EQ(qp.PageCount(), pages);
+        QString why;
+        const std::vector<QImage> read = PdfPages(pdf, dir, why);
+        if (why == "no pdftoppm") GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        EXPECT_EQ(read.size(), static_cast<std::size_t>(pages));
+    }
 }
 
 TEST(QuickPrint, QtPrinterFailuresAndAbort) {

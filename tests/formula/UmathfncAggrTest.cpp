@@ -89,6 +89,8 @@ TEST(AggregateFunctions, ValuesAndRefusals) {
                                {"Sum('k', 1, 2, 'Sin(90*k)')", D, "1"},
                                {"Sum('k', 1, 1, 'Sin(90)')", R, "0.893997"},
                                // Bounds and counts are checked before the loop.
+                               // 300,000 terms are allowed (the term fails at once).
+                               {"Prod('n', 1, 300000, 'n+')", R, "#1 Prod:ERROR!"},
                                {"Sum('n', 1, 300001, '1')", R, "#1 Sum: too many terms!"},
                                {"Sum('n', -150000, 150000, '1')", R, "#1 Sum: too many terms!"},
                                // 10,000,000 terms were allowed and froze the window for 20 s.

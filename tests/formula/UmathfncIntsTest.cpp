@@ -48,6 +48,9 @@ TEST(SimpsonIntegration, ValuesAndRefusals) {
                                {"IntS(x, x, 0, 1, 0)", R, "#1 IntS:IntS(): Invalid step!"},
                                {"IntS(x, x, 0, 1, -0.1)", R, "#1 IntS:IntS(): Invalid step!"},
                                {"IntS(x, x, 0, 1, 1e-9)", R, "#1 IntS:IntS(): Too many steps!"},
+                               // At most 100,000 panels (this integrand fails at once).
+                               {"IntS(x+, x, 0, 200000, 1)", R, "#1 IntS:IntS(): Execution error!"},
+                               {"IntS(x, x, 0, 200002, 1)", R, "#1 IntS:IntS(): Too many steps!"},
                                // 5,000,000 panels were allowed and froze the window for 28 s.
                                {"IntS('x', 'x', 0, 1, 1e-7)", R, "#1 IntS:IntS(): Too many steps!"},
                                {"IntS(x, x, 0, 1, 0.000004)", R, "#1 IntS:IntS(): Too many steps!"},
@@ -57,8 +60,12 @@ TEST(SimpsonIntegration, ValuesAndRefusals) {
 
 TEST(SimpsonIntegration, SquareOnTheUnitIntervalIsAThird) {
     TMathParser parser;
+    TStringList log;
+    parser.SetLog(&log);
     parser.SetFormula("IntS(x^2, x, 0, 1)");
     parser.Execute();
+    // The default step makes 2500 panels (Simpson is exact for x^2 at any step).
+    EXPECT_GE(log.IndexOf("Steps from 0 to 2500"), 0);
     ASSERT_EQ(parser.GetError(), 0) << parser.GetErrorMsg();
     const auto* result = static_cast<const TMathSingle*>(parser.GetResultObject());
     ASSERT_NE(result, nullptr);

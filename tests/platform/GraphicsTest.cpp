@@ -361,6 +361,28 @@ TEST(Font, SizeIsPointsAt96Dpi) {
     EXPECT_FALSE(f.Style().Contains(fsUnderline));
 }
 
+TEST(Font, EveryChangeIsReportedAndCopiesTakeNoHandler) {
+    TFont f;
+    int changes = 0;
+    f.OnChange = [&] { ++changes; };
+    f.SetName("Arial");
+    f.SetSize(12);
+    f.SetHeight(-20);
+    f.SetStyle(TFontStyles{fsBold});
+    f.SetColor(clRed);
+    f.SetCharset(ANSI_CHARSET);
+    f.Assign(TFont());
+    f = TFont();
+    EXPECT_EQ(changes, 8);
+    TFont copy(f);
+    copy.SetName("Courier New");
+    TFont assigned;
+    assigned = f;
+    assigned.SetName("Courier New");
+    EXPECT_EQ(changes, 8);
+    EXPECT_FALSE(copy.OnChange);
+}
+
 TEST(Text, MeasuresAreConsistent) {
     TBitmap b(1, 1);
     TCanvas* c = b.Canvas();

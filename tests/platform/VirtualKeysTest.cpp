@@ -61,18 +61,20 @@ const TKeyCase KeyCases[] = {
     {Qt::Key_Period, 0, ".", 0, '.'},
     {Qt::Key_Comma, 0, ",", 0, ','},
     {Qt::Key_Percent, kShift, "", 0, '%'},
-    // other US punctuation: unshifted by key, shifted by character
-    {Qt::Key_Semicolon, 0, ";", 0xBA, 0},
+    // other US punctuation: unshifted by key, shifted by character; the
+    // signs formulas use ([ ] ; ') by character also unshifted ("[" went to
+    // the button bound to its key, "(" on the default skin)
+    {Qt::Key_Semicolon, 0, ";", 0, ';'},
     {Qt::Key_Colon, kShift, ":", 0, ':'},
     {Qt::Key_QuoteLeft, 0, "`", 0xC0, 0},
     {Qt::Key_AsciiTilde, kShift, "~", 0, '~'},
-    {Qt::Key_BracketLeft, 0, "[", 0xDB, 0},
+    {Qt::Key_BracketLeft, 0, "[", 0, '['},
     {Qt::Key_BraceLeft, kShift, "{", 0, '{'},
     {Qt::Key_Backslash, 0, "\\", 0xDC, 0},
     {Qt::Key_Bar, kShift, "|", 0, '|'},
-    {Qt::Key_BracketRight, 0, "]", 0xDD, 0},
+    {Qt::Key_BracketRight, 0, "]", 0, ']'},
     {Qt::Key_BraceRight, kShift, "}", 0, '}'},
-    {Qt::Key_Apostrophe, 0, "'", 0xDE, 0},
+    {Qt::Key_Apostrophe, 0, "'", 0, '\''},
     {Qt::Key_QuoteDbl, kShift, "\"", 0, '"'},
     {Qt::Key_Question, kShift, "?", 0, '?'},
     {Qt::Key_Greater, kShift, ">", 0, '>'},

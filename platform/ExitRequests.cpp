@@ -1,0 +1,76 @@
+#include "platform/ExitRequests.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+// The pipe's ends; the handler may use nothing but these.
+int gPipe[2] = {-1, -1};
+
+extern "C" void OnExitSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a request: nothing is lost.
+    [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+class TExitRequests::TImpl {
+public:
+    explicit TImpl(TExitRequests& owner) {
+        if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        FNotifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [&owner] {
+            char bytes[64];
+            while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            if (owner.OnSignal) owner.OnSignal();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnExitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, &FOldTerm);
+        ::sigaction(SIGHUP, &action, &FOldHup);
+        FInstalled = true;
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            FSession = QObject::connect(app, &QGuiApplication::commitDataRequest,
+                                        [&owner](QSessionManager&) {
+                                            if (owner.OnSessionEnd) owner.OnSessionEnd();
+                                        });
+    }
+    ~TImpl() {
+        QObject::disconnect(FSession);
+        if (FInstalled) {
+            ::sigaction(SIGTERM, &FOldTerm, nullptr);
+            ::sigaction(SIGHUP, &FOldHup, nullptr);
+        }
+        FNotifier.reset();
+        for (int& fd : gPipe)
+            if (fd >= 0) {
+                ::close(fd);
+                fd = -1;
+            }
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    QMetaObject::Connection FSession;
+    struct sigaction FOldTerm {};
+    struct sigaction FOldHup {};
+    bool FInstalled = false;
+};
+
+TExitRequests::TExitRequests() : FImpl(std::make_unique<TImpl>(*this)) {}
+
+TExitRequests::~TExitRequests() = default;

@@ -1,0 +1,131 @@
+// The real vqcalc program as a process: its installer step, and its end by
+// a signal on a private X server.
+
+#include "platform/FileIO.h"
+#include "tests/TestSupport.h"
+#include "tests/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Vqcalc() {
+    return QCoreApplication::applicationDirPath() + "/vqcalc";
+}
+
+// An installation of the default skin in a scratch folder, with its own
+// registry and runtime folders; removed afterwards.
+struct TInstallation {
+    explicit TInstallation(const std::string& name)
+        : Root(ScratchDir(name + "-" + std::to_string(QCoreApplication::applicationPid()))),
+          Install(Root + "/install") {
+        fs::create_directories(Install + "/Skins");
+        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Install + "/Skins/Default",
+                 fs::copy_options::recursive);
+        fs::create_directories(Root + "/config");
+        fs::create_directories(Root + "/runtime");
+        ::chmod((Root + "/runtime").c_str(), 0700);
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("XDG_CONFIG_HOME", QString::fromStdString(Root + "/config"));
+        Env.insert("XDG_RUNTIME_DIR", QString::fromStdString(Root + "/runtime"));
+        Env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        Env.remove("XAUTHORITY");
+        Env.remove("WAYLAND_DISPLAY");
+    }
+    ~TInstallation() {
+        std::error_code error;
+        fs::remove_all(Root, error);
+    }
+    // Runs vqcalc with args to its end; its exit code and standard error.
+    int Run(const QStringList& args, std::string& errors) const {
+        QProcess p;
+        p.setProcessEnvironment(Env);
+        p.start(Vqcalc(), args);
+        if (!p.waitForFinished(20000)) p.kill();
+        errors = p.readAllStandardError().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    std::string Root, Install;
+    QProcessEnvironment Env;
+};
+
+// "--register" of a folder outside code page 1250 recorded "???" and ended 0.
+TEST(VqcalcProcess, RegisteringAFolderOutsideTheCodePageFails) {
+    ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
+    TInstallation installation("vqcalc-register");
+    std::string errors;
+    const std::string folder = installation.Root + "/\xE6\x97\xA5\xE6\x9C\xAC";
+    EXPECT_EQ(installation.Run({"--register", QString::fromStdString(folder)}, errors), 1);
+    EXPECT_NE(errors.find(folder), std::string::npos) << errors;
+    EXPECT_NE(errors.find("code page 1250"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(installation.Root + "/config/vqcalc/registry.ini"));
+
+    EXPECT_EQ(
+        installation.Run({"--register", QString::fromStdString(installation.Install)}, errors), 0)
+        << errors;
+}
+
+// A kill (SIGTERM) or a closed terminal (SIGHUP) ended the program without
+// writing the state file: the session was lost.
+TEST(VqcalcProcess, ASignalSavesTheStateAsAClose) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        TInstallation installation("vqcalc-signal");
+        QProcessEnvironment env = installation.Env;
+        env.insert("DISPLAY", QString::fromStdString(server.Display()));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        std::string errors;
+        ASSERT_EQ(
+            installation.Run({"--register", QString::fromStdString(installation.Install)}, errors),
+            0);
+        QProcess calc;
+        calc.setProcessEnvironment(env);
+        calc.start(Vqcalc(), {});
+        ASSERT_TRUE(calc.waitForStarted(5000));
+        // Up once its window has the model's name.
+        QElapsedTimer clock;
+        clock.start();
+        bool up = false;
+        while (!up && clock.elapsed() < 15000) {
+            QProcess search;
+            search.setProcessEnvironment(env);
+            search.start("xdotool", {"search", "--onlyvisible", "--name", "^VQCalc$"});
+            search.waitForFinished(5000);
+            up = !search.readAllStandardOutput().trimmed().isEmpty();
+            if (!up) QThread::msleep(100);
+        }
+        ASSERT_TRUE(up) << calc.readAllStandardError().toStdString();
+        const std::string state = installation.Install + "/Skins/Default/vqcalc.dat";
+        ASSERT_FALSE(fs::exists(state));
+        ::kill(pid_t(calc.processId()), signal);
+        const bool ended = calc.waitForFinished(10000);
+        if (!ended) calc.kill();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(calc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(calc.exitCode(), 0);
+        std::string bytes;
+        ASSERT_EQ(ReadWholeFile(state, bytes, 1 << 24), TReadResult::Ok);
+        EXPECT_NE(bytes.find("History"), std::string::npos);
+    }
+}
+
+} // namespace
