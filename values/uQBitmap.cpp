@@ -1,6 +1,9 @@
 #include "values/uQBitmap.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -12,6 +15,28 @@ std::unique_ptr<TBitmap> PaintedBitmap(int width, int height, TColor color) {
     return b;
 }
 
+// The boxes drawn so far, by paper, ink and height: drawing a rounded outline
+// costs more than copying it, and a formula's brackets share few heights.
+// Kept for the program's life (so never freed after the application), and
+// forgotten when there are many.
+TCanvas* BracketBox(TColor paper, TColor ink, int height) {
+    using TKey = std::tuple<TColor, TColor, int>;
+    static auto* boxes = new std::map<TKey, std::unique_ptr<TBitmap>>();
+    if (boxes->size() >= 256 && boxes->count(TKey(paper, ink, height)) == 0) boxes->clear();
+    std::unique_ptr<TBitmap>& box = (*boxes)[TKey(paper, ink, height)];
+    if (!box) {
+        box = std::make_unique<TBitmap>(12, height);
+        TCanvas* c = box->Canvas();
+        c->Brush.SetColor(paper);
+        c->FillRect(TRect(0, 0, 12, height));
+        c->Pen.SetColor(ink);
+        c->RoundRect(0, 0, 11, height - 1, 6, 4);
+    }
+    return box->Canvas();
+}
+
+std::mutex gBracketBoxesLock;
+
 } // namespace
 
 void DrawBracketBox(TCanvas* canvas, TColor paper, TColor ink, int height, int x, int y, int column,
@@ -19,13 +44,8 @@ void DrawBracketBox(TCanvas* canvas, TColor paper, TColor ink, int height, int x
     if (canvas == nullptr || height <= 1) return;
     const TRect dest = IntersectRect(Bounds(x, y, 4, height - 1), clip);
     if (dest.IsEmpty()) return;
-    TBitmap box(12, height);
-    TCanvas* c = box.Canvas();
-    c->Brush.SetColor(paper);
-    c->FillRect(TRect(0, 0, 12, height));
-    c->Pen.SetColor(ink);
-    c->RoundRect(0, 0, 11, height - 1, 6, 4);
-    canvas->CopyRect(dest, c,
+    const std::lock_guard<std::mutex> lock(gBracketBoxesLock);
+    canvas->CopyRect(dest, BracketBox(paper, ink, height),
                      Bounds(column + dest.Left - x, dest.Top - y, dest.Width(), dest.Height()));
 }
 
