@@ -259,24 +259,27 @@ constexpr std::size_t MaxMatrixCells = 997;
 } // namespace
 
 AnsiString MakeMatrixArgList(const AnsiString& inner) {
-    using TRow = std::vector<AnsiString>;
+    struct TCell {
+        std::size_t Begin, End; // in inner
+    };
+    using TRow = std::vector<TCell>;
     std::vector<TRow> rows;
     if (!inner.empty()) {
         // Cells split at "," and rows at their separators, both outside
         // quotes and outside round brackets, so Max(1,2) stays one cell.
         const std::vector<bool> mask = StringMask(inner);
         TRow row;
-        AnsiString cell;
+        std::size_t begin = 0;
         int depth = 0;
         for (std::size_t i = 0; i < inner.size();) {
             const char c = inner[i];
             const std::size_t separator = mask[i] || depth > 0 ? 0 : RowSeparatorLength(inner, i);
             if (separator > 0) {
-                row.push_back(cell);
-                rows.push_back(row);
+                row.push_back({begin, i});
+                rows.push_back(std::move(row));
                 row.clear();
-                cell.clear();
                 i += separator;
+                begin = i;
                 continue;
             }
             if (!mask[i] && c == '(')
@@ -284,14 +287,13 @@ AnsiString MakeMatrixArgList(const AnsiString& inner) {
             else if (!mask[i] && c == ')' && depth > 0)
                 --depth;
             if (!mask[i] && depth == 0 && c == ',') {
-                row.push_back(cell);
-                cell.clear();
-            } else
-                cell += c;
+                row.push_back({begin, i});
+                begin = i + 1;
+            }
             ++i;
         }
-        row.push_back(cell);
-        rows.push_back(row);
+        row.push_back({begin, inner.size()});
+        rows.push_back(std::move(row));
     }
     std::size_t columns = 0;
     std::size_t given = 0;
@@ -307,15 +309,18 @@ AnsiString MakeMatrixArgList(const AnsiString& inner) {
     if (rows.size() * columns > MaxMatrixCells)
         padding = given > MaxMatrixCells ? 0 : std::min(padding, MaxMatrixCells + 1 - given);
     AnsiString out = "__Matrix(";
-    for (const TRow& row : rows)
-        for (std::size_t k = 0; k < columns; ++k) {
-            if (k < row.size())
-                out += (row[k].empty() ? AnsiString("0") : row[k]) + ",";
-            else if (padding > 0) {
-                out += "0,";
-                --padding;
-            }
+    out.reserve(inner.size() + 2 * padding + 32);
+    for (const TRow& row : rows) {
+        for (const TCell& cell : row) {
+            if (cell.Begin == cell.End)
+                out += '0';
+            else
+                out.append(inner, cell.Begin, cell.End - cell.Begin);
+            out += ',';
         }
+        for (std::size_t k = row.size(); k < columns && padding > 0; ++k, --padding)
+            out += "0,";
+    }
     return out + IntToStr(static_cast<long long>(rows.size())) + "," +
            IntToStr(static_cast<long long>(columns)) + ")";
 }
