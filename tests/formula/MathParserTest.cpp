@@ -553,7 +553,7 @@ TEST(MathParser, TheLimitsTheReadmeGives) {
     TMathParser literal;
     EXPECT_EQ(Evaluated(literal, matrix(997)).substr(0, 1), "["); // 997 cells and the two counts
     // Arithmetic that overflows raises its message to the caller (the
-    // calculator shows it), it gives no infinity.
+    // algebraic screen's "#ERROR: Invalid operation!"); it gives no infinity.
     for (const char* formula : {"1E308*10", "10^400", "1E308+1E308"}) {
         TMathParser parser;
         parser.SetFormula(formula);
