@@ -12,6 +12,8 @@
 //   take another button's key;
 // - a Char is one character or a decimal number (its low byte); anything
 //   else gives 0, which types nothing;
+// - positions and sizes are numbers in any decimal form (12, 2.5, 1e30),
+//   truncated and clamped; a text that is no number gives the default;
 // - a Kind outside 0..2 is 0; a Name is only a label, any text;
 // - pictures are bare file names in the skin folder, found exactly or else
 //   without regard to case; a name with a folder in it counts as missing;
