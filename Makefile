@@ -7,7 +7,8 @@
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while,
 #              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
-#              (tests/fuzz/<target>.dict) when it has one
+#              (tests/fuzz/<target>.dict) when it has one; what a run finds
+#              (crash-*, slow-unit-*, ...) goes to build/fuzz/artifacts
 
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
@@ -51,10 +52,11 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQ_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	@for f in $(FUZZ_DIR)/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; \
-	  n=$${f##*/fuzz_}; corpus=$(FUZZ_DIR)/corpus/$$n; mkdir -p "$$corpus"; \
+	  n=$${f##*/fuzz_}; corpus=$(FUZZ_DIR)/corpus/$$n; mkdir -p "$$corpus" $(FUZZ_DIR)/artifacts; \
 	  dict=; [ -f tests/fuzz/$$n.dict ] && dict=-dict=tests/fuzz/$$n.dict; \
 	  echo "== $$f"; QT_QPA_PLATFORM=offscreen "$$f" -max_total_time=$(FUZZ_SECONDS) \
-	    -rss_limit_mb=4096 -max_len=$(FUZZ_MAX_LEN) $$dict "$$corpus" tests/fuzz/corpus/$$n || exit 1; done
+	    -rss_limit_mb=4096 -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_DIR)/artifacts/$$n- \
+	    $$dict "$$corpus" tests/fuzz/corpus/$$n || exit 1; done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

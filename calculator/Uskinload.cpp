@@ -5,6 +5,8 @@
 #include "components/FormShaper.h"
 #include "components/Uactions.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
 
 #include <QWidget>
 
@@ -26,7 +28,7 @@ TSkinLoader::~TSkinLoader() = default;
 bool TSkinLoader::LoadSkin(const TIniFile& skinIni, const AnsiString& skinFolder) {
     SetApplicationTitle("Load background...");
     TSkinDescription skin;
-    if (!ReadSkin(skinIni, skinFolder, skin)) return false;
+    if (!ReadSkin(skinIni, skinFolder, skin) || !CheckLCDSize(skinIni, skin)) return false;
     return ApplySkin(skin);
 }
 
@@ -35,7 +37,15 @@ bool TSkinLoader::ApplySkin(const TSkinDescription& skin) {
     // 1. Every picture is read, and the LCD and buttons found on the
     // background, before the window changes.
     TBitmap background;
-    background.LoadFromFile(skin.BackgroundPath);
+    try {
+        background.LoadFromFile(skin.BackgroundPath);
+    } catch (const Exception& e) {
+        // A background that is there but no picture is missing all the same.
+        MessageBox("[" + skin.SkinFile + "]\n" + Utf8ToAnsi("Brak pliku z obrazem tła!") +
+                       "\n[Main] Background=" + skin.Background + ": " + e.Message + "!",
+                   Utf8ToAnsi("Błąd!"), MB_ICONERROR);
+        return false;
+    }
     if (!CheckSkinFits(skin, background.Width(), background.Height())) return false;
     auto lcd = std::make_unique<TLCDDisplay>();
     lcd->SetNormalFont(skin.NormalFontPath);

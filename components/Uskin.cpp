@@ -7,7 +7,10 @@
 #include "platform/ScreenColor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -33,6 +36,10 @@ void LookUp(const TNamedCode* table, const AnsiString& text, std::uint8_t& code)
         }
 }
 
+bool IsDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
 bool ParseInt(const AnsiString& text, int& value) {
     try {
         value = StrToInt(text);
@@ -41,6 +48,24 @@ bool ParseInt(const AnsiString& text, int& value) {
         return false;
     }
 }
+
+} // namespace
+
+bool ReadSkinNumber(const AnsiString& text, int low, int high, int& value) {
+    if (ParseInt(text, value)) return true;
+    // A number in another form (1e30, 12.5, a decimal integer past the int
+    // range) is a number all the same: clamped, truncated toward zero.
+    const AnsiString t = Trim(text);
+    if (t.empty() || !(IsDigitChar(t[0]) || t[0] == '+' || t[0] == '-' || t[0] == '.'))
+        return false;
+    char* end = nullptr;
+    const double number = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || std::isnan(number)) return false;
+    value = number <= low ? low : number >= high ? high : static_cast<int>(number);
+    return true;
+}
+
+namespace {
 
 // One character is its own code, a longer text a decimal number; false for
 // anything else, the empty text included.
@@ -79,31 +104,113 @@ bool FindWithoutCase(const AnsiString& folder, const AnsiString& name, AnsiStrin
     return true;
 }
 
-// Finds a picture or shows the message that it is missing.
-bool FindPicture(const TSkinDescription& skin, const AnsiString& name, AnsiString& path,
-                 const AnsiString& message, const AnsiString& caption) {
+// One picture key of the skin file with the message of its absence.
+struct TPictureKey {
+    const char* Section;
+    const char* Ident;
+    const char* Message; // UTF-8
+    const char* Caption; // UTF-8
+};
+const TPictureKey kBackgroundKey = {kMain, "Background", "Brak pliku z obrazem tła!", "Błąd!"};
+const TPictureKey kNormalFontKey = {kDisplay, "NormalFont", "Error loading normal fonts bitmap!",
+                                    "Error!"};
+const TPictureKey kSmallFontKey = {kDisplay, "SmallFont", "Error loading small fonts bitmap!",
+                                   "Error!"};
+
+AnsiString KeyText(const char* section, const char* ident) {
+    return "[" + AnsiString(section) + "] " + ident;
+}
+
+// The skin file, the line of the picture's absence, then which key is wrong
+// and how.
+void ShowPictureFault(const TSkinDescription& skin, const TPictureKey& key,
+                      const AnsiString& fault) {
+    MessageBox("[" + skin.SkinFile + "]\n" + Utf8ToAnsi(key.Message) + "\n" + fault + "!",
+               Utf8ToAnsi(key.Caption), MB_ICONERROR);
+}
+
+// Why the picture the key names cannot be had: what the user must mend.
+AnsiString PictureFault(const TIniFile& ini, const TSkinDescription& skin, const TPictureKey& key,
+                        const AnsiString& name) {
+    const AnsiString given = KeyText(key.Section, key.Ident) + "=" + name;
+    if (!ini.ValueExists(key.Section, key.Ident))
+        return KeyText(key.Section, key.Ident) + " is missing";
+    if (name.empty() || name == "?") return given + ": no picture named";
+    if (!IsBareName(name)) return given + ": not a file name of the skin folder " + skin.SkinFolder;
+    return given + ": no such file in " + skin.SkinFolder;
+}
+
+// Finds a picture or shows the message that it is missing, with the key and
+// the file.
+bool FindPicture(const TIniFile& ini, const TSkinDescription& skin, const TPictureKey& key,
+                 AnsiString& name, AnsiString& path) {
+    name = ini.ReadString(key.Section, key.Ident, "?");
     if (FindSkinPicture(skin.SkinFolder, name, path)) return true;
-    MessageBox("[" + skin.SkinFile + "]\n" + message, caption, MB_ICONERROR);
+    ShowPictureFault(skin, key, PictureFault(ini, skin, key, name));
     return false;
 }
 
+// The width and height a bitmap file's headers give, without reading its
+// pixels; false when the file has no such headers (the loader reports it).
+bool PeekBitmapSize(const AnsiString& path, long long& width, long long& height) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    unsigned char h[26] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 'B' || h[1] != 'M') return false;
+    auto u = [&h](int at, int bytes) {
+        std::uint32_t v = 0;
+        for (int k = bytes - 1; k >= 0; --k)
+            v = v << 8 | h[at + k];
+        return v;
+    };
+    if (u(14, 4) == 12) { // the old core header: 16-bit sizes
+        width = u(18, 2);
+        height = u(20, 2);
+    } else {
+        width = static_cast<std::int32_t>(u(18, 4));
+        height = std::llabs(static_cast<std::int32_t>(u(22, 4)));
+    }
+    return true;
+}
+
 bool ReadPictures(const TIniFile& ini, TSkinDescription& skin) {
-    skin.Background = ini.ReadString(kMain, "Background", "?");
-    if (!FindPicture(skin, skin.Background, skin.BackgroundPath,
-                     Utf8ToAnsi("Brak pliku z obrazem tła!"), Utf8ToAnsi("Błąd!")))
+    if (!FindPicture(ini, skin, kBackgroundKey, skin.Background, skin.BackgroundPath)) return false;
+    long long width = 0, height = 0;
+    if (PeekBitmapSize(skin.BackgroundPath, width, height) &&
+        (width > MaxSkinBackground || height > MaxSkinBackground)) {
+        ShowPictureFault(skin, kBackgroundKey,
+                         KeyText(kMain, "Background") + "=" + skin.Background + ": " +
+                             skin.BackgroundPath + " is " + IntToStr(width) + " x " +
+                             IntToStr(height) + " pixels, more than a screen shows (" +
+                             IntToStr(MaxSkinBackground) + " x " + IntToStr(MaxSkinBackground) +
+                             ")");
         return false;
-    skin.NormalFont = ini.ReadString(kDisplay, "NormalFont", "?");
-    if (!FindPicture(skin, skin.NormalFont, skin.NormalFontPath,
-                     "Error loading normal fonts bitmap!", "Error!"))
-        return false;
-    skin.SmallFont = ini.ReadString(kDisplay, "SmallFont", "?");
-    return FindPicture(skin, skin.SmallFont, skin.SmallFontPath,
-                       "Error loading small fonts bitmap!", "Error!");
+    }
+    if (!FindPicture(ini, skin, kNormalFontKey, skin.NormalFont, skin.NormalFontPath)) return false;
+    return FindPicture(ini, skin, kSmallFontKey, skin.SmallFont, skin.SmallFontPath);
+}
+
+// The LCD's size as the skin file gives it: a number above 0.
+bool CheckLCDExtent(const TIniFile& ini, const TSkinDescription& skin, const char* ident) {
+    const AnsiString text = ini.ReadString(kDisplay, ident, "");
+    int value = 0;
+    AnsiString fault;
+    if (!ini.ValueExists(kDisplay, ident))
+        fault = KeyText(kDisplay, ident) + " is missing";
+    else if (!ReadSkinNumber(text, 0, MaxSkinExtent, value))
+        fault = KeyText(kDisplay, ident) + "=" + text + " is not a number";
+    else if (value <= 0)
+        fault = KeyText(kDisplay, ident) + "=" + text + " is no size";
+    if (fault.empty()) return true;
+    MessageBox("[" + skin.SkinFile + "]\n" + fault + ": the LCD needs a width and a height!",
+               "Error!", MB_ICONERROR);
+    return false;
 }
 
 int ReadClamped(const TIniFile& ini, const AnsiString& section, const AnsiString& ident,
                 int defaultValue, int low, int high) {
-    return std::clamp(ini.ReadInteger(section, ident, defaultValue), low, high);
+    int value = defaultValue;
+    ReadSkinNumber(ini.ReadString(section, ident, ""), low, high, value);
+    return std::clamp(value, low, high);
 }
 
 int ReadPosition(const TIniFile& ini, const AnsiString& section, const AnsiString& ident) {
@@ -183,20 +290,34 @@ bool Inside(int left, int top, int width, int height, int outerWidth, int outerH
     return left >= 0 && top >= 0 && left + width <= outerWidth && top + height <= outerHeight;
 }
 
-bool RefuseSkin(const TSkinDescription& skin, const AnsiString& part) {
-    MessageBox("[" + skin.SkinFile + "]\n" + part + " does not fit on the background picture!",
+// The part with its rectangle as the skin file gives it (clamped), so that
+// the user finds the key to mend.
+bool RefuseSkin(const TSkinDescription& skin, const AnsiString& part, const AnsiString& section,
+                int left, int top, int width, int height, int backgroundWidth,
+                int backgroundHeight) {
+    MessageBox("[" + skin.SkinFile + "]\n" + part + " does not fit on the background picture!\n[" +
+                   section + "] Left=" + IntToStr(left) + ", Top=" + IntToStr(top) +
+                   ", Width=" + IntToStr(width) + ", Height=" + IntToStr(height) + " on " +
+                   IntToStr(backgroundWidth) + " x " + IntToStr(backgroundHeight) + " pixels",
                "Error!", MB_ICONERROR);
     return false;
 }
 
 } // namespace
 
+bool CheckLCDSize(const TIniFile& ini, const TSkinDescription& skin) {
+    return CheckLCDExtent(ini, skin, "Width") && CheckLCDExtent(ini, skin, "Height");
+}
+
 bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgroundHeight) {
     if (!Inside(skin.Left, skin.Top, skin.Width, skin.Height, backgroundWidth, backgroundHeight))
-        return RefuseSkin(skin, "The LCD");
+        return RefuseSkin(skin, "The LCD", kDisplay, skin.Left, skin.Top, skin.Width, skin.Height,
+                          backgroundWidth, backgroundHeight);
     for (const TSkinButton& b : skin.Buttons)
         if (!Inside(b.Left, b.Top, b.Width, b.Height, backgroundWidth, backgroundHeight))
-            return RefuseSkin(skin, "Button " + IntToStr(b.Number) + " (" + b.Name + ")");
+            return RefuseSkin(skin, "Button " + IntToStr(b.Number) + " (" + b.Name + ")",
+                              "Button " + IntToStr(b.Number), b.Left, b.Top, b.Width, b.Height,
+                              backgroundWidth, backgroundHeight);
     return true;
 }
 

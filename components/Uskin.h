@@ -12,6 +12,8 @@
 //   take another button's key;
 // - a Char is one character or a decimal number (its low byte); anything
 //   else gives 0, which types nothing;
+// - positions and sizes are numbers in any decimal form (12, 2.5, 1e30),
+//   truncated and clamped; a text that is no number gives the default;
 // - a Kind outside 0..2 is 0; a Name is only a label, any text;
 // - pictures are bare file names in the skin folder, found exactly or else
 //   without regard to case; a name with a folder in it counts as missing;
@@ -34,6 +36,9 @@ constexpr int NoKeyAssigned = -1;
 // them.
 constexpr int MaxSkinExtent = 32767;
 constexpr int MaxSkinFontSize = 400;
+// A background wider or higher than this is refused: no screen shows it,
+// and reading and shaping it would keep the start busy for seconds.
+constexpr int MaxSkinBackground = 4096;
 
 // Start modes, bases and angle measures as the calculator codes them.
 enum : std::uint8_t { smClear = 0, smRPN = 1, smAlgebraic = 3, smStandard = 5 };
@@ -90,14 +95,22 @@ struct TSkinDescription {
 // Reads the skin file into skin, finding its pictures in skinFolder. A skin
 // file that is there but cannot be read says so and gives false. A missing
 // background, normal font or small font picture (absent, "?", not found in
-// the folder, or a name that is not bare) shows its message, the first one
-// only, and gives false; skin then holds what was read before it. Colours
+// the folder, or a name that is not bare) shows its message with the key and
+// what is wrong, the first one only, and gives false, as does a background
+// larger than MaxSkinBackground on either side; skin then holds what was read before it. Colours
 // are decoded, with their message, only once the pictures are all there.
 bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescription& skin);
+// Whether the skin file gives the LCD a width and a height above 0; else
+// shows the message naming the skin file and the key, and gives false.
+bool CheckLCDSize(const TIniFile& ini, const TSkinDescription& skin);
 // Whether the LCD and every button lie on a background of that size; else
 // shows the message naming the skin file and the part, the first one only,
 // and gives false.
 bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgroundHeight);
+// A number of the skin file: a decimal integer, or a number in another
+// form (1e30, 2.5) truncated and clamped to low..high. False for a text
+// that is no number, value unchanged.
+bool ReadSkinNumber(const AnsiString& text, int low, int high, int& value);
 // The [Button n] sections from n = 1 up to the first that is absent.
 std::vector<TSkinButton> ReadSkinButtons(const TIniFile& ini);
 TSkinButton ReadSkinButton(const TIniFile& ini, int number);

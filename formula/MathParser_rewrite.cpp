@@ -192,23 +192,52 @@ AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
     return out;
 }
 
+// Each round takes the first "[[" at or after the previous literal's place
+// and the first "]]" after it. Only the last literal (from its first "[[" on)
+// and the untouched rest of the text can take part in the next round, so the
+// rounds work on those two and never rebuild the whole text; the quotes keep
+// their parity through a rewrite, so each piece's quotes are its own.
 AnsiString PreparseMatrix(const AnsiString& text, const TRewriteLog& log) {
     Trace(log, "Before matrices preparsing: " + text);
-    AnsiString result = text;
-    std::size_t from = 0;
+    const std::vector<bool> mask = StringMask(text);
+    AnsiString done;   // final: nothing in it can form a new "[["
+    AnsiString recent; // the last literal written, still to be searched
+    std::size_t rest = 0;
     for (;;) {
         // Each round takes away one "[[" and one "]]" and adds no "[", so the
         // loop ends.
-        const std::vector<bool> mask = StringMask(result);
-        const std::size_t open = FindOutside(result, mask, "[[", from);
-        if (open == AnsiString::npos) break;
-        const std::size_t close = FindOutside(result, mask, "]]", open + 2);
-        if (close == AnsiString::npos) break;
-        result = result.substr(0, open) +
-                 MakeMatrixArgList(result.substr(open + 2, close - open - 2)) +
-                 result.substr(close + 2);
-        from = open; // nothing before it can form a new "[["
+        const std::vector<bool> recentMask = StringMask(recent);
+        std::size_t open = FindOutside(recent, recentMask, "[[", 0);
+        AnsiString inner;
+        if (open != AnsiString::npos) {
+            const std::size_t close = FindOutside(recent, recentMask, "]]", open + 2);
+            if (close != AnsiString::npos) {
+                done += recent.substr(0, open);
+                recent = MakeMatrixArgList(recent.substr(open + 2, close - open - 2)) +
+                         recent.substr(close + 2);
+                continue;
+            }
+            inner = recent.substr(open + 2);
+        } else {
+            done += recent;
+            recent.clear();
+            open = FindOutside(text, mask, "[[", rest);
+            if (open == AnsiString::npos) break;
+            done += text.substr(rest, open - rest);
+            rest = open + 2;
+            open = 0;
+        }
+        const std::size_t close = FindOutside(text, mask, "]]", rest);
+        if (close == AnsiString::npos) {
+            done += (recent.empty() ? AnsiString("[[") : recent);
+            recent.clear();
+            break;
+        }
+        done += recent.substr(0, open);
+        recent = MakeMatrixArgList(inner + text.substr(rest, close - rest));
+        rest = close + 2;
     }
+    const AnsiString result = done + recent + text.substr(std::min(rest, text.size()));
     Trace(log, "After matrices preparsing: " + result);
     return result;
 }
@@ -224,27 +253,33 @@ std::size_t RowSeparatorLength(const AnsiString& inner, std::size_t p) {
     return 0;
 }
 
+// The cells a __Matrix call can take: its 999 arguments less the two counts.
+constexpr std::size_t MaxMatrixCells = 997;
+
 } // namespace
 
 AnsiString MakeMatrixArgList(const AnsiString& inner) {
-    using TRow = std::vector<AnsiString>;
+    struct TCell {
+        std::size_t Begin, End; // in inner
+    };
+    using TRow = std::vector<TCell>;
     std::vector<TRow> rows;
     if (!inner.empty()) {
         // Cells split at "," and rows at their separators, both outside
         // quotes and outside round brackets, so Max(1,2) stays one cell.
         const std::vector<bool> mask = StringMask(inner);
         TRow row;
-        AnsiString cell;
+        std::size_t begin = 0;
         int depth = 0;
         for (std::size_t i = 0; i < inner.size();) {
             const char c = inner[i];
             const std::size_t separator = mask[i] || depth > 0 ? 0 : RowSeparatorLength(inner, i);
             if (separator > 0) {
-                row.push_back(cell);
-                rows.push_back(row);
+                row.push_back({begin, i});
+                rows.push_back(std::move(row));
                 row.clear();
-                cell.clear();
                 i += separator;
+                begin = i;
                 continue;
             }
             if (!mask[i] && c == '(')
@@ -252,54 +287,106 @@ AnsiString MakeMatrixArgList(const AnsiString& inner) {
             else if (!mask[i] && c == ')' && depth > 0)
                 --depth;
             if (!mask[i] && depth == 0 && c == ',') {
-                row.push_back(cell);
-                cell.clear();
-            } else
-                cell += c;
+                row.push_back({begin, i});
+                begin = i + 1;
+            }
             ++i;
         }
-        row.push_back(cell);
-        rows.push_back(row);
+        row.push_back({begin, inner.size()});
+        rows.push_back(std::move(row));
     }
     std::size_t columns = 0;
-    for (const TRow& row : rows)
+    std::size_t given = 0;
+    for (const TRow& row : rows) {
         columns = std::max(columns, row.size());
+        given += row.size();
+    }
+    // Beyond what __Matrix takes the literal is refused ("Too many
+    // arguments!") whatever its cells; padding it in full would make nested
+    // literals grow as the product of their rows and columns, so the padding
+    // stops at one cell past the limit, which is still refused alike.
+    std::size_t padding = rows.size() * columns - given;
+    if (rows.size() * columns > MaxMatrixCells)
+        padding = given > MaxMatrixCells ? 0 : std::min(padding, MaxMatrixCells + 1 - given);
     AnsiString out = "__Matrix(";
-    for (const TRow& row : rows)
-        for (std::size_t k = 0; k < columns; ++k)
-            out += (k < row.size() && !row[k].empty() ? row[k] : AnsiString("0")) + ",";
+    out.reserve(inner.size() + 2 * padding + 32);
+    for (const TRow& row : rows) {
+        for (const TCell& cell : row) {
+            if (cell.Begin == cell.End)
+                out += '0';
+            else
+                out.append(inner, cell.Begin, cell.End - cell.Begin);
+            out += ',';
+        }
+        for (std::size_t k = row.size(); k < columns && padding > 0; ++k, --padding)
+            out += "0,";
+    }
     return out + IntToStr(static_cast<long long>(rows.size())) + "," +
            IntToStr(static_cast<long long>(columns)) + ")";
 }
 
-AnsiString PreparseVector(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before vectors preparsing: " + text);
-    AnsiString result = text;
-    // Each changing round turns one "[" or more into "__Vect(", so the rounds
-    // end; a round without a change leaves the unpaired "[" for the compiler.
+namespace {
+
+// The rounds of PreparseVector on the brackets alone: pairs[k] is the
+// position of the "]" that the "[" at position k becomes a __Vect call with.
+// A round passes over the brackets not paired yet, not over the text, so
+// deep nesting costs rounds of its brackets only.
+std::vector<std::size_t> PairVectorBrackets(const AnsiString& text, const std::vector<bool>& mask) {
+    std::vector<std::size_t> brackets; // unquoted "[" and "]" not paired yet
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!mask[i] && (text[i] == '[' || text[i] == ']')) brackets.push_back(i);
+    std::vector<std::size_t> pairs(text.size(), AnsiString::npos);
+    std::vector<bool> paired(text.size(), false);
+    // Each changing round pairs one "[" or more, so the rounds end; a round
+    // without a change leaves the unpaired "[" for the compiler.
     for (bool changed = true; changed;) {
         changed = false;
-        const std::vector<bool> mask = StringMask(result);
-        AnsiString out;
-        for (std::size_t i = 0; i < result.size();) {
-            if (mask[i] || result[i] != '[') {
-                out += result[i++];
+        std::vector<std::size_t> left;
+        for (std::size_t k = 0; k < brackets.size(); ++k) {
+            const std::size_t p = brackets[k];
+            // The first "[" of an unpaired "[[" stays this round.
+            const bool doubled = p + 1 < text.size() && text[p + 1] == '[' && !paired[p + 1];
+            if (text[p] != '[' || doubled) {
+                left.push_back(p);
                 continue;
             }
-            if (i + 1 < result.size() && result[i + 1] == '[') {
-                out += result[i++]; // the first "[" of an unpaired "[[" stays
+            std::size_t c = k + 1;
+            while (c < brackets.size() && text[brackets[c]] != ']')
+                ++c;
+            if (c == brackets.size()) {
+                left.push_back(p);
                 continue;
             }
-            const std::size_t close = FindOutside(result, mask, "]", i + 1);
-            if (close == AnsiString::npos) {
-                out += result[i++];
-                continue;
-            }
-            out += "__Vect(" + result.substr(i + 1, close - i - 1) + ")";
-            i = close + 1;
+            pairs[p] = brackets[c];
+            paired[p] = paired[brackets[c]] = true;
             changed = true;
+            // What lies between stays for the next round.
+            left.insert(left.end(), brackets.begin() + static_cast<long>(k) + 1,
+                        brackets.begin() + static_cast<long>(c));
+            k = c;
         }
-        result = out;
+        brackets.swap(left);
+    }
+    return pairs;
+}
+
+} // namespace
+
+AnsiString PreparseVector(const AnsiString& text, const TRewriteLog& log) {
+    Trace(log, "Before vectors preparsing: " + text);
+    const std::vector<bool> mask = StringMask(text);
+    const std::vector<std::size_t> pairs = PairVectorBrackets(text, mask);
+    std::vector<bool> closing(text.size(), false);
+    for (const std::size_t c : pairs)
+        if (c != AnsiString::npos) closing[c] = true;
+    AnsiString result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (pairs[i] != AnsiString::npos)
+            result += "__Vect(";
+        else if (closing[i])
+            result += ')';
+        else
+            result += text[i];
     }
     Trace(log, "After vectors preparsing: " + result);
     return result;

@@ -90,6 +90,15 @@ int SizeOf(int start, int edge) {
 
 // ----------------------------------------------------------------- reading
 
+// A position or size as the calculator reads it (1e30 and 2.5 are numbers
+// too), so that a skin means the same to both programs.
+int ReadNumber(const TIniFile& ini, const AnsiString& section, const char* ident,
+               int defaultValue) {
+    int value = defaultValue;
+    ReadSkinNumber(ini.ReadString(section, ident, ""), INT_MIN, INT_MAX, value);
+    return value;
+}
+
 void KeepSection(const TIniFile& ini, const AnsiString& section, const char* const* first,
                  const char* const* last, TSkinModel& model) {
     TStringList idents;
@@ -138,14 +147,14 @@ void ReadMain(const TIniFile& ini, TSkinModel& model) {
 
 void ReadDisplay(const TIniFile& ini, TSkinModel& model) {
     if (!ini.SectionExists(kDisplay)) return;
-    model.LCDLeft = ini.ReadInteger(kDisplay, "Left", 0);
-    model.LCDTop = ini.ReadInteger(kDisplay, "Top", 0);
-    model.LCDRight = EdgeOf(model.LCDLeft, ini.ReadInteger(kDisplay, "Width", 0));
-    model.LCDBottom = EdgeOf(model.LCDTop, ini.ReadInteger(kDisplay, "Height", 0));
+    model.LCDLeft = ReadNumber(ini, kDisplay, "Left", 0);
+    model.LCDTop = ReadNumber(ini, kDisplay, "Top", 0);
+    model.LCDRight = EdgeOf(model.LCDLeft, ReadNumber(ini, kDisplay, "Width", 0));
+    model.LCDBottom = EdgeOf(model.LCDTop, ReadNumber(ini, kDisplay, "Height", 0));
     model.LCDBackColor = ini.ReadString(kDisplay, "BackColor", "255,0,255");
     model.LCDFontColor = ini.ReadString(kDisplay, "FontColor", "255,0,255");
-    model.UpRowSize = ini.ReadInteger(kDisplay, "UpRowSize", 11);
-    model.DownRowSize = ini.ReadInteger(kDisplay, "DownRowSize", 12);
+    model.UpRowSize = ReadNumber(ini, kDisplay, "UpRowSize", 11);
+    model.DownRowSize = ReadNumber(ini, kDisplay, "DownRowSize", 12);
     model.StartMode = ini.ReadString(kDisplay, "StartMode", "");
     model.Angle = ini.ReadString(kDisplay, "Angle", "");
 }
@@ -155,10 +164,10 @@ void ReadButtons(const TIniFile& ini, TSkinModel& model) {
         const AnsiString section = "Button " + IntToStr(n);
         auto button = std::make_unique<TCalcButton>(
             ini.ReadString(section, "Name", "NoShapeButton" + IntToStr(n)));
-        button->Left = ini.ReadInteger(section, "Left", 0);
-        button->Top = ini.ReadInteger(section, "Top", 0);
-        button->Right = EdgeOf(button->Left, ini.ReadInteger(section, "Width", 0));
-        button->Bottom = EdgeOf(button->Top, ini.ReadInteger(section, "Height", 0));
+        button->Left = ReadNumber(ini, section, "Left", 0);
+        button->Top = ReadNumber(ini, section, "Top", 0);
+        button->Right = EdgeOf(button->Left, ReadNumber(ini, section, "Width", 0));
+        button->Bottom = EdgeOf(button->Top, ReadNumber(ini, section, "Height", 0));
         button->Key = ini.ReadString(section, "Key", "");
         button->Char = ini.ReadString(section, "Char", "");
         button->Action1 = ini.ReadString(section, "Action1", "");

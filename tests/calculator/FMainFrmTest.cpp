@@ -9,7 +9,9 @@
 #include "components/ImgButton.h"
 #include "components/Uactions.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFiles.h"
 #include "platform/VirtualKeys.h"
 #include "tests/TestSupport.h"
 
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,6 +292,89 @@ TEST_F(CalcWindowTest, FailedStartMakesNothingAndWritesNothing) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+namespace {
+
+// A 1-bit bitmap of that size with all its pixel rows: small on disk, large
+// on the screen.
+void WriteLargeBitmap(const std::string& path, int width, int height) {
+    const std::uint32_t stride = ((width + 31) / 32) * 4;
+    const std::uint32_t size = 62 + stride * height;
+    std::string bmp = "BM";
+    auto put = [&bmp](std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            bmp += static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(size, 4), put(0, 4), put(62, 4);                   // file header
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2);  // info header
+    put(1, 2), put(0, 4), put(0, 4), put(0, 4), put(0, 4); // 1 bit, no compression
+    put(2, 4), put(0, 4), put(0, 4), put(0xFFFFFF, 4);     // two colours
+    bmp.resize(size, '\0');
+    std::ofstream(path, std::ios::binary) << bmp;
+}
+
+} // namespace
+
+// Each of these started a calculator with no display and no word, or with a
+// message that named neither the key nor the file, or (8000 x 8000 pixels)
+// took seconds to start.
+TEST_F(CalcWindowTest, SkinsThatCannotWorkNameTheKeyAndTheFile) {
+    const AnsiString noBackground = Utf8ToAnsi("Brak pliku z obrazem tła!");
+    const struct {
+        const char* Section;
+        const char* Key;
+        const char* Value; // nullptr: the key is taken out
+        std::vector<AnsiString> Said;
+    } cases[] = {
+        {"Display", "Width", nullptr, {"[Display] Width is missing"}},
+        {"Display", "Height", "0", {"[Display] Height=0"}},
+        {"Display", "Width", "wide", {"[Display] Width=wide"}},
+        {"Display", "Height", "-5", {"[Display] Height=-5"}},
+        // Clamped to 32767 as a size, which is then off the background.
+        {"Display", "Width", "1e30", {"Width=32767", "does not fit", "464 x 713"}},
+        {"Main", "Background", nullptr, {noBackground, "[Main] Background is missing"}},
+        {"Main", "Background", "Gone.bmp", {noBackground, "[Main] Background=Gone.bmp"}},
+        {"Main",
+         "Background",
+         "../Default/Background.bmp",
+         {noBackground, "[Main] Background=../Default/Background.bmp"}},
+        {"Main", "Background", "/etc/passwd", {noBackground, "[Main] Background=/etc/passwd"}},
+        {"Main",
+         "Background",
+         "Junk.bmp",
+         {noBackground, "[Main] Background=Junk.bmp", "Junk.bmp"}},
+        {"Main",
+         "Background",
+         "Big.bmp",
+         {noBackground, "[Main] Background=Big.bmp", "8000 x 8000"}},
+    };
+    const std::string base = MakeBase("calc-badskin");
+    for (const auto& c : cases) {
+        const std::string folder = base + "/Skins/Bad";
+        fs::remove_all(folder);
+        fs::copy(kDefaultSkin, folder, fs::copy_options::recursive);
+        std::ofstream(folder + "/Junk.bmp", std::ios::binary) << "BM this is no picture";
+        if (std::string(c.Value ? c.Value : "") == "Big.bmp")
+            WriteLargeBitmap(folder + "/Big.bmp", 8000, 8000);
+        {
+            TIniFile ini(folder + "/Skin.csk");
+            if (c.Value)
+                ini.WriteString(c.Section, c.Key, c.Value);
+            else
+                ini.DeleteKey(c.Section, c.Key);
+        }
+        recorder.Clear();
+        auto calc = Start(base, "Bad");
+        const std::string where = std::string(c.Key) + "=" + (c.Value ? c.Value : "(none)");
+        EXPECT_FALSE(calc->Started()) << where;
+        EXPECT_EQ(calc->GetDisplay(), nullptr) << where;
+        ASSERT_EQ(recorder.Messages().size(), 1u) << where;
+        const AnsiString said = recorder.Messages()[0];
+        EXPECT_NE(said.find(folder + "/Skin.csk"), AnsiString::npos) << said;
+        for (const AnsiString& part : c.Said)
+            EXPECT_NE(said.find(part), AnsiString::npos) << where << ": " << said;
+    }
 }
 
 TEST_F(CalcWindowTest, CommandLineNamesASkin) {

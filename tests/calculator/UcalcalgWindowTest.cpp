@@ -10,6 +10,7 @@
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ustart.h"
 #include "components/ImgButton.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
 #include "tests/TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QPaintEvent>
 #include <QRegion>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -174,4 +177,31 @@ TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
     calc.FormActivate();
     QCoreApplication::processEvents();
     EXPECT_GT(lcd.Paints, lcdActivated);
+// Two copies of a 395-byte fuzz text, pasted and entered, froze this screen
+// for 274 s while memory grew to 11 GB: nested matrix literals padded one
+// another's padding. The formula is refused at once now.
+TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
+    TScopedMessageRecorder recorder;
+    TScopedClipboardRecorder clipboard;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("alg-window-fuzz"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    std::ifstream in(FixturePath("formula/rewrite-slow-2"), std::ios::binary);
+    const std::string once{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(once.size(), 395u);
+    const std::string text = once + once;
+    // The PASTE soft key (F5) takes 255 characters at a time.
+    for (std::size_t at = 0; at < text.size(); at += 255) {
+        clipboard.Text = text.substr(at, 255);
+        Type(calc, Qt::Key_F5);
+    }
+    ASSERT_EQ(lcd.InputBuffer().size(), text.size());
+    Type(calc, Qt::Key_Enter, true);
+    // A message window with the evaluator's error; no result in the history.
+    EXPECT_EQ(lcd.LCDMode(), lcdMessage);
+    TCalcObject* screen = calc.Dispatcher().Screen(scAlg);
+    const TCalcHistory& history = *static_cast<TCalcAlg*>(screen)->GetCalcParser()->GetHistory();
+    EXPECT_EQ(history.EntryCount(), 0);
 }

@@ -65,6 +65,8 @@ std::string SkinWith(const std::string& name, const std::string& text) {
 
 const std::string kPictures = "[Main]\nBackground=Background.bmp\n[Display]\n"
                               "NormalFont=NormalFont.bmp\nSmallFont=SmallFont.bmp\n";
+// An LCD size, without which a skin is refused.
+const std::string kSized = kPictures + "Width=360\nHeight=140\n";
 
 } // namespace
 
@@ -219,10 +221,22 @@ TEST(SkinLoad, TenThousandButtonsLoadInLinearTime) {
 
 TEST(SkinLoad, AnUnreadablePictureChangesNothing) {
     for (const char* picture : {"Background.bmp", "SmallFont.bmp"}) {
-        const std::string folder = SkinWith("unreadable", kPictures);
+        const std::string folder = SkinWith("unreadable", kSized);
         std::ofstream(folder + "/" + picture, std::ios::binary | std::ios::trunc) << "BM nothing";
+        TScopedMessageRecorder recorder;
         TForm f;
-        EXPECT_THROW(f.Load(folder), Exception) << picture;
+        if (std::string(picture) == "Background.bmp") {
+            // A background that is no picture raised an exception that named no key.
+            EXPECT_FALSE(f.Load(folder));
+            ASSERT_EQ(recorder.Messages().size(), 1u);
+            EXPECT_NE(
+                recorder.Messages()[0].find("\n[Main] Background=Background.bmp: Bitmap file \"" +
+                                            folder + "/Background.bmp\" is not valid"),
+                AnsiString::npos)
+                << recorder.Messages()[0];
+        } else {
+            EXPECT_THROW(f.Load(folder), Exception) << picture;
+        }
         EXPECT_EQ(f.loader->Display(), nullptr);
         EXPECT_EQ(f.Children(), 0);
         EXPECT_TRUE(f.shaper.BkgndBitmap().Empty());
@@ -231,15 +245,15 @@ TEST(SkinLoad, AnUnreadablePictureChangesNothing) {
 
 TEST(SkinLoad, NoSoftKeysWithoutTheirRow) {
     TForm f;
-    ASSERT_TRUE(f.Load(SkinWith("norow", kPictures + "DownRowSize=0\n")));
+    ASSERT_TRUE(f.Load(SkinWith("norow", kSized + "DownRowSize=0\n")));
     EXPECT_EQ(f.loader->Display()->DownRowSize(), 0);
     EXPECT_TRUE(f.softKeys.empty());
 }
 
 TEST(SkinLoad, TheLogoInTheLCDsColours) {
     TForm f;
-    ASSERT_TRUE(f.Load(SkinWith("logocolours", kPictures + "BackColor=0,0,0\n"
-                                                           "FontColor=255,255,255\n")));
+    ASSERT_TRUE(f.Load(SkinWith("logocolours", kSized + "BackColor=0,0,0\n"
+                                                        "FontColor=255,255,255\n")));
     TBitmap expected;
     MakeLogo(expected);
     const TBitmap& logo = f.loader->Logo();

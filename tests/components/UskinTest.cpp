@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -251,26 +252,39 @@ TEST(SkinRead, ButtonValues) {
 TEST(SkinRead, MissingPictures) {
     const AnsiString noBackground = Utf8ToAnsi("Brak pliku z obrazem tła!");
     const AnsiString noBackgroundCaption = Utf8ToAnsi("Błąd!");
+    const std::string absolute = std::string(VQ_BINARY_DIR) + "/Back.bmp";
+    // The messages used to name neither the key nor what was wrong with it.
     const struct {
         std::string Background, NormalFont, SmallFont;
-        AnsiString Message, Caption;
+        AnsiString Message, Caption, Fault; // Fault: after the folder's name when it ends in ":"
     } cases[] = {
-        {"", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=?", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=Gone.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=../Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=sub/Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=sub\\Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption},
-        {"Background=" + std::string(VQ_BINARY_DIR) + "/Back.bmp", "Normal.bmp", "Small.bmp",
-         noBackground, noBackgroundCaption},
+        {"", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background is missing"},
+        {"Background=?", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=?: no picture named"},
+        {"Background=", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=: no picture named"},
+        {"Background=Gone.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=Gone.bmp: no such file in "},
+        {"Background=../Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=../Back.bmp: not a file name of the skin folder "},
+        {"Background=sub/Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=sub/Back.bmp: not a file name of the skin folder "},
+        {"Background=sub\\Back.bmp", "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=sub\\Back.bmp: not a file name of the skin folder "},
+        {"Background=" + absolute, "Normal.bmp", "Small.bmp", noBackground, noBackgroundCaption,
+         "[Main] Background=" + absolute + ": not a file name of the skin folder "},
         // Only the first missing picture is reported.
-        {"Background=?", "?", "?", noBackground, noBackgroundCaption},
-        {"Background=Back.bmp", "?", "Small.bmp", "Error loading normal fonts bitmap!", "Error!"},
-        {"Background=Back.bmp", "..", "?", "Error loading normal fonts bitmap!", "Error!"},
+        {"Background=?", "?", "?", noBackground, noBackgroundCaption,
+         "[Main] Background=?: no picture named"},
+        {"Background=Back.bmp", "?", "Small.bmp", "Error loading normal fonts bitmap!", "Error!",
+         "[Display] NormalFont=?: no picture named"},
+        {"Background=Back.bmp", "..", "?", "Error loading normal fonts bitmap!", "Error!",
+         "[Display] NormalFont=..: not a file name of the skin folder "},
         {"Background=Back.bmp", "Normal.bmp", "Gone.bmp", "Error loading small fonts bitmap!",
-         "Error!"},
-        {"Background=Back.bmp", "Normal.bmp", "", "Error loading small fonts bitmap!", "Error!"},
+         "Error!", "[Display] SmallFont=Gone.bmp: no such file in "},
+        {"Background=Back.bmp", "Normal.bmp", "", "Error loading small fonts bitmap!", "Error!",
+         "[Display] SmallFont is missing"},
     };
     for (const auto& c : cases) {
         TScopedMessageRecorder recorder;
@@ -285,9 +299,85 @@ TEST(SkinRead, MissingPictures) {
         // One message, and the bad colour is never reached.
         ASSERT_EQ(recorder.Messages().size(), 1u) << text;
         const auto* box = recorder.Last(TMessageRecorder::rkMessageBox);
-        EXPECT_EQ(box->Text, "[" + folder.Ini->FileName() + "]\n" + c.Message) << text;
+        const AnsiString fault = c.Fault.back() == ' ' ? c.Fault + folder.Folder : c.Fault;
+        EXPECT_EQ(box->Text, "[" + folder.Ini->FileName() + "]\n" + c.Message + "\n" + fault + "!")
+            << text;
         EXPECT_EQ(box->Caption, c.Caption);
         EXPECT_EQ(box->Flags, unsigned(MB_ICONERROR));
+    }
+}
+
+namespace {
+
+// A 1-bit bitmap's headers claiming that size, without its pixel rows.
+void WriteBitmapHeaders(const std::string& path, int width, int height) {
+    std::string bmp = "BM";
+    auto put = [&bmp](std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            bmp += static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(0, 4), put(0, 4), put(62, 4);
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(1, 2);
+    put(0, 4), put(0, 4), put(0, 4), put(0, 4), put(2, 4), put(0, 4), put(0, 4), put(0xFFFFFF, 4);
+    WriteText(path, bmp);
+}
+
+} // namespace
+
+// An 8000 x 8000 background took 5.5 s to read and shape at every start.
+TEST(SkinRead, BackgroundsLargerThanAScreenAreRefused) {
+    const struct {
+        int Width, Height;
+        bool Refused;
+    } cases[] = {
+        {8000, 8000, true},
+        {MaxSkinBackground + 1, 10, true},
+        {10, -(MaxSkinBackground + 1), true}, // a top-down picture
+        {MaxSkinBackground, MaxSkinBackground, false},
+    };
+    for (const auto& c : cases) {
+        TSkinFolder folder("large", kPictures);
+        WriteBitmapHeaders(folder.Folder + "/Back.bmp", c.Width, c.Height);
+        TScopedMessageRecorder recorder;
+        TSkinDescription skin;
+        EXPECT_EQ(folder.Read(skin), !c.Refused) << c.Width << " x " << c.Height;
+        ASSERT_EQ(recorder.Messages().size(), c.Refused ? 1u : 0u);
+        if (!c.Refused) continue;
+        EXPECT_EQ(recorder.Messages()[0],
+                  "[" + folder.Ini->FileName() + "]\n" + Utf8ToAnsi("Brak pliku z obrazem tła!") +
+                      "\n[Main] Background=Back.bmp: " + folder.Folder + "/Back.bmp is " +
+                      IntToStr(c.Width) + " x " + IntToStr(std::abs(c.Height)) +
+                      " pixels, more than a screen shows (4096 x 4096)!");
+    }
+}
+
+// An LCD without a size started a calculator with no display and no word.
+TEST(SkinRead, AnLCDWithoutASizeIsRefusedNamingTheKey) {
+    const struct {
+        const char* Display;
+        const char* Fault; // empty: the LCD has its size
+    } cases[] = {
+        {"Height=10\n", "[Display] Width is missing"},
+        {"Width=10\n", "[Display] Height is missing"},
+        {"Width=0\nHeight=10\n", "[Display] Width=0 is no size"},
+        {"Width=10\nHeight=-5\n", "[Display] Height=-5 is no size"},
+        {"Width=wide\nHeight=10\n", "[Display] Width=wide is not a number"},
+        {"Width=10\nHeight=12px\n", "[Display] Height=12px is not a number"},
+        {"Width=1e30\nHeight= 10 \n", ""},
+        {"Width=2.5e2\nHeight=10\n", ""},
+    };
+    for (const auto& c : cases) {
+        TSkinFolder folder("lcdsize", kPictures + c.Display);
+        const TSkinDescription skin = folder.Read();
+        TScopedMessageRecorder recorder;
+        EXPECT_EQ(CheckLCDSize(*folder.Ini, skin), std::string(c.Fault).empty()) << c.Display;
+        if (std::string(c.Fault).empty()) {
+            EXPECT_TRUE(recorder.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.Messages().size(), 1u) << c.Display;
+        EXPECT_EQ(recorder.Messages()[0], "[" + folder.Ini->FileName() + "]\n" + c.Fault +
+                                              ": the LCD needs a width and a height!");
     }
 }
 
@@ -356,6 +446,9 @@ TEST(SkinRead, DamagedValuesAreClamped) {
         {"Height=30\nFontSize=-3\n", "Left=-99999\nWidth=99999\n", 11, 12, 0, 0, 0, 30, 1,
          -MaxSkinExtent, MaxSkinExtent},
         {"Height=30\nFontSize=100000\n", "", 11, 12, 0, 0, 0, 30, MaxSkinFontSize, 0, 0},
+        // Numbers not written as integers used to read as 0 (the default).
+        {"Width=1e30\nHeight=2.5e2\nLeft=-1e30\nTop=7.9\n", "Width=1E5\n", 11, 12, -MaxSkinExtent,
+         7, MaxSkinExtent, 250, 8, 0, MaxSkinExtent},
     };
     for (const auto& c : cases) {
         const std::string text = kPictures + c.Display + "[Button 1]\nName=A\n" + c.Button;
@@ -401,14 +494,17 @@ TEST(SkinRead, PartsOffTheBackgroundAreRefused) {
         const char* Display;
         const char* Button;
         const char* Part; // empty: the skin fits
+        const char* Keys; // the message named no key
     } cases[] = {
-        {"Left=0\nTop=0\nWidth=100\nHeight=50\n", "Left=0\nTop=60\nWidth=100\nHeight=40\n", ""},
-        {"Left=0\nTop=0\nWidth=101\nHeight=50\n", "", "The LCD"},
-        {"Left=-1\nTop=0\nWidth=10\nHeight=10\n", "", "The LCD"},
+        {"Left=0\nTop=0\nWidth=100\nHeight=50\n", "Left=0\nTop=60\nWidth=100\nHeight=40\n", "", ""},
+        {"Left=0\nTop=0\nWidth=101\nHeight=50\n", "", "The LCD",
+         "[Display] Left=0, Top=0, Width=101, Height=50"},
+        {"Left=-1\nTop=0\nWidth=10\nHeight=10\n", "", "The LCD",
+         "[Display] Left=-1, Top=0, Width=10, Height=10"},
         {"Left=0\nTop=0\nWidth=10\nHeight=10\n", "Left=90\nTop=90\nWidth=11\nHeight=10\n",
-         "Button 1 (A)"},
+         "Button 1 (A)", "[Button 1] Left=90, Top=90, Width=11, Height=10"},
         {"Left=0\nTop=0\nWidth=10\nHeight=10\n", "Left=0\nTop=0\nWidth=99999\nHeight=99999\n",
-         "Button 1 (A)"},
+         "Button 1 (A)", "[Button 1] Left=0, Top=0, Width=32767, Height=32767"},
     };
     for (const auto& c : cases) {
         const std::string text = kPictures + c.Display + "[Button 1]\nName=A\n" + c.Button;
@@ -421,7 +517,8 @@ TEST(SkinRead, PartsOffTheBackgroundAreRefused) {
         ASSERT_EQ(recorder.Messages().size(), 1u);
         EXPECT_EQ(recorder.Last(TMessageRecorder::rkMessageBox)->Text,
                   "[" + folder.Ini->FileName() + "]\n" + c.Part +
-                      " does not fit on the background picture!")
+                      " does not fit on the background picture!\n" + c.Keys +
+                      " on 100 x 100 pixels")
             << text;
     }
 }

@@ -1,7 +1,11 @@
+#include "FormulaTestSupport.h"
 #include "formula/MathParser_rewrite.h"
+#include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace MathRewrite;
@@ -365,4 +369,69 @@ TEST(FormulaRewrite, LongUnmatchedTextsEndQuickly) {
     }
     EXPECT_EQ(PreparseVector(AnsiString(1000, '[')), AnsiString(1000, '['));
     EXPECT_EQ(PreparseAbs(AnsiString(1000, '|')), AnsiString(1000, '|'));
+}
+
+namespace {
+
+AnsiString FixtureText(const std::string& name) {
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    return AnsiString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A literal of 40 rows, one of them 40 cells long: padded in full it would
+// have 1600 cells, more than __Matrix takes.
+AnsiString WideSparseMatrix() {
+    AnsiString s = "[[1";
+    for (int k = 1; k < 40; ++k)
+        s += ",1";
+    for (int k = 1; k < 40; ++k)
+        s += "],[1";
+    return s + "]]";
+}
+
+} // namespace
+
+TEST(FormulaRewrite, FuzzTextsRewriteInLinearSpace) {
+    const struct {
+        const char* Fixture;
+        int Copies;
+    } cases[] = {
+        // Nested matrix literals padded one another's padding: 2.7 MB of text
+        // from these 488 bytes, seconds of work.
+        {"formula/rewrite-slow-1", 1},
+        // 3.9 MB from 395 bytes; two copies froze the algebraic screen for
+        // minutes while memory grew past 10 GB.
+        {"formula/rewrite-slow-2", 1},
+        {"formula/rewrite-slow-2", 2},
+    };
+    for (const auto& c : cases) {
+        AnsiString text;
+        for (int k = 0; k < c.Copies; ++k)
+            text += FixtureText(c.Fixture);
+        ASSERT_GT(text.size(), 300u) << c.Fixture;
+        const AnsiString rewritten = PreparseFormula("R_s_l_t(" + text + ")", Names({"x"}));
+        // Every literal adds at most one __Matrix's worth of cells.
+        EXPECT_LT(rewritten.size(), 20 * text.size()) << c.Fixture << " x" << c.Copies;
+        TMathParser parser;
+        EXPECT_EQ(Evaluated(parser, text).substr(0, 1), "#") << c.Fixture << " x" << c.Copies;
+    }
+}
+
+TEST(FormulaRewrite, LiteralsBeyondTheLimitAreRefusedAlike) {
+    // Padding stops one cell past what __Matrix takes: the literal is still
+    // refused, and the text no longer grows with rows times columns.
+    const AnsiString wide = WideSparseMatrix();
+    const AnsiString rewritten = PreparseMatrix(wide);
+    EXPECT_LT(rewritten.size(), 2 * 998 + wide.size());
+    EXPECT_EQ(rewritten.substr(rewritten.size() - 7), ",40,40)");
+    TMathParser parser;
+    EXPECT_EQ(Evaluated(parser, wide), "#577 Too many arguments!");
+    // 30 rows of 30 cells, 900 in all, still fit and are padded in full.
+    AnsiString fits = "[[1";
+    for (int k = 1; k < 30; ++k)
+        fits += ",1";
+    for (int k = 1; k < 30; ++k)
+        fits += "],[1";
+    fits += "]]";
+    EXPECT_EQ(Evaluated(parser, fits).substr(0, 1), "[");
 }

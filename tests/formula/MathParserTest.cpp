@@ -514,3 +514,54 @@ TEST(MathParser, NestedComplexLiterals) {
     TMathParser parser;
     EXPECT_EQ(Evaluated(parser, "{{{\"}}}\"}}}"), "#1 Complex:ERROR!"); // quoted braces stay
 }
+
+// The limits as the README gives them: it promised 999 arguments to every
+// function and an infinity for every overflow.
+TEST(MathParser, TheLimitsTheReadmeGives) {
+    auto call = [](const char* name, int count) {
+        AnsiString s = AnsiString(name) + "(1";
+        for (int i = 1; i < count; ++i)
+            s += ",1";
+        return s + ")";
+    };
+    auto matrix = [](int cells) { // one row
+        AnsiString s = "[[1";
+        for (int i = 1; i < cells; ++i)
+            s += ",1";
+        return s + "]]";
+    };
+    const struct {
+        AnsiString Formula;
+        AnsiString Expected;
+    } cases[] = {
+        {call("Max", 99), "1"},
+        {call("Max", 100), "#577 Syntax error!"},
+        {call("Sum", 99), "99"},
+        {call("Sum", 100), "#577 Syntax error!"},
+        {call("Max", 1000), "#577 Too many arguments!"},
+        {matrix(998), "#577 Too many arguments!"},
+        // Typed numbers beyond the double range are infinities...
+        {"1E999", "INF"},
+        {"-1E999+1", "-INF"},
+        // ...and functions that catch their overflow say so.
+        {"Exp(1000)", "#1 Exp:Floating point overflow"},
+    };
+    for (const auto& c : cases) {
+        TMathParser parser;
+        EXPECT_EQ(Evaluated(parser, c.Formula), c.Expected) << c.Formula.substr(0, 40);
+    }
+    TMathParser literal;
+    EXPECT_EQ(Evaluated(literal, matrix(997)).substr(0, 1), "["); // 997 cells and the two counts
+    // Arithmetic that overflows raises its message to the caller (the
+    // algebraic screen's "#ERROR: Invalid operation!"); it gives no infinity.
+    for (const char* formula : {"1E308*10", "10^400", "1E308+1E308"}) {
+        TMathParser parser;
+        parser.SetFormula(formula);
+        try {
+            parser.Execute();
+            ADD_FAILURE() << formula << " gave " << parser.GetResultString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(AnsiString(e.what()), "Floating point overflow") << formula;
+        }
+    }
+}

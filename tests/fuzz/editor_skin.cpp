@@ -14,14 +14,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
+// The folder, made at the first input and taken away with all it holds
+// when the fuzzer ends.
 std::string Folder() {
+    static char name[] = "/tmp/vq-fuzz-editor-skin-XXXXXX";
     static const std::string folder = [] {
-        char name[] = "/tmp/vq-fuzz-editor-skin-XXXXXX";
         if (!mkdtemp(name)) std::abort();
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(name, error);
+        });
         for (const char* picture : {"Back.bmp", "Normal.bmp", "Small.bmp"})
             TBitmap(16, 16).SaveToFile(std::string(name) + "/" + picture);
         return std::string(name);

@@ -426,6 +426,9 @@ TEST(SkinFileRoundTrip, OddValuesKeepTheirMeaning) {
         {"main", "Model=  spaced  \nLogo=2\nStayOnTop=1\nExtra=kept\n", "", ""},
         {"no model", "", "", ""},
         {"numbers that are not", "", "Left=x\nUpRowSize=1e3\nDownRowSize=\n", ""},
+        // The editor read 1e30 as 0 while the calculator clamps it.
+        {"numbers in other forms", "", "Left=1.5\nTop=2e0\nWidth=3e1\nHeight=1e30\n",
+         "[Button 1]\nLeft=1e9\nTop=-2.5\n"},
         {"quotes", "Model=\"a\" b\"\n", "FontName='x\n", ""},
     };
     const SkinFolders f("fragments");
