@@ -177,6 +177,8 @@ TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
     calc.FormActivate();
     QCoreApplication::processEvents();
     EXPECT_GT(lcd.Paints, lcdActivated);
+}
+
 // Two copies of a 395-byte fuzz text, pasted and entered, froze this screen
 // for 274 s while memory grew to 11 GB: nested matrix literals padded one
 // another's padding. The formula is refused at once now.
