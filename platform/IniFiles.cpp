@@ -116,6 +116,48 @@ struct TIniData {
             for (const TIniBlock::TKey& key : block->Keys)
                 f(key.Name, key.Value);
     }
+    // Writes the key as TIniFile::WriteString describes, keeping the index
+    // in step without building it again: a file written key by key in
+    // order costs time in proportion to its length.
+    void WriteKey(const AnsiString& section, const AnsiString& ident, const std::string& value) {
+        const auto found = FirstBlock.find(UpperCase(Trim(section)));
+        if (found == FirstBlock.end()) {
+            // 1. A new section goes at the end of the file.
+            const int header = static_cast<int>(Lines.size());
+            InsertLine(header, "[" + section + "]");
+            InsertLine(header + 1, ident + "=" + value);
+            FirstBlock.emplace(UpperCase(Trim(section)), Blocks.size());
+            Blocks.push_back(TIniBlock{Trim(section), header, header + 2, {}, {}});
+            AddKey(Blocks.back(), ident, value, header + 1);
+            return;
+        }
+        TIniBlock& block = Blocks[found->second];
+        const auto key = block.FirstKey.find(UpperCase(Trim(ident)));
+        if (key != block.FirstKey.end()) {
+            // 2. An existing key keeps its line and its written name.
+            TIniBlock::TKey& k = block.Keys[key->second];
+            Lines[static_cast<std::size_t>(k.Line)].Text = k.Name + "=" + value;
+            k.Value = value;
+            return;
+        }
+        // 3. A new key goes after the last key of its section; the lines
+        //    after it move down by one.
+        const int line = (block.Keys.empty() ? block.Header : block.Keys.back().Line) + 1;
+        InsertLine(line, ident + "=" + value);
+        for (std::size_t b = found->second; b < Blocks.size(); ++b) {
+            TIniBlock& later = Blocks[b];
+            if (later.Header >= line) ++later.Header;
+            if (later.End >= line) ++later.End;
+            for (TIniBlock::TKey& k : later.Keys)
+                if (k.Line >= line) ++k.Line;
+        }
+        AddKey(block, ident, value, line);
+    }
+    static void AddKey(TIniBlock& block, const AnsiString& ident, const std::string& value,
+                       int line) {
+        block.FirstKey.emplace(UpperCase(Trim(ident)), block.Keys.size());
+        block.Keys.push_back({Trim(ident), value, line});
+    }
     // Inserts a line before index, giving the line before it a line end.
     void InsertLine(int index, const std::string& text) {
         if (index > 0 && Lines[static_cast<std::size_t>(index) - 1].Eol.empty())
@@ -165,6 +207,23 @@ void CheckIdent(const AnsiString& ident) {
         throw Exception("Key name \"" + ident + "\" cannot be stored in an INI file");
 }
 
+// The value as its line stores it; names that cannot be stored raise.
+AnsiString Storable(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
+    CheckSection(section);
+    CheckIdent(ident);
+    AnsiString stored = value;
+    for (char& ch : stored)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return stored;
+}
+
+std::string TextOf(const TIniData& data) {
+    std::string bytes;
+    for (const TIniLine& line : data.Lines)
+        bytes += line.Text + line.Eol;
+    return bytes;
+}
+
 } // namespace
 
 TIniFile::TIniFile(const AnsiString& fileName)
@@ -204,10 +263,7 @@ const TIniData& TIniFile::Load() const {
 }
 
 void TIniFile::Store() {
-    std::string bytes;
-    for (const TIniLine& line : FData->Lines)
-        bytes += line.Text + line.Eol;
-    if (!WriteWholeFile(FPath, bytes)) {
+    if (!WriteWholeFile(FPath, TextOf(*FData))) {
         FData->Read = false; // read the file again next time
         throw Exception("Unable to write to " + FFileName);
     }
@@ -238,27 +294,9 @@ bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident,
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
                            const AnsiString& value) {
-    CheckSection(section);
-    CheckIdent(ident);
-    AnsiString stored = value;
-    for (char& ch : stored)
-        if (ch == '\r' || ch == '\n') ch = ' ';
+    const AnsiString stored = Storable(section, ident, value);
     Load();
-    TIniData& data = *FData;
-    const TIniBlock* block = data.FindSection(section);
-    if (!block) {
-        // 1. A new section goes at the end of the file.
-        data.InsertLine(static_cast<int>(data.Lines.size()), "[" + section + "]");
-        data.InsertLine(static_cast<int>(data.Lines.size()), ident + "=" + stored);
-    } else if (const TIniBlock::TKey* key = data.FindKey(section, ident)) {
-        // 2. An existing key keeps its line and its written name.
-        data.Lines[static_cast<std::size_t>(key->Line)].Text = key->Name + "=" + stored;
-    } else {
-        // 3. A new key goes after the last key of its section.
-        const int after = block->Keys.empty() ? block->Header : block->Keys.back().Line;
-        data.InsertLine(after + 1, ident + "=" + stored);
-    }
-    data.Reindex();
+    FData->WriteKey(section, ident, stored);
     Store();
 }
 
@@ -325,4 +363,29 @@ void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
     FData->Lines.erase(FData->Lines.begin() + key->Line);
     FData->Reindex();
     Store();
+}
+
+// ------------------------------------------------------------ TMemIniFile
+
+TMemIniFile::TMemIniFile() : FData(std::make_unique<TIniData>()) {}
+
+TMemIniFile::~TMemIniFile() = default;
+
+AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
+                                   const AnsiString& defaultValue) const {
+    const TIniBlock::TKey* key = FData->FindKey(section, ident);
+    return key ? Unquote(key->Value) : defaultValue;
+}
+
+void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
+                              const AnsiString& value) {
+    FData->WriteKey(section, ident, Storable(section, ident, value));
+}
+
+void TMemIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {
+    WriteString(section, ident, IntToStr(value));
+}
+
+std::string TMemIniFile::Text() const {
+    return TextOf(*FData);
 }
