@@ -382,7 +382,7 @@ TEST_F(MainFormTest, ExitStopsAtAWindowThatStaysOpen) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The windows before the one that stayed were closed already.
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->MdiArea()->subWindowList().size(), 3);
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(first->Asked, 1);
     EXPECT_EQ(second->Asked, 1);
     EXPECT_EQ(third->Asked, 0);
