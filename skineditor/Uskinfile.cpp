@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -302,17 +303,17 @@ bool AddPicture(TSavePlan& plan, const TBitmap* picture, const AnsiString& sourc
 }
 
 bool CheckButtons(const TSkinModel& model) {
+    std::unordered_set<AnsiString> names; // upper case: names match without regard to it
     for (int i = 0; i < model.Buttons.Count(); ++i) {
         const TCalcButton& b = *model.Buttons.Items(i);
         if (SizeOf(b.Left, b.Right) == 0 || SizeOf(b.Top, b.Bottom) == 0) {
             Error("Button \"" + b.Name + "\" should have a positive width and height!");
             return false;
         }
-        for (int j = 0; j < i; ++j)
-            if (SameText(model.Buttons.Items(j)->Name, b.Name)) {
-                Error("Button name \"" + b.Name + "\" is used twice!");
-                return false;
-            }
+        if (!names.insert(UpperCase(b.Name)).second) {
+            Error("Button name \"" + b.Name + "\" is used twice!");
+            return false;
+        }
     }
     return true;
 }

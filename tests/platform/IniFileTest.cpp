@@ -386,6 +386,16 @@ TEST(IniFile, ARepeatedKeyIsItsFirstCopyAndACommentIsNoKey) {
     EXPECT_EQ(Lines(keys), (std::vector<AnsiString>{"k", "K"}));
     ini.WriteString("s", "K", "9");
     EXPECT_EQ(ReadFile(path), "[S]\r\nk=9\r\n; a=b\r\nK=2\r\n");
+
+    // A section of many keys is looked up through a map: the same rule.
+    std::string many = "[S]\r\n";
+    for (int i = 0; i < 40; ++i)
+        many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    WriteFile(path, many + "K7=again\r\n");
+    EXPECT_EQ(TIniFile(path).ReadString("S", "k7", "?"), "7");
+    TIniFile(path).WriteString("S", "k7", "seven");
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K7", "?"), "seven");
+    EXPECT_NE(ReadFile(path).find("K7=again"), std::string::npos);
 }
 
 // The text built in memory is the file that the same writes give.
