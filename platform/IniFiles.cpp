@@ -55,12 +55,37 @@ struct TIniBlock {
         AnsiString Name;  // as written, trimmed
         AnsiString Value; // as written after "="
         int Line;
+        AnsiString Upper; // the name in upper case, as lookups compare it
     };
     AnsiString Name; // as written, trimmed
     int Header = 0;
     int End = 0; // the line after the block's last line
     std::vector<TKey> Keys;
-    std::unordered_map<AnsiString, std::size_t> FirstKey; // upper-case name to Keys index
+    // Upper-case name to Keys index, made only for a block of many keys: a
+    // few are found faster in Keys itself, and a file of thousands of small
+    // sections would pay a map for each.
+    std::unordered_map<AnsiString, std::size_t> FirstKey;
+    static constexpr std::size_t MappedFrom = 16;
+
+    // The index of the first key of that upper-case name, or -1.
+    long Find(const AnsiString& upper) const {
+        if (!FirstKey.empty()) {
+            const auto it = FirstKey.find(upper);
+            return it == FirstKey.end() ? -1 : static_cast<long>(it->second);
+        }
+        for (std::size_t i = 0; i < Keys.size(); ++i)
+            if (Keys[i].Upper == upper) return static_cast<long>(i);
+        return -1;
+    }
+    void Add(TKey key) {
+        Keys.push_back(std::move(key));
+        if (Keys.size() < MappedFrom) return;
+        if (FirstKey.empty())
+            for (std::size_t i = 0; i < Keys.size(); ++i)
+                FirstKey.emplace(Keys[i].Upper, i); // the first of a name counts
+        else
+            FirstKey.emplace(Keys.back().Upper, Keys.size() - 1);
+    }
 };
 
 struct TIniData {
@@ -89,9 +114,7 @@ struct TIniData {
                 Blocks.push_back(TIniBlock{name, static_cast<int>(i), 0, {}, {}});
             } else if (kind == TLineKind::Key &&
                        !Blocks.empty()) { // keys before any header count for none
-                TIniBlock& block = Blocks.back();
-                block.FirstKey.emplace(UpperCase(name), block.Keys.size());
-                block.Keys.push_back({name, value, static_cast<int>(i)});
+                Blocks.back().Add({name, value, static_cast<int>(i), UpperCase(name)});
             }
         }
         if (!Blocks.empty()) Blocks.back().End = static_cast<int>(Lines.size());
@@ -106,8 +129,8 @@ struct TIniData {
     const TIniBlock::TKey* FindKey(const AnsiString& section, const AnsiString& ident) const {
         const TIniBlock* block = FindSection(section);
         if (!block) return nullptr;
-        const auto it = block->FirstKey.find(UpperCase(Trim(ident)));
-        return it == block->FirstKey.end() ? nullptr : &block->Keys[it->second];
+        const long index = block->Find(UpperCase(Trim(ident)));
+        return index < 0 ? nullptr : &block->Keys[static_cast<std::size_t>(index)];
     }
     // The key lines of the section's first header.
     template <class F>
@@ -115,6 +138,49 @@ struct TIniData {
         if (const TIniBlock* block = FindSection(section))
             for (const TIniBlock::TKey& key : block->Keys)
                 f(key.Name, key.Value);
+    }
+    // Writes the key as TIniFile::WriteString describes, keeping the index
+    // in step without building it again: a file written key by key in
+    // order costs time in proportion to its length.
+    void WriteKey(const AnsiString& section, const AnsiString& ident, const std::string& value) {
+        const AnsiString name = UpperCase(Trim(section));
+        const auto found = FirstBlock.find(name);
+        if (found == FirstBlock.end()) {
+            // 1. A new section goes at the end of the file.
+            const int header = static_cast<int>(Lines.size());
+            InsertLine(header, "[" + section + "]");
+            InsertLine(header + 1, ident + "=" + value);
+            FirstBlock.emplace(name, Blocks.size());
+            Blocks.push_back(TIniBlock{Trim(section), header, header + 2, {}, {}});
+            AddKey(Blocks.back(), ident, value, header + 1);
+            return;
+        }
+        TIniBlock& block = Blocks[found->second];
+        const long index = block.Find(UpperCase(Trim(ident)));
+        if (index >= 0) {
+            // 2. An existing key keeps its line and its written name.
+            TIniBlock::TKey& k = block.Keys[static_cast<std::size_t>(index)];
+            Lines[static_cast<std::size_t>(k.Line)].Text = k.Name + "=" + value;
+            k.Value = value;
+            return;
+        }
+        // 3. A new key goes after the last key of its section; the lines
+        //    after it move down by one.
+        const int line = (block.Keys.empty() ? block.Header : block.Keys.back().Line) + 1;
+        InsertLine(line, ident + "=" + value);
+        for (std::size_t b = found->second; b < Blocks.size(); ++b) {
+            TIniBlock& later = Blocks[b];
+            if (later.Header >= line) ++later.Header;
+            if (later.End >= line) ++later.End;
+            for (TIniBlock::TKey& k : later.Keys)
+                if (k.Line >= line) ++k.Line;
+        }
+        AddKey(block, ident, value, line);
+    }
+    static void AddKey(TIniBlock& block, const AnsiString& ident, const std::string& value,
+                       int line) {
+        const AnsiString name = Trim(ident);
+        block.Add({name, value, line, UpperCase(name)});
     }
     // Inserts a line before index, giving the line before it a line end.
     void InsertLine(int index, const std::string& text) {
@@ -165,6 +231,27 @@ void CheckIdent(const AnsiString& ident) {
         throw Exception("Key name \"" + ident + "\" cannot be stored in an INI file");
 }
 
+// The value as its line stores it; names that cannot be stored raise.
+AnsiString Storable(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
+    CheckSection(section);
+    CheckIdent(ident);
+    AnsiString stored = value;
+    for (char& ch : stored)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return stored;
+}
+
+std::string TextOf(const TIniData& data) {
+    std::size_t size = 0;
+    for (const TIniLine& line : data.Lines)
+        size += line.Text.size() + line.Eol.size();
+    std::string bytes;
+    bytes.reserve(size);
+    for (const TIniLine& line : data.Lines)
+        bytes.append(line.Text).append(line.Eol);
+    return bytes;
+}
+
 } // namespace
 
 TIniFile::TIniFile(const AnsiString& fileName)
@@ -204,10 +291,7 @@ const TIniData& TIniFile::Load() const {
 }
 
 void TIniFile::Store() {
-    std::string bytes;
-    for (const TIniLine& line : FData->Lines)
-        bytes += line.Text + line.Eol;
-    if (!WriteWholeFile(FPath, bytes)) {
+    if (!WriteWholeFile(FPath, TextOf(*FData))) {
         FData->Read = false; // read the file again next time
         throw Exception("Unable to write to " + FFileName);
     }
@@ -238,27 +322,9 @@ bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident,
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
                            const AnsiString& value) {
-    CheckSection(section);
-    CheckIdent(ident);
-    AnsiString stored = value;
-    for (char& ch : stored)
-        if (ch == '\r' || ch == '\n') ch = ' ';
+    const AnsiString stored = Storable(section, ident, value);
     Load();
-    TIniData& data = *FData;
-    const TIniBlock* block = data.FindSection(section);
-    if (!block) {
-        // 1. A new section goes at the end of the file.
-        data.InsertLine(static_cast<int>(data.Lines.size()), "[" + section + "]");
-        data.InsertLine(static_cast<int>(data.Lines.size()), ident + "=" + stored);
-    } else if (const TIniBlock::TKey* key = data.FindKey(section, ident)) {
-        // 2. An existing key keeps its line and its written name.
-        data.Lines[static_cast<std::size_t>(key->Line)].Text = key->Name + "=" + stored;
-    } else {
-        // 3. A new key goes after the last key of its section.
-        const int after = block->Keys.empty() ? block->Header : block->Keys.back().Line;
-        data.InsertLine(after + 1, ident + "=" + stored);
-    }
-    data.Reindex();
+    FData->WriteKey(section, ident, stored);
     Store();
 }
 
@@ -325,4 +391,29 @@ void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
     FData->Lines.erase(FData->Lines.begin() + key->Line);
     FData->Reindex();
     Store();
+}
+
+// ------------------------------------------------------------ TMemIniFile
+
+TMemIniFile::TMemIniFile() : FData(std::make_unique<TIniData>()) {}
+
+TMemIniFile::~TMemIniFile() = default;
+
+AnsiString TMemIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
+                                   const AnsiString& defaultValue) const {
+    const TIniBlock::TKey* key = FData->FindKey(section, ident);
+    return key ? Unquote(key->Value) : defaultValue;
+}
+
+void TMemIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
+                              const AnsiString& value) {
+    FData->WriteKey(section, ident, Storable(section, ident, value));
+}
+
+void TMemIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {
+    WriteString(section, ident, IntToStr(value));
+}
+
+std::string TMemIniFile::Text() const {
+    return TextOf(*FData);
 }

@@ -22,6 +22,7 @@
 #include "platform/SysUtils.h"
 
 #include <memory>
+#include <string>
 
 struct TIniData;
 
@@ -74,4 +75,27 @@ private:
     AnsiString FFileName;
     std::string FPath;
     mutable std::unique_ptr<TIniData> FData;
+};
+
+// An INI text built in memory with TIniFile's rules (the same names, the
+// same places for new keys and sections), starting empty; the whole text is
+// then written at once by its owner. Each write costs time in proportion to
+// what follows the key, so a text written in order is built in linear time.
+class TMemIniFile {
+public:
+    TMemIniFile();
+    ~TMemIniFile();
+    TMemIniFile(const TMemIniFile&) = delete;
+    TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+    AnsiString ReadString(const AnsiString& section, const AnsiString& ident,
+                          const AnsiString& defaultValue) const;
+    // Names that cannot be stored raise Exception.
+    void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value);
+    void WriteInteger(const AnsiString& section, const AnsiString& ident, int value);
+    // The bytes a file of this text holds (CR LF line ends).
+    std::string Text() const;
+
+private:
+    std::unique_ptr<TIniData> FData;
 };

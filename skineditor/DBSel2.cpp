@@ -131,6 +131,85 @@ TSqlParts SplitQuery(const AnsiString& query) {
     return result;
 }
 
+namespace {
+
+// The SELECT part's result columns, split at the commas outside brackets
+// and quotes, up to its FROM.
+std::vector<AnsiString> SelectItems(const AnsiString& select) {
+    std::vector<AnsiString> items;
+    AnsiString item;
+    int depth = 0;
+    char quote = 0;
+    std::size_t length = 0;
+    for (std::size_t i = 7; i < select.size(); ++i) { // after "SELECT "
+        const char c = select[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            quote = c == '[' ? ']' : c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ',') {
+            items.push_back(Trim(item));
+            item.clear();
+            continue;
+        } else if (depth == 0 && KeywordAt(select, i, "FROM", length)) {
+            break;
+        }
+        item += c;
+    }
+    items.push_back(Trim(item));
+    return items;
+}
+
+bool IsPlainName(const AnsiString& text) {
+    if (text.empty()) return false;
+    if (text.front() == '"' || text.front() == '[' || text.front() == '`') return true;
+    for (const char c : text)
+        if (!IsWordChar(c) && c != '.') return false;
+    return true;
+}
+
+// Whether the item names an alias ("expr AS name").
+bool HasAlias(const AnsiString& item) {
+    char quote = 0;
+    int depth = 0;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const char c = item[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && KeywordAt(item, i, "AS", length)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field) {
+    if (parts.Select.empty()) return AnsiString();
+    const std::vector<AnsiString> items = SelectItems(parts.Select);
+    bool star = false;
+    for (int i = 0; i < index && i < int(items.size()); ++i)
+        star = star || items[i] == "*" || Copy(items[i], items[i].size() - 1, 2) == ".*";
+    if (star || index < 0 || index >= int(items.size())) return AnsiString();
+    const AnsiString& item = items[index];
+    if (item == "*") return AnsiString();
+    // A plain column or an alias is found by its name.
+    if (IsPlainName(item) || HasAlias(item)) return QuoteIdentifier(field);
+    return "( " + item + " )";
+}
+
 TSearchQuery BuildSearchQuery(const TSqlParts& parts, const AnsiString& column,
                               const AnsiString& op, const AnsiString& searchText, int orderColumn,
                               bool descending) {
@@ -139,7 +218,7 @@ TSearchQuery BuildSearchQuery(const TSqlParts& parts, const AnsiString& column,
     if (!parts.Where.empty()) condition = "WHERE ( " + parts.Where + " ) ";
     if (!searchText.empty()) {
         condition += condition.empty() ? "WHERE " : "and ";
-        const AnsiString name = QuoteIdentifier(column);
+        const AnsiString& name = column;
         if (op == "START" || op == "HAVE") {
             condition += "( " + name + " LIKE :SearchValue ESCAPE '\\' ) ";
             q.Value = (op == "HAVE" ? "%" : "") + LikeLiteral(searchText) + "%";
@@ -200,6 +279,7 @@ void TDBSelector::BuildForm() {
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this); // its size is what the columns fill
     edSearch->installEventFilter(this);
     sb = new QStatusBar(this);
     sb->setSizeGripEnabled(false);
@@ -223,6 +303,8 @@ void TDBSelector::BuildForm() {
         // The indicator sits at the section's right end.
         const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
         TitleClick(section, FPressX >= right - 20 && FPressX < right);
+        // The header flips its indicator on every click: it shows the rows' order again.
+        ShowSortIndicator();
     });
 }
 
@@ -284,9 +366,18 @@ void TDBSelector::RunQuery() {
     if (!FOpened) return;
     sb->showMessage(ToQString(Utf8ToAnsi("Proszę czekać...")));
     lbDesc->setText(ToQString("w columnie [" + ColumnName(FSearchColumn) + "]"));
+    const AnsiString searchText = FromQString(edSearch->text());
+    const AnsiString column = SearchColumnText(FParts, FSearchColumn, ColumnName(FSearchColumn));
+    if (column.empty() && !searchText.empty()) {
+        // A quoted name would read as a text and find the wrong rows.
+        FModel->clear();
+        FRecordCount = 0;
+        sb->showMessage(ToQString("Column [" + ColumnName(FSearchColumn) +
+                                  "] cannot be searched: its expression is not in the query"));
+        return;
+    }
     const TSearchQuery q =
-        BuildSearchQuery(FParts, ColumnName(FSearchColumn), FOperator,
-                         FromQString(edSearch->text()), FSearchColumn, FDescending);
+        BuildSearchQuery(FParts, column, FOperator, searchText, FSearchColumn, FDescending);
     FQueryText = q.Text;
     if (FTestMode) MessageBox(q.Text, "Test", MB_OK);
     QSqlQuery query(QSqlDatabase::database(FConnection));
@@ -350,6 +441,10 @@ void TDBSelector::ChooseCurrent() {
 }
 
 bool TDBSelector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid->viewport() && event->type() == QEvent::Resize && FModel) {
+        FitLastColumn();
+        return false;
+    }
     if (watched == grid->horizontalHeader()->viewport() &&
         event->type() == QEvent::MouseButtonPress) {
         FPressX = static_cast<QMouseEvent*>(event)->position().toPoint().x();

@@ -40,8 +40,16 @@ struct TSearchQuery {
     AnsiString Value;
     bool HasParameter = false;
 };
+// What the search clause compares for the result column at index of the
+// query's SELECT part, whose field is named field: the quoted name for a
+// plain column or an alias, the expression itself (in brackets) for an
+// expression without an alias, as the query gave it. Empty when the column
+// cannot be told apart in the SELECT part (a "*" before it, say).
+AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field);
+
 // op: "START" (begins with), "HAVE" (contains), or a comparison ("=",
-// ">=", "<=", "<>"). column: the search column's name; orderColumn from 0.
+// ">=", "<=", "<>"). column: what SearchColumnText gives for the search
+// column; orderColumn from 0.
 TSearchQuery BuildSearchQuery(const TSqlParts& parts, const AnsiString& column,
                               const AnsiString& op, const AnsiString& searchText, int orderColumn,
                               bool descending);

@@ -9,11 +9,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -259,7 +262,8 @@ struct TPictureOut {
 };
 
 struct TSavePlan {
-    AnsiString Path, Folder, Temp, BackupTemp;
+    AnsiString Path, Folder, BackupTemp;
+    std::string Text; // the skin file's bytes
     bool HadSkin = false;
     std::vector<TPictureOut> Pictures; // each target once
     AnsiString Background, NormalFont, SmallFont;
@@ -308,19 +312,39 @@ bool AddPicture(TSavePlan& plan, const TBitmap* picture, const AnsiString& sourc
 }
 
 bool CheckButtons(const TSkinModel& model) {
+    std::unordered_set<AnsiString> names; // upper case: names match without regard to it
     for (int i = 0; i < model.Buttons.Count(); ++i) {
         const TCalcButton& b = *model.Buttons.Items(i);
         if (SizeOf(b.Left, b.Right) == 0 || SizeOf(b.Top, b.Bottom) == 0) {
             Error("Button \"" + b.Name + "\" should have a positive width and height!");
             return false;
         }
-        for (int j = 0; j < i; ++j)
-            if (SameText(model.Buttons.Items(j)->Name, b.Name)) {
-                Error("Button name \"" + b.Name + "\" is used twice!");
-                return false;
-            }
+        if (!names.insert(UpperCase(b.Name)).second) {
+            Error("Button name \"" + b.Name + "\" is used twice!");
+            return false;
+        }
     }
     return true;
+}
+
+// A picture file of the target's name is in the folder already and is not
+// the chosen one: another skin may use it, so the user decides. A file that
+// holds the same picture, or is the chosen file itself, is taken as it is.
+bool ReplaceAsked(const TPictureOut& out) {
+    std::error_code error;
+    const std::string target = NativePath(out.Target);
+    if (!fs::exists(fs::symlink_status(target, error))) return true;
+    if (fs::equivalent(NativePath(out.Source), target, error)) return true;
+    TBitmap there;
+    try {
+        there.LoadFromFile(out.Target);
+        if (SamePixels(there, *out.Picture)) return true;
+    } catch (const Exception&) {
+        // not a picture this program reads: a different file all the same
+    }
+    return MessageBox("[" + out.Target + "]\nThe skin's folder holds another file of this name." +
+                          "\nDo you want to replace it with [" + out.Source + "]?",
+                      "Confirm replace", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // Steps 1-2 of a save: everything checked, nothing touched.
@@ -347,7 +371,10 @@ bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) 
         Error("Error decoding color value!");
         return false;
     }
-    return CheckButtons(model);
+    if (!CheckButtons(model)) return false;
+    for (const TPictureOut& out : plan.Pictures)
+        if (!ReplaceAsked(out)) return false;
+    return true;
 }
 
 // A name beside target that no file has yet.
@@ -372,7 +399,7 @@ bool Rename(const AnsiString& from, const AnsiString& to) {
     return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
-void WriteKept(TIniFile& ini, const TSkinModel& model, const AnsiString& section) {
+void WriteKept(TMemIniFile& ini, const TSkinModel& model, const AnsiString& section) {
     for (const TKeptKey& key : model.KeptKeys)
         if (SameText(key.Section, section)) ini.WriteString(section, key.Ident, Quoted(key.Value));
 }
@@ -383,7 +410,7 @@ bool HasKept(const TSkinModel& model, const AnsiString& section, const AnsiStrin
     return false;
 }
 
-void WriteMain(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
+void WriteMain(TMemIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
     ini.WriteString(kMain, "SkinName", Quoted(model.SkinName));
     ini.WriteString(kMain, "Author", Quoted(model.Author));
     ini.WriteString(kMain, "Model", Quoted(model.Model));
@@ -392,7 +419,7 @@ void WriteMain(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
     WriteKept(ini, model, kMain);
 }
 
-void WriteDisplay(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
+void WriteDisplay(TMemIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
     ini.WriteInteger(kDisplay, "Left", model.LCDLeft);
     ini.WriteInteger(kDisplay, "Top", model.LCDTop);
     ini.WriteInteger(kDisplay, "Width", SizeOf(model.LCDLeft, model.LCDRight));
@@ -410,7 +437,7 @@ void WriteDisplay(TIniFile& ini, const TSkinModel& model, const TSavePlan& plan)
     if (!HasKept(model, kDisplay, "BaseMode")) ini.WriteString(kDisplay, "BaseMode", "DEC");
 }
 
-void WriteButton(TIniFile& ini, const TCalcButton& b, int number) {
+void WriteButton(TMemIniFile& ini, const TCalcButton& b, int number) {
     const AnsiString section = "Button " + IntToStr(number);
     ini.WriteString(section, "Name", Quoted(b.Name));
     ini.WriteInteger(section, "Top", b.Top);
@@ -428,9 +455,10 @@ void WriteButton(TIniFile& ini, const TCalcButton& b, int number) {
     ini.WriteString(section, "Pict", "0.bmp");
 }
 
-void WriteSkinText(const TSkinModel& model, const TSavePlan& plan) {
-    Probe(plan.Temp);
-    TIniFile ini(plan.Temp);
+// The skin file's text, built once in memory: every key written one by one
+// into the file would read and index it again each time.
+std::string SkinText(const TSkinModel& model, const TSavePlan& plan) {
+    TMemIniFile ini;
     WriteMain(ini, model, plan);
     WriteDisplay(ini, model, plan);
     for (int i = 0; i < model.Buttons.Count(); ++i)
@@ -438,6 +466,26 @@ void WriteSkinText(const TSkinModel& model, const TSavePlan& plan) {
     for (const TKeptKey& key : model.KeptKeys)
         if (!SameText(key.Section, kMain) && !SameText(key.Section, kDisplay))
             ini.WriteString(key.Section, key.Ident, Quoted(key.Value));
+    return ini.Text();
+}
+
+// Why the last file operation failed, as the user reads it.
+AnsiString Reason(int error) {
+    return error == 0 ? AnsiString("the file could not be written")
+                      : Utf8ToAnsi(std::strerror(error));
+}
+
+// Raised when target (the user's file, never a hidden temporary one) could
+// not be written; the reason is the system's.
+[[noreturn]] void CannotWrite(const AnsiString& target, int error) {
+    throw Exception("[" + target + "]\nThe file cannot be written: " + Reason(error) + ".");
+}
+
+// Writes bytes as the whole file at path in one atomic step.
+void WriteFileOrFail(const AnsiString& path, const AnsiString& target, const std::string& bytes) {
+    Probe(path);
+    errno = 0;
+    if (!WriteWholeFile(NativePath(path), bytes)) CannotWrite(target, errno);
 }
 
 // A second name for an existing file, so that it can come back.
@@ -447,29 +495,36 @@ void KeepOld(const AnsiString& target, AnsiString& backup) {
     backup = TempName(target);
     fs::create_hard_link(NativePath(target), NativePath(backup), error);
     if (error) fs::copy_file(NativePath(target), NativePath(backup), error);
-    if (error) throw Exception("[" + target + "]\nThe file cannot be kept aside!");
+    if (error)
+        throw Exception("[" + target +
+                        "]\nThe file cannot be kept aside: " + Utf8ToAnsi(error.message()) + ".");
 }
 
 // Step 3: every new file written beside its target.
 void Stage(const TSkinModel& model, TSavePlan& plan) {
+    plan.Text = SkinText(model, plan);
     for (TPictureOut& out : plan.Pictures) {
         out.Temp = TempName(out.Target);
         Probe(out.Temp);
-        out.Picture->SaveToFile(out.Temp);
+        errno = 0;
+        try {
+            out.Picture->SaveToFile(out.Temp);
+        } catch (const Exception&) {
+            CannotWrite(out.Target, errno); // the temporary name means nothing to the user
+        }
         KeepOld(out.Target, out.Backup);
     }
     std::error_code error;
     plan.HadSkin = fs::exists(NativePath(plan.Path), error);
     if (plan.HadSkin) {
         plan.BackupTemp = TempName(plan.Path + ".BAK");
-        Probe(plan.BackupTemp);
         std::string bytes;
-        if (ReadWholeFile(NativePath(plan.Path), bytes, std::size_t(1) << 30) != TReadResult::Ok ||
-            !WriteWholeFile(NativePath(plan.BackupTemp), bytes))
-            throw Exception("[" + plan.Path + "]\nThe skin file cannot be copied to .BAK!");
+        errno = 0;
+        if (ReadWholeFile(NativePath(plan.Path), bytes, std::size_t(1) << 30) != TReadResult::Ok)
+            throw Exception("[" + plan.Path +
+                            "]\nThe skin file cannot be copied to .BAK: " + Reason(errno) + ".");
+        WriteFileOrFail(plan.BackupTemp, plan.Path + ".BAK", bytes);
     }
-    plan.Temp = TempName(plan.Path);
-    WriteSkinText(model, plan);
 }
 
 void Discard(TSavePlan& plan) {
@@ -478,7 +533,6 @@ void Discard(TSavePlan& plan) {
         Remove(out.Backup);
     }
     Remove(plan.BackupTemp);
-    Remove(plan.Temp);
 }
 
 // Puts back the pictures already replaced.
@@ -494,7 +548,8 @@ void RollBack(TSavePlan& plan) {
 
 void Move(const AnsiString& from, const AnsiString& to) {
     Probe(to);
-    if (!Rename(from, to)) throw Exception("[" + to + "]\nThe file cannot be written!");
+    errno = 0;
+    if (!Rename(from, to)) CannotWrite(to, errno);
 }
 
 // Step 4: the pictures, the .BAK copy and at last the skin file go into place.
@@ -508,8 +563,8 @@ void Commit(TSavePlan& plan) {
         Move(plan.BackupTemp, plan.Path + ".BAK");
         plan.BackupTemp.clear();
     }
-    Move(plan.Temp, plan.Path);
-    plan.Temp.clear();
+    // The skin file last, whole, in one atomic write.
+    WriteFileOrFail(plan.Path, plan.Path, plan.Text);
 }
 
 bool LoadFont(const AnsiString& path, TBitmap& picture, AnsiString& file, AnsiString& name) {
@@ -533,8 +588,14 @@ bool LoadSkin(TSkinModel& model, const AnsiString& path) {
         Error("[" + path + "]\nThe skin file cannot be opened!");
         return false;
     }
-    Reset(model);
     const TIniFile ini(path);
+    // As the calculator's reader asks: a file there that cannot be read is
+    // no empty skin.
+    if (ini.Unreadable()) {
+        Error("[" + path + "]\nThe skin file can't be read!");
+        return false;
+    }
+    Reset(model);
     const AnsiString folder = FolderOf(path);
     ReadMain(ini, model);
     ReadDisplay(ini, model);

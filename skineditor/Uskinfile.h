@@ -9,11 +9,14 @@
 // that cannot be loaded keeps its name (and path) with an empty picture, so
 // that the project opens, names what is missing, and can be repaired.
 //
-// Writing checks the whole project before it touches anything, writes the
-// skin file and the pictures under temporary names in the skin's folder and
-// renames them into place; the previous skin file becomes path + ".BAK".
-// A refused or failed save leaves the skin file and its pictures as they
-// were. Each save writes a fresh file: the keys the editor edits from the
+// Writing checks the whole project before it touches anything (a picture
+// that would replace a different file of its name in the skin's folder is
+// asked about first), writes the pictures under temporary names in the
+// skin's folder and renames them into place, then writes the skin file,
+// built once in memory, in one atomic write; the previous skin file becomes
+// path + ".BAK". A refused or failed save leaves the skin file and its
+// pictures as they were, and its message names the user's file and the
+// reason. Each save writes a fresh file: the keys the editor edits from the
 // model, then the kept keys (TSkinModel::KeptKeys).
 //
 // Error boxes go through the message service with the caption "Error!".

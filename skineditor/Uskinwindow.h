@@ -37,8 +37,15 @@ public:
     virtual void SetCaption(const AnsiString& caption) = 0;
     virtual AnsiString GetCaption() const = 0;
     virtual bool Modified() const = 0;
-    // Reads the skin file into the window (its messages shown there).
-    virtual void LoadSkin(const AnsiString& path) = 0;
+    // Reads the skin file into the window (its messages shown there); false
+    // when the file could not be read at all, and the window is then of no use.
+    virtual bool LoadSkin(const AnsiString& path) = 0;
+    // The close question (asked only when modified): true when the window
+    // may close. The frame asks every window before it closes any.
+    virtual bool CloseQuery() = 0;
+    // Closes the window (and its MDI frame) without the question: it was
+    // answered already.
+    virtual void CloseWithoutQuestion() = 0;
     // Writes the window's project as a skin file with its pictures; true
     // when the whole skin was written.
     virtual bool SaveSkin(const AnsiString& path) = 0;

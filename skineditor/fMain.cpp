@@ -26,6 +26,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 const char* const SkinFileFilter = "VQ Calculator Skin File|*.csk";
 const char* const CalculatorKey = "\\Software\\VQ Calculator";
@@ -259,10 +260,11 @@ bool TMainForm::OpenProject() {
     const AnsiString path = AskSkinFile(false, Utf8ToAnsi("Otwórz plik..."));
     if (path.empty()) return false;
     std::unique_ptr<TSkinWindow> window = WindowFactory(*this);
+    // A file that could not be read leaves no window: the half-built one
+    // goes, nothing of it stays on screen.
     try {
-        window->LoadSkin(path);
+        if (!window->LoadSkin(path)) return false; // its message said why
     } catch (const std::exception& e) {
-        // The half-built window goes; nothing of it stays on screen.
         ShowException(e);
         return false;
     }
@@ -274,13 +276,14 @@ bool TMainForm::OpenProject() {
 
 bool TMainForm::SaveProject(TSkinWindow* window) {
     if (!window) return false;
-    if (HasNoFile(window->GetFileName())) {
-        const AnsiString path = AskSkinFile(true, "Zapisz plik...");
-        if (path.empty()) return false;
-        window->SetFileName(path);
-        window->SetCaption(path);
-    }
-    return window->SaveSkin(window->GetFileName());
+    if (!HasNoFile(window->GetFileName())) return window->SaveSkin(window->GetFileName());
+    const AnsiString path = AskSkinFile(true, "Zapisz plik...");
+    if (path.empty()) return false;
+    // Named only once written: a refused save keeps the project new.
+    if (!window->SaveSkin(path)) return false;
+    window->SetFileName(path);
+    window->SetCaption(path);
+    return true;
 }
 
 bool TMainForm::SaveProjectAs(TSkinWindow* window) {
@@ -375,8 +378,20 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // Every project window is asked; one that stays keeps the frame open.
-    FMdi->closeAllSubWindows();
+    // 1. Every project window is asked, in order, before any closes; the
+    //    first Cancel keeps them all and the frame.
+    std::vector<TSkinWindow*> windows;
+    for (QMdiSubWindow* sub : FMdi->subWindowList())
+        for (const auto& entry : FEntries)
+            if (entry.second.Widget == sub->widget()) windows.push_back(entry.first);
+    for (TSkinWindow* window : windows)
+        if (!window->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    // 2. Then they close without asking again.
+    for (TSkinWindow* window : windows)
+        window->CloseWithoutQuestion();
     if (FMdi->subWindowList().isEmpty())
         event->accept();
     else

@@ -333,10 +333,19 @@ void TViraZereor::ConnectSkinPage() {
     text(edBkgrFile, &TSkinModel::BackgroundFile);
     text(edLCDBackColor, &TSkinModel::LCDBackColor);
     text(edLCDFontColor, &TSkinModel::LCDFontColor);
-    connect(edNormalFonts, &QLineEdit::textChanged, this,
-            [this] { Edit([&] { FModel.NormalFont = BareName(TextOf(edNormalFonts)); }); });
-    connect(edSmallFonts, &QLineEdit::textChanged, this,
-            [this] { Edit([&] { FModel.SmallFont = BareName(TextOf(edSmallFonts)); }); });
+    // A font's path is what the writer copies the picture under, as the
+    // background's is.
+    const auto font = [this](QLineEdit* edit, AnsiString TSkinModel::*file,
+                             AnsiString TSkinModel::*name) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, file, name] {
+            Edit([&] {
+                FModel.*file = TextOf(edit);
+                FModel.*name = FModel.*file == "" ? AnsiString("?") : BareName(FModel.*file);
+            });
+        });
+    };
+    font(edNormalFonts, &TSkinModel::NormalFontFile, &TSkinModel::NormalFont);
+    font(edSmallFonts, &TSkinModel::SmallFontFile, &TSkinModel::SmallFont);
     connect(cbLogo, &QCheckBox::toggled, this,
             [this](bool on) { Edit([&] { FModel.Logo = on; }); });
     connect(sbBkgrFile, &QToolButton::clicked, this, [this] { LoadBackground(); });
@@ -490,14 +499,15 @@ void TViraZereor::ModelToControls() {
     treeNodeSelect(RootNode);
 }
 
-void TViraZereor::LoadSkin(const AnsiString& path) {
-    ::LoadSkin(FModel, path);
+bool TViraZereor::LoadSkin(const AnsiString& path) {
+    if (!::LoadSkin(FModel, path)) return false;
     ModelToControls();
     const AnsiString folder = FolderOf(path);
     TFilling filling(FFilling);
     if (FModel.NormalFont != "?") edNormalFonts->setText(ToQString(folder + FModel.NormalFont));
     if (FModel.SmallFont != "?") edSmallFonts->setText(ToQString(folder + FModel.SmallFont));
     FModel.Modified = false;
+    return true;
 }
 
 bool TViraZereor::SaveSkin(const AnsiString& path) {
@@ -679,7 +689,8 @@ bool TViraZereor::LoadBackgroundFile(const AnsiString& path) {
         return false;
     }
     FModel.Background = std::move(picture);
-    edBkgrFile->setText(ToQString(path)); // a user edit: the model takes the path
+    FModel.BackgroundFile = path; // also when the edit showed that path already
+    Changed();
     ShowBackground();
     return true;
 }
@@ -840,8 +851,8 @@ void TViraZereor::ShowFontPicture(const TBitmap& picture, QLabel* size, QLabel* 
     image->adjustSize();
 }
 
-bool TViraZereor::LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& name,
-                           TBitmap& picture, QLabel* size, QLabel* image) {
+bool TViraZereor::LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& file,
+                           AnsiString& name, TBitmap& picture, QLabel* size, QLabel* image) {
     TBitmap loaded;
     try {
         loaded.LoadFromFile(path);
@@ -855,19 +866,22 @@ bool TViraZereor::LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& 
     }
     picture.Assign(loaded); // saved as loaded, whatever the page shows
     edit->setText(ToQString(path));
+    // Also when the text did not change: the picture did.
+    file = path;
     name = BareName(path);
+    Changed();
     ShowFontPicture(picture, size, image);
     return true;
 }
 
 bool TViraZereor::LoadNormalFont(const AnsiString& path) {
-    return LoadFont(path, edNormalFonts, FModel.NormalFont, *FModel.NormalFontPicture,
-                    lbNormalFontSize, imgNormalFonts);
+    return LoadFont(path, edNormalFonts, FModel.NormalFontFile, FModel.NormalFont,
+                    *FModel.NormalFontPicture, lbNormalFontSize, imgNormalFonts);
 }
 
 bool TViraZereor::LoadSmallFont(const AnsiString& path) {
-    return LoadFont(path, edSmallFonts, FModel.SmallFont, *FModel.SmallFontPicture, lbSmallFontSize,
-                    imgSmallFonts);
+    return LoadFont(path, edSmallFonts, FModel.SmallFontFile, FModel.SmallFont,
+                    *FModel.SmallFontPicture, lbSmallFontSize, imgSmallFonts);
 }
 
 // --- Keys -------------------------------------------------------------------
@@ -898,6 +912,8 @@ void TViraZereor::sbNoKeyClick() {
 bool TViraZereor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edKey && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Tab and Shift+Tab move the focus on: no button is bound to them.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
         CaptureKey(key->key(), static_cast<int>(key->modifiers()), FromQString(key->text()));
         return true;
     }
@@ -921,8 +937,17 @@ bool TViraZereor::FormCloseQuery() {
     }
 }
 
+void TViraZereor::CloseWithoutQuestion() {
+    FCloseAnswered = true;
+    if (parentWidget())
+        parentWidget()->close(); // the MDI frame closes this widget with it
+    else
+        close();
+    FCloseAnswered = false;
+}
+
 void TViraZereor::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!FCloseAnswered && !FormCloseQuery()) {
         event->ignore();
         return;
     }

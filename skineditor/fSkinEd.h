@@ -47,7 +47,9 @@ public:
     void SetCaption(const AnsiString& caption) override;
     AnsiString GetCaption() const override;
     bool Modified() const override { return FModel.Modified; }
-    void LoadSkin(const AnsiString& path) override;
+    bool LoadSkin(const AnsiString& path) override;
+    bool CloseQuery() override { return FormCloseQuery(); }
+    void CloseWithoutQuestion() override;
     bool SaveSkin(const AnsiString& path) override;
 
     TSkinModel& Model() { return FModel; }
@@ -220,8 +222,8 @@ private:
     void UpdateSize(QSpinBox* low, QSpinBox* high, QSpinBox* size);
     void ShowComboValue(QComboBox* combo, int index, const AnsiString& value);
     void ShowFontPicture(const TBitmap& picture, QLabel* size, QLabel* image);
-    bool LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& name, TBitmap& picture,
-                  QLabel* size, QLabel* image);
+    bool LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& file, AnsiString& name,
+                  TBitmap& picture, QLabel* size, QLabel* image);
     void ShowBackground();
     void SetZoom(int zoom);
     AnsiString ChooseBitmap();
@@ -244,5 +246,6 @@ private:
     QLineEdit* FColorTarget = nullptr;
     QSpinBox* FXTarget = nullptr;
     QSpinBox* FYTarget = nullptr;
-    bool FFilling = false; // the controls are being filled from the model
+    bool FFilling = false;       // the controls are being filled from the model
+    bool FCloseAnswered = false; // the frame asked the close question already
 };

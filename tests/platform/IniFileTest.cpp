@@ -373,3 +373,48 @@ TEST(Registry, AnUnreadableFileRaisesNamingIt) {
     EXPECT_THROW(reg.OpenKey("\\SOFTWARE\\VQ Calculator", false), Exception);
     SetRegistryFileName(HKEY_LOCAL_MACHINE, "");
 }
+
+// Each survived a fault put into the reader or the writer.
+TEST(IniFile, ARepeatedKeyIsItsFirstCopyAndACommentIsNoKey) {
+    const std::string path = ScratchDir("ini-repeated") + "/r.ini";
+    WriteFile(path, "[S]\r\nk=1\r\n; a=b\r\nK=2\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("S", "k", "?"), "1");
+    EXPECT_EQ(ini.ReadString("S", "; a", "?"), "?");
+    TStringList keys;
+    ini.ReadSection("S", &keys);
+    EXPECT_EQ(Lines(keys), (std::vector<AnsiString>{"k", "K"}));
+    ini.WriteString("s", "K", "9");
+    EXPECT_EQ(ReadFile(path), "[S]\r\nk=9\r\n; a=b\r\nK=2\r\n");
+
+    // A section of many keys is looked up through a map: the same rule.
+    std::string many = "[S]\r\n";
+    for (int i = 0; i < 40; ++i)
+        many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    WriteFile(path, many + "K7=again\r\n");
+    EXPECT_EQ(TIniFile(path).ReadString("S", "k7", "?"), "7");
+    TIniFile(path).WriteString("S", "k7", "seven");
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K7", "?"), "seven");
+    EXPECT_NE(ReadFile(path).find("K7=again"), std::string::npos);
+}
+
+// The text built in memory is the file that the same writes give.
+TEST(MemIniFile, BuildsWhatTheFileWritesGive) {
+    const std::string path = ScratchDir("ini-mem") + "/m.ini";
+    TIniFile file(path);
+    TMemIniFile mem;
+    const char* const writes[][3] = {
+        {"Main", "SkinName", "One"},    {"Display", "Left", "1"},    {"main", "Author", "Me "},
+        {"Button 1", "Name", "B"},      {"MAIN", "skinname", "Two"}, {"Display", "Top", "2"},
+        {"Button 2", "Name", "C\r\nD"}, {"button 1", "Kind", "0"},
+    };
+    for (const auto& w : writes) {
+        file.WriteString(w[0], w[1], w[2]);
+        mem.WriteString(w[0], w[1], w[2]);
+    }
+    EXPECT_EQ(mem.Text(), ReadFile(path));
+    EXPECT_EQ(mem.ReadString("Main", "Author", "?"), "Me");
+    EXPECT_EQ(mem.ReadString("BUTTON 1", "kind", "?"), "0");
+    EXPECT_THROW(mem.WriteString("A]", "k", "v"), Exception);
+    EXPECT_THROW(mem.WriteString("A", "k=v", "v"), Exception);
+}

@@ -11,8 +11,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -80,13 +82,16 @@ TEST(DBSelector, TheSearchIsABoundValueOnAQuotedColumn) {
          "x' OR 1=1 --"},
     };
     for (const TRow& r : rows) {
-        const TSearchQuery q = BuildSearchQuery(parts, "NAME", r.Op, r.Search, 0, r.Desc);
+        const TSearchQuery q =
+            BuildSearchQuery(parts, SearchColumnText(parts, 0, "NAME"), r.Op, r.Search, 0, r.Desc);
         EXPECT_EQ(q.Text, r.Text) << r.Op << " " << r.Search;
         EXPECT_EQ(q.Value, r.Value) << r.Op << " " << r.Search;
     }
-    EXPECT_EQ(
-        BuildSearchQuery(TSqlParts{"SELECT A FROM T", "", ""}, "we\"ird", "=", "1", 2, false).Text,
-        "SELECT A FROM T WHERE ( \"we\"\"ird\" = :SearchValue ) ORDER BY 3 ");
+    EXPECT_EQ(BuildSearchQuery(TSqlParts{"SELECT A FROM T", "", ""},
+                               SearchColumnText(TSqlParts{"SELECT A FROM T", "", ""}, 0, "we\"ird"),
+                               "=", "1", 2, false)
+                  .Text,
+              "SELECT A FROM T WHERE ( \"we\"\"ird\" = :SearchValue ) ORDER BY 3 ");
 }
 
 // A database of cities in a scratch folder.
@@ -165,6 +170,68 @@ TEST(DBSelector, TitlesChooseTheColumnAndReverseTheOrder) {
     EXPECT_TRUE(d.edSearch->text().isEmpty());
     EXPECT_EQ(d.RecordCount(), 5);
     EXPECT_NE(d.QueryText().find("ORDER BY 2"), AnsiString::npos);
+}
+
+// A click on the search column's title away from the arrow flipped the
+// arrow while the rows stayed ascending.
+TEST(DBSelector, TheArrowShowsTheOrderOfTheRowsAfterAClickAwayFromIt) {
+    TDBSelector d(nullptr, 0, "", kActive, CityDatabase());
+    d.resize(500, 300);
+    d.show();
+    QHeaderView* header = d.grid->horizontalHeader();
+    const auto click = [&](int x) {
+        const QPointF at(x, header->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &press);
+        QCoreApplication::sendEvent(header->viewport(), &release);
+    };
+    const int right = header->sectionViewportPosition(0) + header->sectionSize(0);
+    click(header->sectionViewportPosition(0) + 5); // away from the arrow
+    EXPECT_FALSE(d.Descending());
+    EXPECT_EQ(Names(d).front(), "100% Town");
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(right - 5); // on it
+    EXPECT_TRUE(d.Descending());
+    EXPECT_EQ(Names(d).front(), "Warsaw");
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// An expression column's name, quoted, read as a text: the search found
+// every row or none.
+TEST(DBSelector, ASearchOnAnExpressionColumnSearchesTheExpression) {
+    const std::string db = CityDatabase();
+    TDBSelector d(nullptr, 0, "WA", {"SELECT UPPER(NAME), CODE FROM CITY"}, db);
+    d.RunQuery();
+    EXPECT_EQ(Names(d), (std::vector<AnsiString>{"WADOWICE", "WARSAW"}));
+    EXPECT_NE(d.QueryText().find("( UPPER(NAME) ) LIKE"), AnsiString::npos) << d.QueryText();
+    // An alias is searched by its name; a column behind "*" cannot be told.
+    const TSqlParts parts = SplitQuery("SELECT UPPER(NAME) AS U, CODE FROM CITY");
+    EXPECT_EQ(SearchColumnText(parts, 0, "U"), "\"U\"");
+    EXPECT_EQ(SearchColumnText(parts, 1, "CODE"), "\"CODE\"");
+    EXPECT_EQ(SearchColumnText(SplitQuery("SELECT *, LOWER(NAME) FROM CITY"), 3, "LOWER(NAME)"),
+              "");
+    TDBSelector star(nullptr, 3, "wa", {"SELECT *, LOWER(NAME) FROM CITY"}, db);
+    star.RunQuery();
+    EXPECT_EQ(star.RecordCount(), 0);
+    EXPECT_FALSE(star.sbOK->isEnabled());
+    EXPECT_NE(star.sb->currentMessage().indexOf("cannot be searched"), -1);
+}
+
+// The last column was fitted once, when the rows came, never on a resize.
+TEST(DBSelector, TheLastColumnIsFittedAgainWhenTheGridGrows) {
+    TDBSelector d(nullptr, 0, "", kActive, CityDatabase());
+    d.resize(400, 300);
+    d.show();
+    d.resize(700, 300);
+    QCoreApplication::sendPostedEvents();
+    QHeaderView* header = d.grid->horizontalHeader();
+    const int last = header->count() - 1;
+    EXPECT_GE(header->sectionViewportPosition(last) + header->sectionSize(last),
+              d.grid->viewport()->width());
 }
 
 TEST(DBSelector, AGroupByQuery) {

@@ -355,14 +355,18 @@ TEST(SkinFileWrite, ASaveThatFailsPartWayLeavesTheOldSkin) {
             }
         });
         TScopedMessageRecorder recorder;
+        recorder.Answer = IDYES; // the old skin's pictures give way to the new ones
         const bool saved = SaveSkin(m, f.OutSkin());
         SetSkinSaveHook(nullptr);
+        std::vector<AnsiString> errors;
+        for (const auto& e : recorder.Entries)
+            if (e.Caption == "Error!") errors.push_back(e.Text);
         if (saved) {
-            EXPECT_GT(failAt, 8); // four files staged and moved into place
+            EXPECT_GT(failAt, 8); // three pictures and .BAK staged and moved, then the skin
             EXPECT_NE(ReadBytes(f.OutSkin()).find("Model=My Calc"), std::string::npos);
             break;
         }
-        EXPECT_EQ(recorder.Messages(), std::vector<AnsiString>{"injected"});
+        EXPECT_EQ(errors, std::vector<AnsiString>{"injected"});
         TSnapshot after = Snapshot(f.Out());
         after.erase("Skin.csk.BAK"); // may hold the old skin already
         before.erase("Skin.csk.BAK");

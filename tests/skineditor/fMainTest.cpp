@@ -37,9 +37,19 @@ public:
     void SetCaption(const AnsiString& caption) override { setWindowTitle(ToQString(caption)); }
     AnsiString GetCaption() const override { return FromQString(windowTitle()); }
     bool Modified() const override { return IsModified; }
-    void LoadSkin(const AnsiString& path) override {
+    bool LoadSkin(const AnsiString& path) override {
         if (LoadFails) throw Exception("Cannot read " + path);
         Loaded.push_back(path);
+        return true;
+    }
+    bool CloseQuery() override {
+        ++Asked;
+        return !RefuseClose;
+    }
+    void CloseWithoutQuestion() override {
+        Answered = true;
+        parentWidget()->close();
+        Answered = false;
     }
     bool SaveSkin(const AnsiString& path) override {
         Saved.push_back(path);
@@ -52,10 +62,12 @@ public:
     bool SaveResult = true;
     bool RefuseClose = false; // the close question answered Cancel
     std::vector<AnsiString> Loaded, Saved;
+    int Asked = 0;
+    bool Answered = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        if (RefuseClose) {
+        if (!Answered && !CloseQuery()) {
             event->ignore();
             return;
         }
@@ -364,13 +376,16 @@ TEST_F(MainFormTest, ExitStopsAtAWindowThatStaysOpen) {
     form->show();
     TFakeSkinWindow* first = New();
     TFakeSkinWindow* second = New();
-    first->IsModified = second->IsModified = true;
+    TFakeSkinWindow* third = New();
     second->RefuseClose = true;
     form->miExit->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The windows before the one that stayed were closed already.
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(form->MdiArea()->subWindowList()[0]->widget(), second);
+    ASSERT_EQ(form->MdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(first->Asked, 1);
+    EXPECT_EQ(second->Asked, 1);
+    EXPECT_EQ(third->Asked, 0);
     EXPECT_TRUE(form->miTest->isEnabled());
 
     second->RefuseClose = false;

@@ -434,6 +434,24 @@ TEST_F(SkinWindow, KeyCaptureStoresTheKeyTheCalculatorFiresOn) {
     EXPECT_EQ(W->Model().Buttons.Items(0)->Key, "");
 }
 
+// The key field's filter ate every press: Tab could not leave it.
+TEST_F(SkinWindow, TabAndShiftTabLeaveTheKeyField) {
+    AddModelButton("B")->Key = "0112";
+    W->ModelToControls();
+    W->show();
+    QApplication::setActiveWindow(W.get());
+    W->tree->setCurrentItem(W->ButtonsNode->child(0));
+    for (const int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        W->edKey->setFocus();
+        ASSERT_TRUE(W->edKey->hasFocus());
+        QKeyEvent press(QEvent::KeyPress, key,
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(W->edKey, &press);
+        EXPECT_FALSE(W->edKey->hasFocus()) << key;
+        EXPECT_EQ(W->edKey->text(), "0112") << key;
+    }
+}
+
 TEST_F(SkinWindow, FontPicturesBySize) {
     TBitmap font;
     font.SetSize(256, 256);

@@ -1,0 +1,210 @@
+// A skin made on the editor's road, tested as the user tests it: the Test
+// command's start (the installed calculator, the skin file its one
+// argument) run for real on a private X server, and the calculator's window
+// photographed (build/test/artifacts/editor-skin-xvfb.png): the background
+// and the first button's picture are the skin's.
+
+#include "tests/skineditor/EditorRoad.h"
+
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "platform/Graphics.h"
+#include "platform/Processes.h"
+#include "platform/QtBridge.h"
+#include "skineditor/fMain.h"
+#include "skineditor/fSkinEd.h"
+#include "tests/TestSupport.h"
+#include "tests/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kGrabVariable = "VQ_EDITOR_GRAB";
+
+QString RunProgram(const QProcessEnvironment& env, const QString& program, const QStringList& args,
+                   int* exitCode = nullptr) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+    }
+    if (exitCode) *exitCode = p.exitCode();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+QString WaitForWindow(const QProcessEnvironment& env, const QString& pattern) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        const QString found =
+            RunProgram(env, "xdotool", {"search", "--onlyvisible", "--name", pattern});
+        if (!found.isEmpty()) return found.split('\n').first();
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+QRect Geometry(const QProcessEnvironment& env, const QString& window) {
+    QRect g;
+    for (const QString& line :
+         RunProgram(env, "xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() != 2) continue;
+        if (kv[0] == "X") g.moveLeft(kv[1].toInt());
+        if (kv[0] == "Y") g.moveTop(kv[1].toInt());
+        if (kv[0] == "WIDTH") g.setWidth(kv[1].toInt());
+        if (kv[0] == "HEIGHT") g.setHeight(kv[1].toInt());
+    }
+    return g;
+}
+
+// Pixels of the rectangle (inclusive edges) where the screen and the
+// picture differ.
+int Differences(const QImage& shot, const TBitmap& picture, int left, int top, int right,
+                int bottom) {
+    int wrong = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            wrong += FromQColor(shot.pixelColor(x, y)) != picture.Pixels(x, y);
+    return wrong;
+}
+
+} // namespace
+
+// The helper's side: grabs a piece of the screen it is run on.
+TEST(EditorOnXHelper, Grab) {
+    const char* spec = std::getenv(kGrabVariable);
+    if (!spec) GTEST_SKIP() << "runs only as the helper of EditorOnX.TheTestedSkinShowsItsPictures";
+    const QStringList parts = QString::fromLocal8Bit(spec).split(',');
+    ASSERT_EQ(parts.size(), 5);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+        0, parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    ASSERT_TRUE(shot.save(parts[4]));
+}
+
+TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    const QString built = QCoreApplication::applicationDirPath() + "/vqcalc";
+    ASSERT_TRUE(QFileInfo(built).isExecutable()) << "build the vqcalc target";
+
+    // 1. An installation (the calculator and its default skin) in a scratch
+    //    folder, which each run has to itself.
+    const std::string root =
+        ScratchDir("editor-xvfb-" + std::to_string(QCoreApplication::applicationPid()));
+    struct TRemove {
+        std::string Path;
+        ~TRemove() {
+            std::error_code error;
+            fs::remove_all(Path, error);
+        }
+    } remove{root};
+    const std::string install = root + "/install";
+    fs::create_directories(install + "/Skins");
+    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", install + "/Skins/Default",
+             fs::copy_options::recursive);
+    fs::create_symlink(built.toStdString(), install + "/vqcalc");
+    for (const char* dir : {"/config", "/runtime", "/elsewhere"})
+        fs::create_directories(root + dir);
+    ::chmod((root + "/runtime").c_str(), 0700);
+
+    // 2. The road, and the start that Test asks for.
+    TProcessStart start;
+    TBitmap background;
+    {
+        TScopedMessageRecorder messages;
+        TScopedFileDialogRecorder dialogs;
+        TScopedProcessRecorder processes;
+        TScopedEditorRegistry registry(root);
+        InstallCalculator(install);
+        TMainForm form;
+        form.CalculatorProbe = [] { return false; };
+        const TRoadPictures pictures = CopyRoadPictures(root + "/pictures");
+        ASSERT_NE(MakeSkinOnTheRoad(form, dialogs, pictures, root + "/my skins/Road.csk"), nullptr);
+        form.miTest->trigger();
+        ASSERT_TRUE(messages.Entries.empty()) << messages.Entries[0].Text;
+        ASSERT_EQ(processes.Starts.size(), 1u);
+        start = *processes.Last();
+        background.LoadFromFile(pictures.Background);
+    }
+
+    // 3. The calculator, started as Test starts it, on the X server.
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24", {"-br"}));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromStdString(server.Display()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XAUTHORITY");
+    env.remove("WAYLAND_DISPLAY");
+    int code = -1;
+    RunProgram(env, built, {"--register", QString::fromStdString(install)}, &code);
+    ASSERT_EQ(code, 0);
+    QProcess calc;
+    calc.setProcessEnvironment(env);
+    calc.setWorkingDirectory(QString::fromStdString(root + "/elsewhere"));
+    QStringList args;
+    for (const AnsiString& a : start.Arguments)
+        args << ToQString(a);
+    calc.start(ToQString(start.Program), args);
+    ASSERT_TRUE(calc.waitForStarted(5000));
+    // Its caption is the skin's model ("VQ ") once the buttons are made.
+    const QString window = WaitForWindow(env, "^VQ $");
+    ASSERT_FALSE(window.isEmpty()) << calc.readAllStandardError().toStdString();
+    QThread::msleep(500);
+    const QRect g = Geometry(env, window);
+
+    // 4. The window's picture, grabbed by a helper on that server.
+    const std::string png = ArtifactPath("editor-skin-xvfb.png");
+    fs::remove(png);
+    QProcess helper;
+    QProcessEnvironment helperEnv = env;
+    helperEnv.insert(kGrabVariable, QString("%1,%2,%3,%4,%5")
+                                        .arg(g.x())
+                                        .arg(g.y())
+                                        .arg(g.width())
+                                        .arg(g.height())
+                                        .arg(QString::fromStdString(png)));
+    helper.setProcessEnvironment(helperEnv);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EditorOnXHelper.Grab"});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+    calc.kill();
+    calc.waitForFinished(5000);
+
+    // 5. The background below the LCD and beside the buttons, and the first
+    //    button's picture, are the skin's pixels.
+    const QImage shot(QString::fromStdString(png));
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_EQ(shot.width(), background.Width());
+    ASSERT_EQ(shot.height(), background.Height());
+    const TRoadButton& b = RoadButtons[0];
+    EXPECT_EQ(Differences(shot, background, b.Left, b.Top, b.Right, b.Bottom), 0)
+        << "pixels of the button that differ from the skin's picture";
+    const int below = RoadButtons[0].Bottom + 20; // a band across the face under the buttons
+    EXPECT_EQ(Differences(shot, background, 40, below, background.Width() - 41, below + 40), 0)
+        << "background pixels that differ from the skin's picture";
+}
