@@ -10,7 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
 #include <QString>
+#include <fstream>
+#include <sstream>
 
 #include <filesystem>
 
@@ -76,4 +79,15 @@ bool ReadMetafileBack(const std::string& wmfPath, TMetafileReadBack& frame, TBit
     }
     FromQImage(png, picture);
     return true;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

@@ -12,6 +12,10 @@ std::string FixturePath(const std::string& name);
 std::string ArtifactPath(const std::string& name);
 // A fresh, empty folder under the build folder for one test's files.
 std::string ScratchDir(const std::string& name);
+// The bytes of a file, empty when it can't be read.
+std::string FileBytes(const std::string& path);
+// Makes path a file of exactly these bytes.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // A metafile read back by an independent reader, libwmf's wmf2svg: the
 // frame's size, and the one bitmap it holds with its place and size.

@@ -16,17 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void Spill(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 std::string Sha256(const std::string& path) {
     FILE* pipe = ::popen(("sha256sum < '" + path + "'").c_str(), "r");
     char digest[65] = {};
@@ -39,7 +28,7 @@ struct TRunRig {
     TRunRig() : Root(ScratchDir("run-vqcalc")) {
         fs::create_directories(Root + "/build");
         // Registers and starts as the real one would, and does nothing.
-        Spill(Root + "/build/vqcalc", "#!/bin/sh\nexit 0\n");
+        WriteFileBytes(Root + "/build/vqcalc", "#!/bin/sh\nexit 0\n");
         ::chmod((Root + "/build/vqcalc").c_str(), 0755);
     }
     // The script's standard output; false when it failed.
@@ -71,31 +60,31 @@ TEST(RunVqcalc, KeepsASkinFileTheUserChangedAndInstallsTheRest) {
     TRunRig rig;
     std::string said;
     ASSERT_TRUE(rig.Run(said)) << said;
-    ASSERT_EQ(Slurp(rig.Installed("Skin.csk")), Slurp(TRunRig::Shipped("Skin.csk")));
+    ASSERT_EQ(FileBytes(rig.Installed("Skin.csk")), FileBytes(TRunRig::Shipped("Skin.csk")));
 
     // The user's edit, a picture gone, and a picture as an older install
     // wrote it (its checksum recorded as installed): only the edit stays.
-    const std::string edited = Slurp(rig.Installed("Skin.csk")) + "\n[Mine]\nKey=1\n";
-    Spill(rig.Installed("Skin.csk"), edited);
+    const std::string edited = FileBytes(rig.Installed("Skin.csk")) + "\n[Mine]\nKey=1\n";
+    WriteFileBytes(rig.Installed("Skin.csk"), edited);
     const std::string picture = "Background.bmp", other = "SmallFont.bmp";
     fs::remove(rig.Installed(picture));
-    Spill(rig.Installed(other), "an older picture");
-    std::string manifest = Slurp(rig.Install() + "/.installed-skin");
+    WriteFileBytes(rig.Installed(other), "an older picture");
+    std::string manifest = FileBytes(rig.Install() + "/.installed-skin");
     const std::string line = " Skins/Default/" + other + "\n";
     const std::size_t at = manifest.find(line);
     ASSERT_TRUE(at != std::string::npos && at >= 64) << manifest;
     manifest.replace(at - 64, 64, Sha256(rig.Installed(other)));
-    Spill(rig.Install() + "/.installed-skin", manifest);
+    WriteFileBytes(rig.Install() + "/.installed-skin", manifest);
 
     ASSERT_TRUE(rig.Run(said)) << said;
-    EXPECT_EQ(Slurp(rig.Installed("Skin.csk")), edited);
-    EXPECT_EQ(Slurp(rig.Installed(picture)), Slurp(TRunRig::Shipped(picture)));
-    EXPECT_EQ(Slurp(rig.Installed(other)), Slurp(TRunRig::Shipped(other)));
+    EXPECT_EQ(FileBytes(rig.Installed("Skin.csk")), edited);
+    EXPECT_EQ(FileBytes(rig.Installed(picture)), FileBytes(TRunRig::Shipped(picture)));
+    EXPECT_EQ(FileBytes(rig.Installed(other)), FileBytes(TRunRig::Shipped(other)));
     EXPECT_NE(said.find("kept your changed Skins/Default/Skin.csk"), std::string::npos) << said;
 
     // It stays the user's at every later run, and is said again.
     ASSERT_TRUE(rig.Run(said)) << said;
-    EXPECT_EQ(Slurp(rig.Installed("Skin.csk")), edited);
+    EXPECT_EQ(FileBytes(rig.Installed("Skin.csk")), edited);
     EXPECT_NE(said.find("Skin.csk"), std::string::npos) << said;
 }
 

@@ -98,6 +98,14 @@ TEST(TCalcHistory, AMissingPictureIsStoredEmpty) {
     EXPECT_EQ(history.EntryCount(), 1);
     TMemoryByteStream stream;
     EXPECT_EQ(history.Save(&stream), 0);
+    // Found by fuzzing: an empty picture is drawn again at load, from the
+    // result and the typed line (a fuzz target then lacked the text it needs).
+    THistoryRig loaded({});
+    TMemoryByteStream back(stream.Bytes());
+    EXPECT_EQ(loaded.History().Load(&back), 0);
+    ASSERT_EQ(loaded.History().EntryCount(), 1);
+    EXPECT_GT(loaded.History().GetImages().Get(0)->GetWidth(), 0);
+    EXPECT_GT(loaded.History().GetImages().Get(1)->GetWidth(), 0);
 }
 
 TEST(TCalcHistory, AResultThatCannotBeRoundedShowsItsText) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets of the formula engine share: compiling draws the
-// formula, and drawing text needs a Qt application object.
+// What the fuzz targets share: compiling draws the formula, a history entry
+// may be drawn again, and drawing text needs a Qt application object.
 
 #include <QGuiApplication>
 

@@ -9,6 +9,7 @@
 #include "calculator/Uparser.h"
 #include "platform/ByteStream.h"
 #include "platform/Dialogs.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +56,13 @@ void CheckAlgebra(const std::vector<uint8_t>& bytes) {
 }
 
 } // namespace
+
+// A history entry whose picture was not kept has it drawn again from its
+// result, and text needs the application object.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartOffscreenApplication("fuzz_load_history");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No dialog may open: the readers' messages go to a recorder.

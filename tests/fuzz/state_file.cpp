@@ -10,6 +10,7 @@
 #include "calculator/Ucalcwindow.h"
 #include "calculator/Ustatefile.h"
 #include "platform/Dialogs.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,13 @@ TStateBlock BlockOf(TCalcObject& screen) {
 }
 
 } // namespace
+
+// A history entry whose picture was not kept has it drawn again from its
+// result, and text needs the application object.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartOffscreenApplication("fuzz_state_file");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TMessageRecorder recorder;

@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Sets a fault for the scope (tests run as root: no folder refuses them).
 struct TScopedFault {
     TScopedFault(TFileStep step, int error)
@@ -38,7 +31,7 @@ TEST(WriteWholeFile, ReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_TRUE(WriteWholeFile(path, "old"));
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(WriteWholeFile(path, "new bytes"));
-    EXPECT_EQ(Slurp(path), "new bytes");
+    EXPECT_EQ(FileBytes(path), "new bytes");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(fs::exists(path + ".tmp~"));
 }
@@ -65,7 +58,7 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileWhole) {
             EXPECT_FALSE(WriteWholeFile(path, "new"));
             EXPECT_EQ(LastFileError(), std::strerror(row.Error));
         }
-        EXPECT_EQ(Slurp(path), "the old file, whole");
+        EXPECT_EQ(FileBytes(path), "the old file, whole");
         EXPECT_FALSE(fs::exists(path + ".tmp~"));
     }
 }

@@ -22,23 +22,12 @@ namespace {
 
 using TSnapshot = std::map<std::string, std::string>;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Every file under folder with its bytes.
 TSnapshot Snapshot(const std::string& folder) {
     TSnapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+            files[fs::relative(entry.path(), folder).string()] = FileBytes(entry.path().string());
     return files;
 }
 
@@ -157,7 +146,7 @@ TEST(SkinFileWrite, KeysInTheirOrderAndWhatTheCalculatorReads) {
     ASSERT_TRUE(SaveSkin(m, f.OutSkin()));
     EXPECT_FALSE(m.Modified);
     EXPECT_EQ(m.NormalFont, "Normal.bmp");
-    EXPECT_EQ(ReadBytes(f.OutSkin()), "[Main]\r\nSkinName=Mine\r\nAuthor=Me\r\nModel=My Calc\r\n"
+    EXPECT_EQ(FileBytes(f.OutSkin()), "[Main]\r\nSkinName=Mine\r\nAuthor=Me\r\nModel=My Calc\r\n"
                                       "Background=Back.bmp\r\nLogo=1\r\n"
                                       "[Display]\r\nLeft=2\r\nTop=3\r\nWidth=20\r\nHeight=10\r\n"
                                       "BackColor=1,2,3\r\nFontColor=4,5,6\r\nUpRowSize=10\r\n"
@@ -195,23 +184,23 @@ TEST(SkinFileWrite, ThePreviousFileBecomesBakOnEverySave) {
     f.Fill(m);
     ASSERT_TRUE(SaveSkin(m, f.OutSkin()));
     EXPECT_FALSE(fs::exists(f.OutSkin() + ".BAK"));
-    const std::string first = ReadBytes(f.OutSkin());
+    const std::string first = FileBytes(f.OutSkin());
     const TSnapshot firstFolder = Snapshot(f.Out());
 
     ASSERT_TRUE(SaveSkin(m, f.OutSkin()));
-    EXPECT_EQ(ReadBytes(f.OutSkin()), first); // no edit, the same bytes
-    EXPECT_EQ(ReadBytes(f.OutSkin() + ".BAK"), first);
+    EXPECT_EQ(FileBytes(f.OutSkin()), first); // no edit, the same bytes
+    EXPECT_EQ(FileBytes(f.OutSkin() + ".BAK"), first);
     TSnapshot second = Snapshot(f.Out());
     second.erase("Skin.csk.BAK");
     EXPECT_EQ(second, firstFolder); // pictures too, and no file left over
 
     m.Author = "Someone else";
     ASSERT_TRUE(SaveSkin(m, f.OutSkin()));
-    EXPECT_EQ(ReadBytes(f.OutSkin() + ".BAK"), first);
-    const std::string third = ReadBytes(f.OutSkin());
+    EXPECT_EQ(FileBytes(f.OutSkin() + ".BAK"), first);
+    const std::string third = FileBytes(f.OutSkin());
     EXPECT_NE(third.find("Author=Someone else"), std::string::npos);
     ASSERT_TRUE(SaveSkin(m, f.OutSkin()));
-    EXPECT_EQ(ReadBytes(f.OutSkin() + ".BAK"), third);
+    EXPECT_EQ(FileBytes(f.OutSkin() + ".BAK"), third);
 }
 
 TEST(SkinFileWrite, EmptiedKeysAndRemovedButtonsDoNotSurvive) {
@@ -291,7 +280,7 @@ TEST(SkinFileWrite, ARefusedSaveLeavesTheFolderAsItWas) {
         TSkinModel good;
         f.Fill(good);
         ASSERT_TRUE(SaveSkin(good, f.OutSkin()));
-        WriteBytes(f.OutSkin() + ".BAK", "an old backup");
+        WriteFileBytes(f.OutSkin() + ".BAK", "an old backup");
         const TSnapshot before = Snapshot(f.Out());
 
         TSkinModel m;
@@ -363,7 +352,7 @@ TEST(SkinFileWrite, ASaveThatFailsPartWayLeavesTheOldSkin) {
             if (e.Caption == "Error!") errors.push_back(e.Text);
         if (saved) {
             EXPECT_GT(failAt, 8); // three pictures and .BAK staged and moved, then the skin
-            EXPECT_NE(ReadBytes(f.OutSkin()).find("Model=My Calc"), std::string::npos);
+            EXPECT_NE(FileBytes(f.OutSkin()).find("Model=My Calc"), std::string::npos);
             break;
         }
         EXPECT_EQ(errors, std::vector<AnsiString>{"injected"});
@@ -392,11 +381,11 @@ TEST(SkinFileRoundTrip, TheDefaultSkinKeepsItsMeaning) {
                          out + "/" + picture);
 
     // Read back by the editor and saved again: the same bytes.
-    const std::string first = ReadBytes(out + "/Skin.csk");
+    const std::string first = FileBytes(out + "/Skin.csk");
     TSkinModel again;
     ASSERT_TRUE(LoadSkin(again, out + "/Skin.csk"));
     ASSERT_TRUE(SaveSkin(again, out + "/Skin.csk"));
-    EXPECT_EQ(ReadBytes(out + "/Skin.csk"), first);
+    EXPECT_EQ(FileBytes(out + "/Skin.csk"), first);
 }
 
 // Fragments of skin files whose meaning to the calculator must survive a
@@ -452,7 +441,7 @@ TEST(SkinFileRoundTrip, OddValuesKeepTheirMeaning) {
             sized += line + "\n";
             if (line.rfind("[Button", 0) == 0) sized += "Width=3\nHeight=4\n";
         }
-        WriteBytes(in, text + sized);
+        WriteFileBytes(in, text + sized);
         fs::remove_all(f.Out());
         fs::create_directories(f.Out());
 
@@ -474,10 +463,10 @@ TEST(SkinFileRoundTrip, OddValuesKeepTheirMeaning) {
 TEST(SkinFileRead, OddFiles) {
     const SkinFolders f("odd");
     const std::string in = f.Src() + "/Skin.csk";
-    WriteBytes(in, "[Main]\nBackground=back.BMP\nLogo=2\n[Display]\nNormalFont=Normal.bmp\n"
-                   "SmallFont=Missing.bmp\nLeft=2147483647\nWidth=10\nTop=x\nHeight=5\n"
-                   "[Button 1]\nLeft=5\nWidth=abc\n[Button 2]\nName=Two\nKind=9\nKey=065\n"
-                   "[Button 4]\nName=Four\n");
+    WriteFileBytes(in, "[Main]\nBackground=back.BMP\nLogo=2\n[Display]\nNormalFont=Normal.bmp\n"
+                       "SmallFont=Missing.bmp\nLeft=2147483647\nWidth=10\nTop=x\nHeight=5\n"
+                       "[Button 1]\nLeft=5\nWidth=abc\n[Button 2]\nName=Two\nKind=9\nKey=065\n"
+                       "[Button 4]\nName=Four\n");
     TSkinModel m;
     TScopedMessageRecorder recorder;
     ASSERT_TRUE(LoadSkin(m, in));
@@ -517,7 +506,7 @@ TEST(SkinFileRead, PicturesOutsideTheFolderAreNotRead) {
     const SkinFolders f("outside");
     fs::create_directories(f.Src() + "/skin");
     const std::string in = f.Src() + "/skin/Skin.csk";
-    WriteBytes(in, "[Main]\nBackground=../Back.bmp\n[Display]\nNormalFont=?\n");
+    WriteFileBytes(in, "[Main]\nBackground=../Back.bmp\n[Display]\nNormalFont=?\n");
     TSkinModel m;
     TScopedMessageRecorder recorder;
     ASSERT_TRUE(LoadSkin(m, in));
