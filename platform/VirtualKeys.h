@@ -75,8 +75,9 @@ struct TKeyStroke {
 // Shift, or unshifted punctuation with a key of its own (the back quote,
 // the backslash). The signs + - * / % ^ ( ) ! = . , [ ] { } | " ' ; < >
 // always go by character, and so does any other character typed with
-// Shift or without a key of its own (Shift+5 types "%", never the digit 5). The numeric pad goes by
-// key: its digits as the digit keys, "." and "," as its decimal key, its operators as its own keys.
+// Shift or without a key of its own (Shift+5 types "%", never the digit 5).
+// The numeric pad goes by key: its digits as the digit keys, "." and "," as
+// its decimal key, its operators as its own keys.
 TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text);
 
 // The virtual key of a Qt key as Windows names it (KeyDown and KeyUp of a
