@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileIO.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/Processes.h"
@@ -22,8 +23,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -177,9 +178,11 @@ TEST_F(EditorRoad, AnOpenThatCannotReadItsFileLeavesNoWindow) {
     const std::string missing = Dir + "/missing.csk";
     const std::string unreadable = Dir + "/locked.csk";
     std::ofstream(unreadable) << "[Main]\r\nSkinName=Locked\r\n";
-    fs::permissions(unreadable, fs::perms::none);
+    // Tests run as root, who reads any file: the file layer refuses it.
+    const TFileFault before = SetFileFault([&](TFileStep step, const std::string& native) {
+        return step == TFileStep::OpenForRead && native == unreadable ? EACCES : 0;
+    });
     for (const std::string& path : {missing, unreadable}) {
-        if (path == unreadable && ::access(path.c_str(), R_OK) == 0) continue; // root reads all
         Messages.Clear();
         Dialogs.Answer = {true, path, 1};
         Form->miOpen->trigger();
@@ -189,7 +192,7 @@ TEST_F(EditorRoad, AnOpenThatCannotReadItsFileLeavesNoWindow) {
         EXPECT_NE(Messages.Entries[0].Text.find(path), AnsiString::npos)
             << Messages.Entries[0].Text;
     }
-    fs::permissions(unreadable, fs::perms::owner_all);
+    SetFileFault(before);
 }
 
 TEST_F(EditorRoad, ARefusedSaveOfANewSkinKeepsItsName) {
