@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -276,8 +277,13 @@ bool CheckPicture(const AnsiString& file, const TBitmap& picture, const char* mi
         return false;
     }
     name = BareFileName(file);
-    // The calculator's rule for a picture name it will look for.
-    if (name.empty() || name == "?" || name.find("..") != AnsiString::npos || name.size() > 255) {
+    // The calculator's rule for a picture name it will look for; a control
+    // character (a NUL cuts the name short on its way to the system) names
+    // no file of its own.
+    const bool control = std::any_of(name.begin(), name.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (name.empty() || name == "?" || name.find("..") != AnsiString::npos || name.size() > 255 ||
+        control) {
         Error("[" + file + "]\nThis picture name cannot be used in a skin!");
         return false;
     }
@@ -377,16 +383,18 @@ bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) 
     return true;
 }
 
-// A name beside target that no file has yet.
+// A name beside target that no file has yet; a folder that answers every
+// name as taken is a failed save, not an endless search.
 AnsiString TempName(const AnsiString& target) {
     static unsigned counter = 0;
     const AnsiString folder = FolderOf(target);
     const AnsiString base = "." + BareFileName(target) + ".~" + IntToStr(::getpid()) + "-";
     std::error_code error;
-    for (;;) {
+    for (int tries = 0; tries < 1000; ++tries) {
         const AnsiString name = folder + base + IntToStr(++counter);
         if (!fs::exists(fs::symlink_status(NativePath(name), error))) return name;
     }
+    throw Exception("[" + target + "]\nThe file cannot be written: no free name beside it.");
 }
 
 void Remove(const AnsiString& path) {

@@ -272,6 +272,13 @@ TEST(SkinFileWrite, ARefusedSaveLeavesTheFolderAsItWas) {
         {"a picture name the calculator refuses",
          [](TSkinModel& m, const std::string&) { m.NormalFontFile = "x/a..bmp"; },
          "[x/a..bmp]\nThis picture name cannot be used in a skin!"},
+        // Found by fuzzing: a NUL cut the name short on its way to the
+        // system, so every temporary name beside it was taken and Save hung.
+        {"a picture name holding a NUL",
+         [](TSkinModel& m, const std::string& root) {
+             m.NormalFontFile = root + "/Back.bmp" + std::string(1, '\0') + "x";
+         },
+         "["},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
