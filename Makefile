@@ -55,7 +55,7 @@ fuzz: deps
 	  n=$${f##*/fuzz_}; corpus=$(FUZZ_DIR)/corpus/$$n; mkdir -p "$$corpus" $(FUZZ_DIR)/artifacts; \
 	  dict=; [ -f tests/fuzz/$$n.dict ] && dict=-dict=tests/fuzz/$$n.dict; \
 	  echo "== $$f"; QT_QPA_PLATFORM=offscreen "$$f" -max_total_time=$(FUZZ_SECONDS) \
-	    -rss_limit_mb=4096 -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_DIR)/artifacts/$$n- \
+	    -rss_limit_mb=4096 -timeout=60 -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_DIR)/artifacts/$$n- \
 	    $$dict "$$corpus" tests/fuzz/corpus/$$n || exit 1; done
 
 format:
