@@ -8,7 +8,8 @@
 # make fuzz  - build the fuzz targets with clang and run each for a short while,
 #              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
 #              (tests/fuzz/<target>.dict) when it has one; what a run finds
-#              (crash-*, slow-unit-*, ...) goes to build/fuzz/artifacts
+#              (crash-*, slow-unit-*, ...) goes to build/fuzz/artifacts; an
+#              input that takes over a minute is reported as a hang
 
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
