@@ -51,7 +51,10 @@ std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
     const int32_t y = GetInt32LE(header + 8);
     const int32_t w = GetInt32LE(header + 12);
     const int32_t h = GetInt32LE(header + 16);
-    if (w < 0 || h < 0 || int64_t(w) * h != count || count > TCalcHistory::MaxPicturePixels ||
+    // Each side is bounded too: a picture 0 pixels wide holds no pixel
+    // however tall it claims to be, and its rows would still be walked.
+    const int32_t most = TCalcHistory::MaxPicturePixels;
+    if (w < 0 || h < 0 || w > most || h > most || int64_t(w) * h != count || count > most ||
         !Fits(f, 4 * int64_t(count)))
         return nullptr;
     std::vector<uint8_t> pixels(4 * size_t(count));

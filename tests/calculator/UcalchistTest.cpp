@@ -236,6 +236,17 @@ TEST(TCalcHistory, DamagedBlocksStopTheLoad) {
         const bool whole = c.Value == 0x7FFFFFFF;
         EXPECT_EQ(loaded.History().EntryCount(), whole ? 1 : 0) << c.Damage;
     }
+    // Found by fuzzing: a picture 0 pixels wide and 2^29 rows tall held no
+    // pixel, passed every check and took half a minute to walk.
+    std::vector<uint8_t> tall = block.Bytes;
+    Put(tall, block.Picture, 0);
+    Put(tall, block.Picture + 12, 0);
+    Put(tall, block.Picture + 16, 1 << 29);
+    THistoryRig tallLoaded({});
+    TMemoryByteStream tallStream(tall);
+    EXPECT_EQ(tallLoaded.History().Load(&tallStream), 11);
+    EXPECT_EQ(tallLoaded.History().EntryCount(), 0);
+
     std::vector<uint8_t> wrong = block.Bytes;
     wrong[0] = 'h';
     TCalcHistory history;
