@@ -96,10 +96,16 @@ AnsiString RoundedText(const TMathObject& result, int precision) {
 }
 
 // A picture that was too large to keep, made again: the result's from the
-// result, as the evaluation made it; the formula's from the typed line.
+// result, as the evaluation made it (or from its full text, when a part
+// that is no number cannot be rounded); the formula's from the typed line.
 void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMathParser* parser) {
     if (!parser || picture->GetWidth() > 0) return;
-    if (auto made = result.GetImage(parser, parser->GetBaseSize())) picture = std::move(made);
+    try {
+        if (auto made = result.GetImage(parser, parser->GetBaseSize())) picture = std::move(made);
+    } catch (const Exception&) {
+        picture = MakeTextImage(result.GetString(), parser->GetBaseSize(),
+                                parser->GetFonts().Color(), parser->GetBackColor());
+    }
 }
 void Remake(std::unique_ptr<TQBitmap>& picture, const AnsiString& line, TMathParser* parser) {
     if (!parser || picture->GetWidth() > 0 || line.empty()) return;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -108,10 +109,25 @@ TEST(TCalcHistory, AMissingPictureIsStoredEmpty) {
     EXPECT_GT(loaded.History().GetImages().Get(1)->GetWidth(), 0);
 }
 
+TEST(TCalcHistory, AResultThatCannotBeDrawnAgainComesBackAsText) {
+    // Found by fuzzing: a NaN read from a file without its picture raised the math
+    // error out of the load when its picture was drawn again.
+    TCalcHistory history;
+    TMathSingle result(TQComplex(std::numeric_limits<double>::signaling_NaN(), 0));
+    history.Add(&result, 6, nullptr, nullptr, "x");
+    TMemoryByteStream stream;
+    ASSERT_EQ(history.Save(&stream), 0);
+    THistoryRig loaded({});
+    TMemoryByteStream back(stream.Bytes());
+    EXPECT_EQ(loaded.History().Load(&back), 0);
+    ASSERT_EQ(loaded.History().EntryCount(), 1);
+    EXPECT_GT(loaded.History().GetImages().Get(0)->GetWidth(), 0);
+}
+
 TEST(TCalcHistory, AResultThatCannotBeRoundedShowsItsText) {
     // Rounding a part that is no number raises; a loaded record may hold one.
     TCalcHistory history;
-    TMathSingle result(TQComplex(std::nan(""), 0));
+    TMathSingle result(TQComplex(std::numeric_limits<double>::signaling_NaN(), 0));
     history.Add(&result, 6, nullptr, nullptr, "x");
     ASSERT_EQ(history.EntryCount(), 1);
     EXPECT_EQ(history.GetStrings()[0], result.GetString());
