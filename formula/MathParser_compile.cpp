@@ -82,7 +82,10 @@ AnsiString TMathParser::PreparseAbs(const AnsiString& text) const {
     return MathRewrite::PreparseAbs(text, RewriteLog(*this));
 }
 AnsiString TMathParser::PreparseLogic(const AnsiString& text) const {
-    return MathRewrite::PreparseLogic(text, KnownNames(), RewriteLog(*this));
+    // Most formulas hold no AND or OR: they need no list of the names.
+    const bool needsNames = MathRewrite::HoldsLogicLetters(text);
+    return MathRewrite::PreparseLogic(text, needsNames ? KnownNames() : std::vector<AnsiString>(),
+                                      RewriteLog(*this));
 }
 AnsiString TMathParser::PreparseE(const AnsiString& text) const {
     return MathRewrite::PreparseE(text, RewriteLog(*this));
@@ -456,7 +459,9 @@ TMathParser::TBinding TMathParser::BindAt(TMathFunc& func, int k, int from, int&
         return {bdFailed, k};
     }
     const AnsiString id = "@N" + IntToStr(long(FNodes.size()));
-    lastFunc = FTokens.Join(start, consumed, "");
+    // The consumed text and the node's text are for the trace alone.
+    const bool tracing = Tracing();
+    if (tracing) lastFunc = FTokens.Join(start, consumed, "");
     // The first consumed token becomes the reference, unless the run ended
     // the list: nothing needs a reference to the wrapper.
     const bool referenced = start + consumed < FTokens.Count();
@@ -469,11 +474,13 @@ TMathParser::TBinding TMathParser::BindAt(TMathFunc& func, int k, int from, int&
         reference->Text = id;
     }
     to = to - consumed + (referenced ? 1 : 0);
-    const AnsiString nodeText = node->GetNodeText();
+    const AnsiString nodeText = tracing ? node->GetNodeText() : AnsiString();
     AddNode(std::move(node), id);
-    TraceParsing("Delete " + IntToStr(consumed) + " token(s)... " + lastFunc);
-    TraceParsing("New Node <" + nodeText + ">");
-    TraceParsing("Func <" + lastFunc + ">");
+    if (tracing) {
+        WriteLog("Delete " + IntToStr(consumed) + " token(s)... " + lastFunc);
+        WriteLog("New Node <" + nodeText + ">");
+        WriteLog("Func <" + lastFunc + ">");
+    }
     return {bdBound, start};
 }
 

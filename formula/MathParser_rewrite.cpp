@@ -467,24 +467,39 @@ AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log) {
 // "or", which has no operand after it.
 namespace {
 
-std::size_t LongestNameAt(const AnsiString& word, std::size_t k,
-                          const std::vector<AnsiString>& upperNames) {
-    std::size_t longest = 0;
-    for (const AnsiString& name : upperNames)
-        if (name.size() > longest && StartsWithNoCase(word, k, name)) longest = name.size();
-    return longest;
-}
+// The upper-cased names by their first character, so that a place in a word
+// is compared with the names that can begin there only.
+class TNameIndex {
+public:
+    explicit TNameIndex(const std::vector<AnsiString>& names) {
+        for (const AnsiString& name : names)
+            if (!name.empty()) {
+                const AnsiString upper = UpperCase(name);
+                FByFirst[static_cast<unsigned char>(upper[0])].push_back(upper);
+            }
+    }
+    // Length of the longest name that begins at k in word, 0 when none does.
+    std::size_t LongestAt(const AnsiString& word, std::size_t k) const {
+        std::size_t longest = 0;
+        for (const AnsiString& name : FByFirst[static_cast<unsigned char>(UpCase(word[k]))])
+            if (name.size() > longest && StartsWithNoCase(word, k, name)) longest = name.size();
+        return longest;
+    }
+
+private:
+    std::vector<AnsiString> FByFirst[256];
+};
 
 bool IsWordChar(char c) {
     return IsNameChar(c) || c == '.' || c == '#' || c == '@';
 }
 
 AnsiString RewriteLogicWord(const AnsiString& word, bool operandBefore, bool operandAfter,
-                            const std::vector<AnsiString>& upperNames) {
+                            const TNameIndex& names) {
     AnsiString out;
     bool afterOperator = false;
     for (std::size_t k = 0; k < word.size();) {
-        if (const std::size_t name = LongestNameAt(word, k, upperNames)) {
+        if (const std::size_t name = names.LongestAt(word, k)) {
             out += word.substr(k, name);
             k += name;
             afterOperator = false;
@@ -511,12 +526,26 @@ AnsiString RewriteLogicWord(const AnsiString& word, bool operandBefore, bool ope
 
 } // namespace
 
+bool HoldsLogicLetters(const AnsiString& text) {
+    for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+        const char c = UpCase(text[k]);
+        const char n = UpCase(text[k + 1]);
+        if ((c == 'O' && n == 'R') ||
+            (c == 'A' && n == 'N' && k + 2 < text.size() && UpCase(text[k + 2]) == 'D'))
+            return true;
+    }
+    return false;
+}
+
 AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& names,
                          const TRewriteLog& log) {
     Trace(log, "Before logic preparsing: " + text);
-    std::vector<AnsiString> upperNames;
-    for (const AnsiString& name : names)
-        if (!name.empty()) upperNames.push_back(UpperCase(name));
+    // Without the letters AND or OR anywhere no word can change.
+    if (!HoldsLogicLetters(text)) {
+        Trace(log, "After logic preparsing: " + text);
+        return text;
+    }
+    const TNameIndex index(names);
     const std::vector<bool> mask = StringMask(text);
     AnsiString out;
     for (std::size_t i = 0; i < text.size();) {
@@ -529,7 +558,7 @@ AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& 
             ++end;
         const bool before = i > 0 && InSet(text[i - 1], ")]}!\"'");
         const bool after = end < text.size() && InSet(text[end], "([{-\"'");
-        out += RewriteLogicWord(text.substr(i, end - i), before, after, upperNames);
+        out += RewriteLogicWord(text.substr(i, end - i), before, after, index);
         i = end;
     }
     Trace(log, "After logic preparsing: " + out);

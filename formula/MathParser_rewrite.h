@@ -57,6 +57,9 @@ AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log = {});
 // never broken up (see the rule in the source).
 AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& names,
                          const TRewriteLog& log = {});
+// Whether the letters AND or OR (any case) occur anywhere in text: without
+// them PreparseLogic returns the text as it is, and needs no names.
+bool HoldsLogicLetters(const AnsiString& text);
 AnsiString PreparseE(const AnsiString& text, const TRewriteLog& log = {});
 AnsiString PreparseI(const AnsiString& text, const TRewriteLog& log = {});
 AnsiString PreparseIntS(const AnsiString& text, const TRewriteLog& log = {});

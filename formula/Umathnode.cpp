@@ -174,7 +174,7 @@ void TMathNode::BuildNodeText(int leftTexts) {
 bool TMathNode::DecodeOperands() {
     for (int i = 0; i < FOperands.Count(); ++i) {
         const TMathToken& token = *FOperands.Items(i);
-        Trace(ParsingTrace(), "Now decoding:\"" + token.Text + "\"");
+        if (ParsingTrace()) Trace(true, "Now decoding:\"" + token.Text + "\"");
         if (!DecodeOperand(token)) return false;
     }
     return true;
@@ -187,7 +187,7 @@ bool TMathNode::DecodeOperand(const TMathToken& token) {
     if (token.Kind == tkIdent && token.Value == tvNode) return DecodeNodeReference(s);
     if (token.Kind == tkString) return DecodeQuoted(s, '"');
     if (token.Kind == tkExpression) return DecodeQuoted(s, '\'');
-    Trace(ParsingTrace(), "Text to add as single value: " + s);
+    if (ParsingTrace()) Trace(true, "Text to add as single value: " + s);
     if (token.Kind == tkBased || (token.Kind != tkIdent && s.find('#') != AnsiString::npos))
         return DecodeBased(s);
     if (token.Kind == tkIdent) return DecodeName(s);
@@ -195,13 +195,14 @@ bool TMathNode::DecodeOperand(const TMathToken& token) {
 }
 
 bool TMathNode::DecodeNodeReference(const AnsiString& s) {
-    Trace(ParsingTrace(), "Adding single node: \"" + s + "\"");
+    if (ParsingTrace()) Trace(true, "Adding single node: \"" + s + "\"");
     size_t at = s.find("@N");
     if (at == AnsiString::npos) at = s.find("@n");
     AnsiString digits;
     for (size_t p = at + 2; at != AnsiString::npos && p < s.size() && isdigit((unsigned char)s[p]);
          ++p) {
-        Trace(ParsingTrace(), "Processed J=" + IntToStr(static_cast<long long>(digits.size())));
+        if (ParsingTrace())
+            Trace(true, "Processed J=" + IntToStr(static_cast<long long>(digits.size())));
         digits += s[p];
     }
     if (digits.empty() || digits.size() > 9) {
@@ -209,7 +210,7 @@ bool TMathNode::DecodeNodeReference(const AnsiString& s) {
         Fail("");
         return false;
     }
-    Trace(ParsingTrace(), "Adding single node: (@N" + digits + ")");
+    if (ParsingTrace()) Trace(true, "Adding single node: (@N" + digits + ")");
     TMathNode* node = FOwner->GetNode(std::stoi(digits));
     if (!node) {
         Fail("NULL node: @N" + digits);
@@ -236,11 +237,12 @@ bool TMathNode::DecodeQuoted(const AnsiString& s, char quote) {
     }
     const AnsiString text = s.substr(open + 1, close - open - 1);
     if (quote == '"') {
-        Trace(ParsingTrace(), "Adding string variable:[" + text + "]");
+        if (ParsingTrace()) Trace(true, "Adding string variable:[" + text + "]");
         AddArgValue(std::make_unique<TMathString>(text));
     } else {
         auto expression = std::make_unique<TMathExpression>(text);
-        Trace(ParsingTrace(), "Adding expression variable:[" + expression->GetString() + "]");
+        if (ParsingTrace())
+            Trace(true, "Adding expression variable:[" + expression->GetString() + "]");
         AddArgValue(std::move(expression));
     }
     return true;
@@ -287,25 +289,25 @@ bool TMathNode::DecodeValue(const AnsiString& s) {
         return false;
     }
     auto value = NewNumber(v, mfReal);
-    Trace(ParsingTrace(),
-          "Adding single value: " +
-              DoubleToStr(static_cast<TMathSingle*>(value.get())->GetValue().GetRe()));
+    if (ParsingTrace())
+        Trace(true, "Adding single value: " +
+                        DoubleToStr(static_cast<TMathSingle*>(value.get())->GetValue().GetRe()));
     AddArgValue(std::move(value));
     return true;
 }
 
 bool TMathNode::DecodeName(const AnsiString& s) {
-    Trace(ParsingTrace(), "Adding variable by name: " + s);
+    if (ParsingTrace()) Trace(true, "Adding variable by name: " + s);
     if (FOwner->GetDefineByFirstUseAllow() && !FOwner->ObjectExists(s) &&
-        FOwner->AddObject(s, moSingle))
-        Trace(ParsingTrace(), "Adding by first use is allowed, added [" + s + "] variable...");
+        FOwner->AddObject(s, moSingle) && ParsingTrace())
+        Trace(true, "Adding by first use is allowed, added [" + s + "] variable...");
     if (!FOwner->ObjectExists(s)) {
         Fail("DECODE: No such variable: [" + s + "]");
         Trace(true, FErrorText);
         return false;
     }
     AddArgName(s);
-    Trace(ParsingTrace(), "Variable [" + s + "] was added by name...");
+    if (ParsingTrace()) Trace(true, "Variable [" + s + "] was added by name...");
     return true;
 }
 
@@ -438,8 +440,9 @@ bool TMathNode::Logging() const {
     return FOwner && FOwner->GetLog();
 }
 
+// The parsing trace lines are built only when a log records them.
 bool TMathNode::ParsingTrace() const {
-    return FOwner && FOwner->GetShowParsing();
+    return FOwner && FOwner->GetLog() && FOwner->GetShowParsing();
 }
 
 void TMathNode::Trace(bool wanted, const AnsiString& line) const {
