@@ -436,8 +436,12 @@ TEST_P(MathPlotGaps, AnOwnersHookHearsOfTheFirstFailingSampleOnly) {
         const std::string name = GetParam().Name;
         const bool failure = name == "NoResult" || name == "Raises" || name == "MathError";
         ASSERT_EQ(heard.size(), failure ? 1u : 0u) << i;
-        if (failure) EXPECT_FALSE(heard[0].empty());
-        if (name == "Raises") EXPECT_NE(heard[0].find("Division by zero"), std::string::npos);
+        if (failure) {
+            EXPECT_FALSE(heard[0].empty());
+        }
+        if (name == "Raises") {
+            EXPECT_NE(heard[0].find("Division by zero"), std::string::npos);
+        }
     }
     EXPECT_TRUE(f.messages.Entries.empty());
 }
