@@ -1,5 +1,10 @@
 #include "tests/XvfbServer.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QStringList>
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -74,4 +79,13 @@ void TXvfb::Stop() {
         waitpid(FPid, &status, 0);
     }
     FPid = -1;
+}
+
+bool GrabScreenPiece(const std::string& spec) {
+    const QStringList parts = QString::fromStdString(spec).split(',');
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (parts.size() != 5 || !screen) return false;
+    const QPixmap shot = screen->grabWindow(0, parts[0].toInt(), parts[1].toInt(), parts[2].toInt(),
+                                            parts[3].toInt());
+    return shot.save(parts[4]);
 }

@@ -28,3 +28,9 @@ private:
     pid_t FPid = -1;
     std::string FDisplay;
 };
+
+// The grabbing side of a screenshot test, run as a program of its own on the
+// private server: spec is "x,y,width,height,file"; the piece of the screen
+// goes into file as a PNG. False when spec is malformed or the file can't be
+// written.
+bool GrabScreenPiece(const std::string& spec);

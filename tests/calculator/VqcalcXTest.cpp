@@ -16,13 +16,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
@@ -120,11 +117,7 @@ void ExpectedLCD(const std::string& base, TBitmap& lcd) {
 TEST(VqcalcOnXHelper, Grab) {
     const char* spec = std::getenv(kGrabVariable);
     if (!spec) GTEST_SKIP() << "runs only as the helper of VqcalcOnX.KeysScreenshotSecondInstance";
-    const QStringList parts = QString::fromLocal8Bit(spec).split(',');
-    ASSERT_EQ(parts.size(), 5);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-    ASSERT_TRUE(shot.save(parts[4]));
+    ASSERT_TRUE(GrabScreenPiece(spec)) << spec;
 }
 
 TEST(VqcalcOnX, KeysScreenshotSecondInstance) {

@@ -19,12 +19,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -96,11 +93,7 @@ int Differences(const QImage& shot, const TBitmap& picture, int left, int top, i
 TEST(EditorOnXHelper, Grab) {
     const char* spec = std::getenv(kGrabVariable);
     if (!spec) GTEST_SKIP() << "runs only as the helper of EditorOnX.TheTestedSkinShowsItsPictures";
-    const QStringList parts = QString::fromLocal8Bit(spec).split(',');
-    ASSERT_EQ(parts.size(), 5);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-    ASSERT_TRUE(shot.save(parts[4]));
+    ASSERT_TRUE(GrabScreenPiece(spec)) << spec;
 }
 
 TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
