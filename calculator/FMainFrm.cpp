@@ -35,7 +35,14 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
+
+AnsiString ShownPath(AnsiString path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 AnsiString Counted(int n, const char* one, const char* many) {
     return IntToStr(n) + " " + (n == 1 ? one : many);
@@ -85,6 +92,15 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
         ChooseSkin(env, FBasePath, startup.WorkingDirectory, startup.CommandLine);
     FSkinFolder = skin.Folder;
     FSkinFile = skin.File;
+    // The state file's place, locked for the run: a calculator that has it
+    // already (another session on this install) ends this one, as the
+    // single-instance check does, rather than overwrite its session.
+    if (FStatePlace.Open(FSkinFolder) == lrTaken) {
+        MessageBox("The state file " + ShownPath(FStatePlace.Path()) +
+                       " is in use by another calculator!\nProgram will stop!",
+                   "Error!", MB_ICONERROR);
+        return;
+    }
 
     // 3. The skin file, open for the window's life; model and stay-on-top.
     FSkinIni = std::make_unique<TIniFile>(FSkinFile);
@@ -231,7 +247,7 @@ void TCalc::FormDestroy() {
 }
 
 AnsiString TCalc::StateFilePath() const {
-    return FSkinFolder + "\\vqcalc.dat";
+    return FStatePlace.Path().empty() ? FSkinFolder + "\\vqcalc.dat" : FStatePlace.Path();
 }
 
 // The blocks after the header: the algebraic screen's, the RPN screen's and
@@ -316,7 +332,7 @@ void TCalc::SaveState() {
     h.StayOnTop = FStayOnTop ? 1 : 0;
     h.Left = x();
     h.Top = y();
-    SaveStateFile(StateFilePath(), h, StateParts());
+    FStatePlace.Save(h, StateParts());
 }
 
 void TCalc::DrawLogo() {

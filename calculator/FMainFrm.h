@@ -109,7 +109,8 @@ public:
     void Savetape1Click();
     void DrawLogo();
 
-    // The state file, vqcalc.dat in the skin folder: read at the end of a
+    // The state file, vqcalc.dat in the skin folder (in the user's data
+    // folder when the skin folder can't take it: FStatePlace): read at the end of a
     // complete construction, written by FormDestroy after a complete start
     // (and at the end of the desktop session), unless the file could not be
     // read or was damaged and could not be kept aside. What was wrong with
@@ -173,6 +174,7 @@ private:
     bool FFirstActivationDone = false;
     bool FDestroyed = false;
     bool FKeepStateFile = false;
+    TStatePlace FStatePlace;
     AnsiString FStateReport;
     TAutoHide FAutoHide;
     bool FDragging = false;

@@ -6,13 +6,16 @@
 
 #include "platform/CodePage.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -119,10 +122,13 @@ TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
     return result;
 }
 
+AnsiString WriteFailure(const AnsiString& path);
+
 bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TStateParts& parts,
                    const TWholeFileWriter& write) {
+    errno = 0;
     if (write(NativePath(path), BuildState(header, parts))) return true;
-    MessageBox("Error saving state!", "Error!", MB_ICONERROR);
+    MessageBox("Error saving state!\n" + WriteFailure(path), "Error!", MB_ICONERROR);
     return false;
 }
 
@@ -136,15 +142,21 @@ AnsiString BadName(const AnsiString& path, int n) {
     return n == 0 ? path + ".bad" : path + ".bad." + IntToStr(n);
 }
 
-// Makes room for a new ".bad" copy: each earlier copy moves one number on,
-// the oldest beyond the last number goes. False when ".bad" is still taken.
+bool Exists(const AnsiString& path) {
+    struct stat st {};
+    return ::lstat(NativePath(path).c_str(), &st) == 0;
+}
+
+// Makes room for a new ".bad" copy: the copies before the first free number
+// move one number on (all taken: the oldest beyond the last number goes),
+// the ones after it stay. False when ".bad" is still taken.
 bool ShiftBadCopies(const AnsiString& path) {
-    for (int n = BadCopies - 1; n >= 1; --n) {
-        const std::string from = NativePath(BadName(path, n - 1));
-        if (::access(from.c_str(), F_OK) == 0)
-            std::rename(from.c_str(), NativePath(BadName(path, n)).c_str());
-    }
-    return ::access(NativePath(BadName(path, 0)).c_str(), F_OK) != 0;
+    int free = 0;
+    while (free < BadCopies - 1 && Exists(BadName(path, free)))
+        ++free;
+    for (int n = free; n >= 1; --n)
+        std::rename(NativePath(BadName(path, n - 1)).c_str(), NativePath(BadName(path, n)).c_str());
+    return !Exists(BadName(path, 0));
 }
 
 // Keeps the damaged file aside (moved when it was too large to read); sets
@@ -262,4 +274,132 @@ void PlaceOnScreens(int& left, int& top, int width, int height,
     const long long maxTop = std::max<long long>(s.Y, (long long)s.Y + s.Height - h);
     left = int(std::clamp<long long>(left, s.X, maxLeft));
     top = int(std::clamp<long long>(top, s.Y, maxTop));
+}
+
+// ------------------------------------------------ where the state is kept
+
+namespace {
+
+const char* const kStateFileName = "vqcalc.dat";
+
+// A path as this machine writes it, for a message.
+AnsiString Shown(AnsiString path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string NativeFolderOf(const std::string& path) {
+    const std::size_t cut = path.rfind('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? std::string("/") : path.substr(0, cut);
+}
+
+// Why the last write failed: the file layer's text, else errno's.
+AnsiString Why() {
+    const int error = errno;
+    const std::string text = LastFileError();
+    if (!text.empty()) return Utf8ToAnsi(text);
+    return error ? Utf8ToAnsi(std::strerror(error)) : AnsiString("the file could not be written");
+}
+
+void SayNotSaved(const AnsiString& details) {
+    MessageBox("Error saving state!\n" + details, "Error!", MB_ICONERROR);
+}
+
+} // namespace
+
+AnsiString DataFolderStatePath(const AnsiString& skinFolder) {
+    namespace fs = std::filesystem;
+    std::string data;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        data = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        std::string homeFolder = home && home[0] == '/' ? home : "";
+        if (homeFolder.empty())
+            if (const passwd* user = ::getpwuid(::getuid()))
+                if (user->pw_dir) homeFolder = user->pw_dir;
+        data = homeFolder + "/.local/share";
+    }
+    std::error_code error;
+    fs::path folder = fs::absolute(NativePath(skinFolder), error).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    std::string name = folder.filename().string();
+    if (name.empty() || name == "." || name == "..") name = "Default";
+    return Utf8ToAnsi(data + "/vqcalc/Skins/" + name + "/" + kStateFileName);
+}
+
+// "The state file <path> could not be written: <why>."
+AnsiString WriteFailure(const AnsiString& path) {
+    return "The state file " + Shown(path) + " could not be written: " + Why() + ".";
+}
+
+TLockResult TStatePlace::Open(const AnsiString& skinFolder) {
+    FSkinFolder = skinFolder;
+    FSkinPath = skinFolder + "\\" + kStateFileName;
+    FDataPath = DataFolderStatePath(skinFolder);
+    // 1. The skin folder, when it takes the state file; else the data folder.
+    FInDataFolder = !FolderTakesFile(NativePath(FSkinPath));
+    if (FInDataFolder) FSkinReason = Why();
+    FPath = FInDataFolder ? FDataPath : FSkinPath;
+    if (!FInDataFolder) return FLock.Acquire(NativeFolderOf(NativePath(FSkinPath)));
+    // 2. The data folder is made for the lock; a file there is the one read.
+    struct stat st {};
+    FDataFileWasThere = ::lstat(NativePath(FDataPath).c_str(), &st) == 0;
+    return LockDataFolder();
+}
+
+TLockResult TStatePlace::LockDataFolder() {
+    if (FDataLock.Held()) return lrAcquired;
+    const std::string folder = NativeFolderOf(NativePath(FDataPath));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return FDataLock.Acquire(folder);
+}
+
+bool TStatePlace::Save(const TStateHeader& header, const TStateParts& parts,
+                       const TWholeFileWriter& write) {
+    const std::string bytes = BuildState(header, parts);
+    AnsiString skinFailed; // the skin folder's line of the message
+    if (!FInDataFolder) {
+        // 1. The skin folder; only one that refuses files sends the state on.
+        if (write(NativePath(FSkinPath), bytes)) return true;
+        skinFailed = WriteFailure(FSkinPath);
+        if (FolderTakesFile(NativePath(FSkinPath))) {
+            SayNotSaved(skinFailed);
+            return false;
+        }
+    } else {
+        skinFailed = "The skin folder " + Shown(FSkinFolder) +
+                     " can't take the state file: " + FSkinReason + ".";
+    }
+    // 2. The user's data folder, locked as the skin folder would have been.
+    bool saved = false;
+    AnsiString reason;
+    if (LockDataFolder() == lrTaken) {
+        reason = "another calculator keeps its state there";
+    } else {
+        saved = write(NativePath(FDataPath), bytes);
+        if (!saved) reason = Why();
+    }
+    if (!saved) {
+        SayNotSaved(skinFailed + "\nNor could it be kept in " + Shown(FDataPath) + ": " + reason +
+                    ".");
+        return false;
+    }
+    // 3. Where it went, said once: at the close that first put it there.
+    const bool first = !FInDataFolder || !FDataFileWasThere;
+    FDataFileWasThere = true;
+    if (first && !FSaidWhere) {
+        FSaidWhere = true;
+        SayNotSaved(skinFailed + "\nThe state was kept in " + Shown(FDataPath) +
+                    " instead; the calculator reads it from there while the skin folder can't "
+                    "take it.");
+    }
+    return true;
+}
+
+bool TStatePlace::Save(const TStateHeader& header, const TStateParts& parts) {
+    return Save(header, parts, WriteWholeFile);
 }

@@ -20,6 +20,7 @@
 // kept aside, is never overwritten. What went wrong is said in one message
 // (StateReport), shown once the window is up.
 
+#include "platform/SingleInstance.h"
 #include "platform/SysUtils.h"
 
 #include <cstdint>
@@ -119,3 +120,49 @@ struct TScreenArea {
 };
 void PlaceOnScreens(int& left, int& top, int width, int height,
                     const std::vector<TScreenArea>& screens);
+
+// ------------------------------------------------ where the state is kept
+//
+// vqcalc.dat in the skin folder, the first place. A skin folder the user
+// may read but not write (a shared or system-wide install) keeps it in the
+// user's data folder instead: DataFolderStatePath. At the start the file
+// read is the skin folder's when the folder takes the state file, else the
+// data folder's; the one read is the one written at close, and it is locked
+// for the whole run (the folder that holds it, which outlives the rename of
+// every write), so that two calculators in two sessions never overwrite
+// each other's session.
+
+// $XDG_DATA_HOME/vqcalc/Skins/<skin folder name>/vqcalc.dat, ~/.local/share
+// when XDG_DATA_HOME is unset or not absolute (system text).
+AnsiString DataFolderStatePath(const AnsiString& skinFolder);
+
+class TStatePlace {
+public:
+    // Chooses the state file of the skin in skinFolder and locks it:
+    // lrTaken when another calculator holds it; lrFailed when no lock could
+    // be taken (a file system without locks), which does not stop the run.
+    TLockResult Open(const AnsiString& skinFolder);
+    // The state file read at the start and written at close (system text).
+    const AnsiString& Path() const { return FPath; }
+    bool InDataFolder() const { return FInDataFolder; }
+
+    // Writes the state file through write; when the skin folder can't take
+    // it, the data folder's. A failure shows "Error saving state!" with a
+    // second line naming the file and the reason, and where the state was
+    // kept instead when it was; the first time the state goes to the data
+    // folder, where it went is said in that close's message. False when it
+    // was kept nowhere.
+    bool Save(const TStateHeader& header, const TStateParts& parts, const TWholeFileWriter& write);
+    bool Save(const TStateHeader& header, const TStateParts& parts);
+
+private:
+    TLockResult LockDataFolder();
+
+    AnsiString FSkinFolder, FSkinPath, FDataPath, FPath;
+    AnsiString FSkinReason; // why the skin folder can't take the file
+    bool FInDataFolder = false;
+    bool FDataFileWasThere = false;
+    bool FSaidWhere = false;
+    TFolderLock FLock;
+    TFolderLock FDataLock;
+};

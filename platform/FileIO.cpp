@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <sys/random.h>
 
 namespace {
 
@@ -19,6 +21,13 @@ TFileFault& Fault() {
 }
 
 thread_local int gLastError = 0;
+// Said instead of gLastError's text: what a file that is no regular file is.
+thread_local std::string gLastText;
+
+void ClearError() {
+    gLastError = 0;
+    gLastText.clear();
+}
 
 // False, with errno set, when a fault is set for the step.
 bool Allowed(TFileStep step, const std::string& path) {
@@ -32,7 +41,62 @@ bool Allowed(TFileStep step, const std::string& path) {
 template <typename T>
 T Failed(T result) {
     gLastError = errno;
+    gLastText.clear();
     return result;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
+template <typename T>
+T NotRegular(mode_t mode, T result) {
+    gLastError = EISDIR;
+    gLastText = std::string(KindOf(mode)) + ", not a regular file";
+    errno = EISDIR;
+    return result;
+}
+
+// Ten random letters and digits: the kernel's random bytes, else the
+// standard library's source.
+std::string RandomLetters() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[10];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+        static std::random_device device;
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(device());
+    }
+    std::string out;
+    for (const unsigned char b : bytes)
+        out += kLetters[b % 62];
+    return out;
+}
+
+// A name in the folder of target that is short whatever target's length.
+std::string TemporaryNameBeside(const std::string& target) {
+    const std::size_t cut = target.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+    return folder + ".vq" + RandomLetters() + ".tmp";
+}
+
+// A new file beside target, made exclusively under a name no file had; its
+// descriptor (temp its path), or -1 with errno set.
+int OpenTemporary(const std::string& target, std::string& temp) {
+    if (!Allowed(TFileStep::CreateTemporary, target)) return -1;
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = TemporaryNameBeside(target);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -45,6 +109,7 @@ std::string NativePath(const AnsiString& path) {
 }
 
 std::string LastFileError() {
+    if (!gLastText.empty()) return gLastText;
     return gLastError ? std::strerror(gLastError) : std::string();
 }
 
@@ -55,16 +120,19 @@ TFileFault SetFileFault(TFileFault fault) {
 }
 
 TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap) {
-    gLastError = 0;
-    const int fd = Allowed(TFileStep::OpenForRead, nativePath)
-                       ? ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)
-                       : -1;
-    if (fd < 0) return Failed(TReadResult::CannotOpen);
+    ClearError();
+    if (!Allowed(TFileStep::OpenForRead, nativePath)) return Failed(TReadResult::CannotOpen);
+    // 1. Only a regular file is opened: opening a FIFO waits for a writer,
+    //    a device may do anything. The open cannot block either, should the
+    //    file change in between.
     struct stat st {};
+    if (::stat(nativePath.c_str(), &st) != 0) return Failed(TReadResult::CannotOpen);
+    if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode, TReadResult::CannotOpen);
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Failed(TReadResult::CannotOpen);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EISDIR;
-        return Failed(TReadResult::CannotOpen);
+        return NotRegular(st.st_mode, TReadResult::CannotOpen);
     }
     if (static_cast<unsigned long long>(st.st_size) > cap) {
         ::close(fd);
@@ -111,22 +179,77 @@ bool WriteAll(int fd, const std::string& bytes, const std::string& target) {
     return true;
 }
 
-int CreateTemporary(const std::string& temp, const std::string& target) {
-    if (!Allowed(TFileStep::CreateTemporary, target)) return -1;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        // Left over from a write that was cut short.
-        ::unlink(temp.c_str());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
-    return fd;
+// The folder's entries (the rename) to the disk; a file system that can't
+// flush a folder has nothing more to do.
+void SyncFolderOf(const std::string& target) {
+    if (!Allowed(TFileStep::SyncFolder, target)) return;
+    const std::size_t cut = target.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::string(".")
+                               : cut == 0               ? "/"
+                                                        : target.substr(0, cut);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
 
+std::string CreateTemporaryFile(const std::string& nativePath) {
+    ClearError();
+    std::string temp;
+    const int fd = OpenTemporary(nativePath, temp);
+    if (fd < 0) return Failed(std::string());
+    ::close(fd);
+    return temp;
+}
+
+std::string KeepUnderTemporaryName(const std::string& nativePath) {
+    ClearError();
+    if (!Allowed(TFileStep::CreateTemporary, nativePath)) return Failed(std::string());
+    // 1. A hard link: no bytes copied, made only where the name was free.
+    int error = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string name = TemporaryNameBeside(nativePath);
+        if (::link(nativePath.c_str(), name.c_str()) == 0) return name;
+        error = errno;
+        if (error != EEXIST) break;
+    }
+    if (error == ENOENT || error == EEXIST) {
+        errno = error;
+        return Failed(std::string());
+    }
+    // 2. A file system without hard links: a copy.
+    const std::string temp = CreateTemporaryFile(nativePath);
+    if (temp.empty()) return temp;
+    std::error_code failed;
+    std::filesystem::copy_file(nativePath, temp, std::filesystem::copy_options::overwrite_existing,
+                               failed);
+    if (!failed) return temp;
+    ::unlink(temp.c_str());
+    errno = failed.value();
+    return Failed(std::string());
+}
+
+bool FolderTakesFile(const std::string& nativePath) {
+    ClearError();
+    std::string temp;
+    const int fd = OpenTemporary(nativePath, temp);
+    if (fd < 0) return Failed(false);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return true;
+}
+
+std::string FileKind(const std::string& nativePath) {
+    struct stat st {};
+    if (::stat(nativePath.c_str(), &st) != 0) return std::string();
+    return KindOf(st.st_mode);
+}
+
 bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     namespace fs = std::filesystem;
-    gLastError = 0;
+    ClearError();
     std::error_code ec;
     std::string target = nativePath;
     if (fs::is_symlink(target, ec)) {
@@ -135,25 +258,30 @@ bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     }
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    if (existed && !S_ISREG(old.st_mode)) {
-        errno = EISDIR;
-        return Failed(false);
-    }
-    // 1. A temporary file beside the target; a folder that refuses one is a
-    //    failed write: writing in place would cut the old file first.
-    const std::string temp = target + ".tmp~";
-    const int fd = CreateTemporary(temp, target);
+    if (existed && !S_ISREG(old.st_mode)) return NotRegular(old.st_mode, false);
+    // 1. A temporary file of its own beside the target; a folder that
+    //    refuses one is a failed write: writing in place would cut the old
+    //    file first. No fixed name: a file or folder left under one by a
+    //    crash, or a user's copy, would block every write.
+    std::string temp;
+    const int fd = OpenTemporary(target, temp);
     if (fd < 0) return Failed(false);
-    // 2. The bytes and the old permissions. (No fsync: INI files are
-    //    written once per key; the rename is what keeps a program that
-    //    dies mid-write from leaving half a file.)
+    // 2. The bytes and the old permissions, on the disk before the rename:
+    //    without the flush a power cut soon after could leave the new name
+    //    on an empty or partial file on some file systems.
     bool ok = WriteAll(fd, bytes, target);
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = Allowed(TFileStep::Sync, target) && ::fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
-    // 3. The new file takes the old one's place in one step.
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (ok) return true;
+    // 3. The new file takes the old one's place in one step, and the
+    //    folder's new entry goes to the disk too.
+    if (ok)
+        ok = Allowed(TFileStep::Rename, target) && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (ok) {
+        SyncFolderOf(target);
+        return true;
+    }
     const int cause = errno ? errno : error;
     ::unlink(temp.c_str());
     errno = cause;

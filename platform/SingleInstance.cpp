@@ -75,3 +75,26 @@ void TSingleInstanceLock::Release() {
     close(FHandle); // closing the only descriptor of the open file drops the lock
     FHandle = -1;
 }
+
+TFolderLock::~TFolderLock() {
+    Release();
+}
+
+TLockResult TFolderLock::Acquire(const std::string& nativeFolder) {
+    Release();
+    const int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lrFailed;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? lrTaken : lrFailed;
+    }
+    FHandle = fd;
+    return lrAcquired;
+}
+
+void TFolderLock::Release() {
+    if (!Held()) return;
+    close(FHandle);
+    FHandle = -1;
+}

@@ -6,6 +6,8 @@
 
 #include "platform/SysUtils.h"
 
+#include <string>
+
 enum TLockResult {
     lrAcquired, // this process holds the lock now
     lrTaken,    // another process holds it
@@ -36,5 +38,28 @@ public:
 
 private:
     AnsiString FName;
+    int FHandle = -1;
+};
+
+// A lock on a folder for the whole run: an flock on the folder itself, so
+// that no file is made for it (a folder the user may only read takes it
+// too) and the files in the folder may be replaced by rename under it.
+// Dropped by the kernel when its holder ends, however it ends.
+class TFolderLock {
+public:
+    TFolderLock() = default;
+    ~TFolderLock();
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+    // Takes the lock on the folder (a native path) without waiting:
+    // lrTaken when another holder has it (in this process too), lrFailed
+    // when the folder can't be opened or locked. Holding a lock already
+    // releases it first.
+    TLockResult Acquire(const std::string& nativeFolder);
+    void Release();
+    bool Held() const { return FHandle >= 0; }
+
+private:
     int FHandle = -1;
 };

@@ -383,18 +383,17 @@ bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) 
     return true;
 }
 
-// A name beside target that no file has yet; a folder that answers every
-// name as taken is a failed save, not an endless search.
+// A new empty file beside target under a short name of its own (the file
+// layer's: never derived from the target's name, so a target name as long
+// as the file system takes still has one); it is written over, renamed
+// into place or removed.
+[[noreturn]] void CannotWrite(const AnsiString& target, int error);
+
 AnsiString TempName(const AnsiString& target) {
-    static unsigned counter = 0;
-    const AnsiString folder = FolderOf(target);
-    const AnsiString base = "." + BareFileName(target) + ".~" + IntToStr(::getpid()) + "-";
-    std::error_code error;
-    for (int tries = 0; tries < 1000; ++tries) {
-        const AnsiString name = folder + base + IntToStr(++counter);
-        if (!fs::exists(fs::symlink_status(NativePath(name), error))) return name;
-    }
-    throw Exception("[" + target + "]\nThe file cannot be written: no free name beside it.");
+    errno = 0;
+    const std::string temp = CreateTemporaryFile(NativePath(target));
+    if (temp.empty()) CannotWrite(target, errno);
+    return Utf8ToAnsi(temp);
 }
 
 void Remove(const AnsiString& path) {
@@ -500,12 +499,11 @@ void WriteFileOrFail(const AnsiString& path, const AnsiString& target, const std
 void KeepOld(const AnsiString& target, AnsiString& backup) {
     std::error_code error;
     if (!fs::exists(NativePath(target), error)) return;
-    backup = TempName(target);
-    fs::create_hard_link(NativePath(target), NativePath(backup), error);
-    if (error) fs::copy_file(NativePath(target), NativePath(backup), error);
-    if (error)
+    const std::string kept = KeepUnderTemporaryName(NativePath(target));
+    if (kept.empty())
         throw Exception("[" + target +
-                        "]\nThe file cannot be kept aside: " + Utf8ToAnsi(error.message()) + ".");
+                        "]\nThe file cannot be kept aside: " + Utf8ToAnsi(LastFileError()) + ".");
+    backup = Utf8ToAnsi(kept);
 }
 
 // Step 3: every new file written beside its target.

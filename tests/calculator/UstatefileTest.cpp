@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,7 +155,10 @@ TEST(StateFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(SaveStateFile(path, kHeader, parts.Parts(),
                                [](const std::string&, const std::string&) { return false; }));
     EXPECT_EQ(ReadFile(path), "old");
-    EXPECT_EQ(messages.Messages(), std::vector<AnsiString>{"Error saving state!"});
+    // The system's words, then the file and why.
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0], "Error saving state!\nThe state file " + path +
+                                          " could not be written: the file could not be written.");
     ASSERT_NE(messages.Last(TMessageRecorder::rkMessageBox), nullptr);
     EXPECT_EQ(messages.Last(TMessageRecorder::rkMessageBox)->Caption, "Error!");
 
@@ -196,6 +203,196 @@ TEST(StateFile, ADamagedFileThatCannotBeKeptAsideIsKeptInPlace) {
         << report;
     EXPECT_NE(report.find("not overwritten"), AnsiString::npos) << report;
     EXPECT_FALSE(std::ifstream(path + ".bad").good());
+}
+
+// With .bad missing and .bad.1 to .bad.4 there, a new damaged load moved
+// every copy one on and lost the oldest, though .bad was free.
+TEST(StateFile, BadCopiesShiftOnlyAsFarAsTheFirstFreeNumber) {
+    const struct {
+        const char* Name;
+        std::vector<int> There; // 0 is ".bad", n ".bad.n"
+        std::vector<int> Moved; // the copies that moved one number on
+    } rows[] = {
+        {".bad missing, .bad.1 to .bad.4 there", {1, 2, 3, 4}, {}},
+        {".bad and .bad.1 there, .bad.2 free", {0, 1, 3, 4}, {0, 1}},
+        {"all five there: the oldest goes", {0, 1, 2, 3, 4}, {0, 1, 2, 3}},
+        {"none there", {}, {}},
+    };
+    const auto name = [](const std::string& path, int n) {
+        return n == 0 ? path + ".bad" : path + ".bad." + std::to_string(n);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string dir = ScratchDir("statefile-shift");
+        const std::string path = dir + "/vqcalc.dat";
+        for (const int n : row.There)
+            ASSERT_TRUE(WriteWholeFile(name(path, n), "copy " + std::to_string(n)));
+        const std::string damaged = BuildState(kHeader, TFakeParts().Parts()).substr(0, 10);
+        ASSERT_TRUE(WriteWholeFile(path, damaged));
+        TFakeParts parts;
+        const TStateRead read = LoadStateFile(path, parts.Parts(), nullptr);
+        EXPECT_EQ(read.BadCopy, path + ".bad");
+        EXPECT_EQ(ReadFile(path + ".bad"), damaged);
+        const auto moved = [&row](int n) {
+            return std::find(row.Moved.begin(), row.Moved.end(), n) != row.Moved.end();
+        };
+        for (const int n : row.There) {
+            const int now = moved(n) ? n + 1 : moved(n - 1) ? -1 : n; // -1: taken over
+            if (now >= 0) {
+                EXPECT_EQ(ReadFile(name(path, now)), "copy " + std::to_string(n)) << n;
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(name(path, BadCopies)));
+    }
+}
+
+// The data folder for a skin folder the user can't write.
+TEST(StatePlace, TheDataFolderIsXdgDataHomeElseTheHomesLocalShare) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
+              "/data/home/vqcalc/Skins/Default/vqcalc.dat");
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Blue/"),
+              "/data/home/vqcalc/Skins/Blue/vqcalc.dat");
+    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
+              "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
+              "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+// Sets XDG_DATA_HOME to a scratch folder for the scope.
+struct TScopedDataHome {
+    explicit TScopedDataHome(const std::string& dir) {
+        const char* was = std::getenv("XDG_DATA_HOME");
+        Had = was != nullptr;
+        if (was) Before = was;
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~TScopedDataHome() {
+        if (Had)
+            ::setenv("XDG_DATA_HOME", Before.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    bool Had = false;
+    std::string Before;
+};
+
+// A skin folder that refuses files (tests run as root: the file layer's
+// fault stands in for the permissions) keeps the state in the data folder,
+// says so once, and the next start reads it from there.
+TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
+    const std::string root = ScratchDir("stateplace-readonly");
+    const std::string skin = root + "/Skins/Mine";
+    std::filesystem::create_directories(skin);
+    TScopedDataHome data(root + "/data");
+    const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
+    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+        return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
+    });
+    TFakeParts parts;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TScopedMessageRecorder messages;
+        TStatePlace place;
+        ASSERT_EQ(place.Open(skin), lrAcquired);
+        EXPECT_TRUE(place.InDataFolder());
+        EXPECT_EQ(place.Path(), dataFile);
+        EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
+        EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the session's end, then the close
+        EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
+        if (run == 0) {
+            ASSERT_EQ(messages.Messages().size(), 1u);
+            EXPECT_EQ(messages.Messages()[0],
+                      "Error saving state!\nThe skin folder " + skin +
+                          " can't take the state file: Permission denied.\nThe state was kept in " +
+                          dataFile +
+                          " instead; the calculator reads it from there while the skin folder "
+                          "can't take it.");
+        } else {
+            EXPECT_TRUE(messages.Messages().empty()); // said once
+        }
+        // Another calculator on the same data folder is told it is taken.
+        TStatePlace second;
+        EXPECT_EQ(second.Open(skin), lrTaken);
+    }
+    SetFileFault(before);
+    EXPECT_FALSE(std::filesystem::exists(skin + "/vqcalc.dat"));
+    // A skin folder that takes the file again is the first place again.
+    TStatePlace place;
+    ASSERT_EQ(place.Open(skin), lrAcquired);
+    EXPECT_FALSE(place.InDataFolder());
+    EXPECT_EQ(place.Path(), skin + "\\vqcalc.dat");
+}
+
+// A skin folder that stops taking files during the run: the close's message
+// says what failed and where the state went; a disk that is full is only said.
+TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
+    const std::string root = ScratchDir("stateplace-refused");
+    const std::string skin = root + "/Skins/Mine";
+    std::filesystem::create_directories(skin);
+    TScopedDataHome data(root + "/data");
+    const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
+    TFakeParts parts;
+    TStatePlace place;
+    ASSERT_EQ(place.Open(skin), lrAcquired);
+    ASSERT_FALSE(place.InDataFolder());
+    TStatePlace second;
+    EXPECT_EQ(second.Open(skin), lrTaken);
+    {
+        TScopedMessageRecorder messages;
+        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+            return step == TFileStep::Write ? ENOSPC : 0;
+        });
+        EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
+        SetFileFault(before);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0], "Error saving state!\nThe state file " + skin +
+                                              "/vqcalc.dat could not be written: No space left on "
+                                              "device.");
+        EXPECT_FALSE(std::filesystem::exists(dataFile));
+    }
+    {
+        TScopedMessageRecorder messages;
+        const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+            return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EROFS : 0;
+        });
+        EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
+        SetFileFault(before);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0],
+                  "Error saving state!\nThe state file " + skin +
+                      "/vqcalc.dat could not be written: Read-only file system.\nThe state was "
+                      "kept in " +
+                      dataFile +
+                      " instead; the calculator reads it from there while the skin folder can't "
+                      "take it.");
+        EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
+    }
+    {
+        TScopedMessageRecorder messages;
+        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+            return step == TFileStep::CreateTemporary ? EACCES : 0;
+        });
+        EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
+        SetFileFault(before);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_NE(messages.Messages()[0].find("\nNor could it be kept in " + dataFile +
+                                              ": Permission denied."),
+                  AnsiString::npos)
+            << messages.Messages()[0];
+    }
 }
 
 TEST(StateFile, NoFileChangesNothing) {

@@ -19,7 +19,12 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +64,15 @@ struct TRestartRig {
         return calc;
     }
     std::string StatePath() const { return Base + "/Skins/Default/vqcalc.dat"; }
+    // The names in the skin folder, hidden ones too, sorted.
+    std::vector<std::string> SkinFolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Base + "/Skins/Default"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     // A state file of four history entries, one stack item and a variable.
     std::string WriteState() {
         auto calc = Start();
@@ -265,6 +279,7 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
     for (const TFileStep step : {TFileStep::Write, TFileStep::CreateTemporary}) {
         TRestartRig rig;
         const std::string before = rig.WriteState();
+        const std::vector<std::string> names = rig.SkinFolderNames();
         auto calc = rig.Start();
         Type(*calc, Qt::Key_5, "5");
         Type(*calc, Qt::Key_Enter, "\r");
@@ -273,10 +288,159 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
             TScopedFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES);
             calc.reset();
         }
-        EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{"Error saving state!"});
+        // The system's words, then the file and why.
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        const AnsiString why =
+            step == TFileStep::Write ? "No space left on device" : "Permission denied";
+        EXPECT_EQ(said[0].find("Error saving state!\nThe state file " + rig.StatePath() +
+                               " could not be written: " + why + "."),
+                  0u)
+            << said[0];
         EXPECT_EQ(Slurp(rig.StatePath()), before);
-        EXPECT_FALSE(fs::exists(rig.StatePath() + ".tmp~"));
+        EXPECT_EQ(rig.SkinFolderNames(), names); // no temporary left
     }
+}
+
+// Sets XDG_DATA_HOME to a scratch folder for the scope.
+struct TScopedDataHome {
+    explicit TScopedDataHome(const std::string& dir) {
+        const char* was = std::getenv("XDG_DATA_HOME");
+        Had = was != nullptr;
+        if (was) Before = was;
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~TScopedDataHome() {
+        if (Had)
+            ::setenv("XDG_DATA_HOME", Before.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    bool Had = false;
+    std::string Before;
+};
+
+// 2+3 Enter in the algebraic screen.
+void ComputeAFormula(TCalc& calc) {
+    calc.Dispatcher().SetMode(mdAlgebraic);
+    Type(calc, Qt::Key_2, "2");
+    Type(calc, Qt::Key_Plus, "+");
+    Type(calc, Qt::Key_3, "3");
+    Type(calc, Qt::Key_Enter, "\r");
+}
+
+int HistoryEntries(TCalc& calc) {
+    return calc.Dispatcher().Screen(scAlg)->GetHistoryLink()->GetHistory()->EntryCount();
+}
+
+// A folder or file named vqcalc.dat.tmp~ (a crash mid-write, a user's copy)
+// made every close fail with "Error saving state!", for good.
+TEST(StateFileWindow, ALeftoverTemporaryDoesNotBlockTheClose) {
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        TRestartRig rig;
+        rig.WriteState();
+        const std::string leftover = rig.StatePath() + ".tmp~";
+        if (folder)
+            fs::create_directories(leftover + "/inside");
+        else
+            WriteFileBytes(leftover, "a user's copy");
+        {
+            auto calc = rig.Start();
+            ASSERT_TRUE(calc->Started());
+            ComputeAFormula(*calc);
+            rig.Recorder.Clear();
+        }
+        EXPECT_TRUE(rig.StateMessages().empty());
+        auto calc = rig.Start();
+        EXPECT_EQ(HistoryEntries(*calc), 5); // the four of WriteState and 2+3
+        EXPECT_EQ(folder, fs::is_directory(leftover));
+    }
+}
+
+// A FIFO named vqcalc.dat blocked the start before the window, with no
+// message, until the calculator was killed.
+TEST(StateFileWindow, AStateFileThatIsNoRegularFileIsSaidNotReadAndKept) {
+    TRestartRig rig;
+    fs::create_directories(fs::path(rig.StatePath()).parent_path());
+    ASSERT_EQ(::mkfifo(rig.StatePath().c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto calc = rig.Start();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_TRUE(calc->Started());
+        EXPECT_LT(seconds, 2.0);
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(rig.StatePath() + " could not be read (a FIFO, not a regular file)"),
+                  AnsiString::npos)
+            << said[0];
+        EXPECT_NE(said[0].find("not overwritten"), AnsiString::npos) << said[0];
+        ComputeAFormula(*calc);
+        rig.Recorder.Clear();
+    }
+    EXPECT_TRUE(fs::is_fifo(rig.StatePath()));
+    EXPECT_TRUE(rig.StateMessages().empty()); // nothing tried at the close
+}
+
+// A shared or system-wide install (a skin folder the user may read but not
+// write) lost every session with only "Error saving state!". Tests run as
+// root, who writes anywhere: the file layer's fault refuses the folder.
+TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFolder) {
+    TRestartRig rig;
+    const std::string skin = rig.Base + "/Skins/Default";
+    TScopedDataHome data(rig.Base + "/data");
+    const std::string dataFile = rig.Base + "/data/vqcalc/Skins/Default/vqcalc.dat";
+    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+        return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
+    });
+    {
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        EXPECT_TRUE(rig.StateMessages().empty());
+        ComputeAFormula(*calc);
+        rig.Recorder.Clear();
+    }
+    std::vector<AnsiString> said = rig.StateMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The state was kept in " + dataFile + " instead"), AnsiString::npos)
+        << said[0];
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+    {
+        auto calc = rig.Start();
+        EXPECT_EQ(HistoryEntries(*calc), 1);
+        ComputeAFormula(*calc);
+        rig.Recorder.Clear();
+    }
+    EXPECT_TRUE(rig.StateMessages().empty()); // said once
+    SetFileFault(before);
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+    EXPECT_TRUE(fs::is_regular_file(dataFile));
+}
+
+// Two calculators in two sessions on one install both ran on one skin
+// folder, and the one closed last replaced the other's session.
+TEST(StateFileWindow, ASecondCalculatorOnALockedStateFileSaysSoAndEnds) {
+    TRestartRig rig;
+    const std::string before = rig.WriteState();
+    auto first = rig.Start();
+    ASSERT_TRUE(first->Started());
+    rig.Recorder.Clear();
+    {
+        auto second = rig.Start();
+        EXPECT_FALSE(second->Started());
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], "The state file " + rig.StatePath() +
+                               " is in use by another calculator!\nProgram will stop!");
+    }
+    EXPECT_EQ(Slurp(rig.StatePath()), before); // the second one wrote nothing
+    ComputeAFormula(*first);
+    first.reset();
+    auto third = rig.Start();
+    ASSERT_TRUE(third->Started());
+    EXPECT_EQ(HistoryEntries(*third), 5);
 }
 
 } // namespace

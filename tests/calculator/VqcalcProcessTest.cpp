@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,8 +17,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -126,6 +130,98 @@ TEST(VqcalcProcess, ASignalSavesTheStateAsAClose) {
         ASSERT_EQ(ReadWholeFile(state, bytes, 1 << 24), TReadResult::Ok);
         EXPECT_NE(bytes.find("History"), std::string::npos);
     }
+}
+
+// Whether the process has its handler of SIGTERM (the exit requests) in
+// place, as /proc says.
+bool CatchesSigterm(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A shared or system-wide install: a skin folder the user may read but not
+// write lost every session. Tests run as root, who writes anywhere: the
+// calculator runs as nobody here, on a root's install, on a private X
+// server (offscreen, the hot key's message would hold the start).
+TEST(VqcalcProcess, AReadOnlySkinFolderKeepsTheSessionInTheDataFolder) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty() || ::getuid() != 0) GTEST_SKIP() << "no setpriv, or not run as root";
+    const QStringList asNobody{"--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    if (QProcess::execute(setpriv, asNobody + QStringList{"true"}) != 0)
+        GTEST_SKIP() << "setpriv cannot drop to nobody here";
+    TInstallation installation("vqcalc-nobody");
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (const char* folder : {"/config", "/runtime", "/data"}) {
+        const std::string path = installation.Root + folder;
+        fs::create_directories(path);
+        ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ::chmod(path.c_str(), 0700);
+    }
+    QProcessEnvironment env = installation.Env;
+    env.insert("XDG_DATA_HOME", QString::fromStdString(installation.Root + "/data"));
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    env.insert("DISPLAY", QString::fromStdString(server.Display()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("HOME", QString::fromStdString(installation.Root + "/data"));
+    const auto run = [&](const QStringList& args, QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.start(setpriv, asNobody + QStringList{Vqcalc()} + args);
+        return p.waitForStarted(5000);
+    };
+    {
+        QProcess reg;
+        ASSERT_TRUE(run({"--register", QString::fromStdString(installation.Install)}, reg));
+        ASSERT_TRUE(reg.waitForFinished(20000));
+        ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
+    }
+    const std::string skinState = installation.Install + "/Skins/Default/vqcalc.dat";
+    const std::string dataState = installation.Root + "/data/vqcalc/Skins/Default/vqcalc.dat";
+    // 1. The first close puts the state in the data folder and says where
+    //    (a message box, which the test does not wait for).
+    {
+        QProcess calc;
+        ASSERT_TRUE(run({}, calc));
+        ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(calc.processId()); }, 30000))
+            << calc.readAllStandardError().toStdString();
+        ::kill(pid_t(calc.processId()), SIGTERM);
+        EXPECT_TRUE(WaitFor([&] { return fs::exists(dataState); }, 15000));
+        calc.kill();
+        calc.waitForFinished(5000);
+    }
+    std::string bytes;
+    ASSERT_EQ(ReadWholeFile(dataState, bytes, 1 << 24), TReadResult::Ok);
+    EXPECT_NE(bytes.find("History"), std::string::npos);
+    EXPECT_FALSE(fs::exists(skinState));
+    // 2. The next run reads it from there and ends quietly: said once.
+    const auto written = fs::last_write_time(dataState);
+    QProcess calc;
+    ASSERT_TRUE(run({}, calc));
+    ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(calc.processId()); }, 30000));
+    ::kill(pid_t(calc.processId()), SIGTERM);
+    const bool ended = calc.waitForFinished(15000);
+    if (!ended) calc.kill();
+    EXPECT_TRUE(ended) << "a message held the close";
+    EXPECT_EQ(calc.exitCode(), 0);
+    EXPECT_GE(fs::last_write_time(dataState), written);
+    EXPECT_FALSE(fs::exists(skinState));
 }
 
 } // namespace

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +31,15 @@ struct TScopedFault {
     TFileFault Before;
 };
 
+// The names in a folder, hidden ones too.
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(WriteWholeFile, ReplacesTheFileAndKeepsItsPermissions) {
     const std::string dir = ScratchDir("fileio-replace");
     const std::string path = dir + "/f.dat";
@@ -33,7 +48,7 @@ TEST(WriteWholeFile, ReplacesTheFileAndKeepsItsPermissions) {
     ASSERT_TRUE(WriteWholeFile(path, "new bytes"));
     EXPECT_EQ(FileBytes(path), "new bytes");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_FALSE(fs::exists(path + ".tmp~"));
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"f.dat"}); // no temporary left
 }
 
 // A folder that refused the temporary file made the write fall back to
@@ -47,6 +62,8 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileWhole) {
         {"no temporary file in the folder", TFileStep::CreateTemporary, EACCES},
         {"a read-only folder", TFileStep::CreateTemporary, EROFS},
         {"a full disk", TFileStep::Write, ENOSPC},
+        {"a disk that fails the flush", TFileStep::Sync, EIO},
+        {"a rename refused", TFileStep::Rename, EXDEV},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -59,8 +76,132 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileWhole) {
             EXPECT_EQ(LastFileError(), std::strerror(row.Error));
         }
         EXPECT_EQ(FileBytes(path), "the old file, whole");
-        EXPECT_FALSE(fs::exists(path + ".tmp~"));
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"f.dat"}); // no temporary left
     }
+}
+
+// A file or folder named as the one fixed temporary name made every later
+// write fail, for good.
+TEST(WriteWholeFile, ALeftoverTemporaryNeverBlocksAWrite) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        const std::string dir = ScratchDir("fileio-leftover");
+        const std::string path = dir + "/vqcalc.dat";
+        ASSERT_TRUE(WriteWholeFile(path, "old"));
+        for (const std::string& name : {path + ".tmp~", path + ".tmp", dir + "/.vqcalc.dat.tmp~"}) {
+            if (folder)
+                fs::create_directories(name + "/inside");
+            else
+                WriteFileBytes(name, "a user's copy");
+        }
+        ASSERT_TRUE(WriteWholeFile(path, "new")) << LastFileError();
+        EXPECT_EQ(FileBytes(path), "new");
+        EXPECT_EQ(Names(dir).size(), 4u); // the leftovers untouched, no temporary added
+        if (!folder) {
+            EXPECT_EQ(FileBytes(path + ".tmp~"), "a user's copy");
+        }
+    }
+}
+
+// The temporary's name was the target's with ".tmp~" appended: a target
+// name near the file system's limit of 255 bytes could not be written.
+TEST(WriteWholeFile, ATargetNameAsLongAsTheFileSystemTakes) {
+    for (const std::size_t length : {240u, 248u, 252u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string dir = ScratchDir("fileio-long");
+        const std::string path = dir + "/" + std::string(length - 4, 'n') + ".dat";
+        ASSERT_TRUE(WriteWholeFile(path, "first")) << LastFileError();
+        ASSERT_TRUE(WriteWholeFile(path, "second")) << LastFileError();
+        EXPECT_EQ(FileBytes(path), "second");
+        EXPECT_EQ(Names(dir).size(), 1u);
+    }
+}
+
+// The new bytes are on the disk before they take the old file's name, and
+// the folder's new entry after: a power cut leaves one file or the other.
+TEST(WriteWholeFile, FlushesTheTemporaryBeforeTheRenameAndTheFolderAfter) {
+    const std::string dir = ScratchDir("fileio-sync");
+    const std::string path = dir + "/f.dat";
+    std::vector<TFileStep> steps;
+    const TFileFault before = SetFileFault([&](TFileStep step, const std::string& target) {
+        EXPECT_EQ(target, path);
+        steps.push_back(step);
+        return 0;
+    });
+    const bool written = WriteWholeFile(path, "bytes");
+    SetFileFault(before);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(steps,
+              (std::vector<TFileStep>{TFileStep::CreateTemporary, TFileStep::Write, TFileStep::Sync,
+                                      TFileStep::Rename, TFileStep::SyncFolder}));
+    // The folder's flush failing does not undo a write that is in place.
+    {
+        TScopedFault fault(TFileStep::SyncFolder, EIO);
+        EXPECT_TRUE(WriteWholeFile(path, "again"));
+    }
+    EXPECT_EQ(FileBytes(path), "again");
+}
+
+TEST(CreateTemporaryFile, ShortNamesOfTheirOwnBesideTheTarget) {
+    const std::string dir = ScratchDir("fileio-temporary");
+    const std::string target = dir + "/" + std::string(250, 'x') + ".csk";
+    const std::string a = CreateTemporaryFile(target), b = CreateTemporaryFile(target);
+    ASSERT_FALSE(a.empty()) << LastFileError();
+    ASSERT_FALSE(b.empty()) << LastFileError();
+    EXPECT_NE(a, b);
+    for (const std::string& temp : {a, b}) {
+        EXPECT_EQ(fs::path(temp).parent_path(), fs::path(dir));
+        EXPECT_LE(fs::path(temp).filename().string().size(), 20u) << temp;
+        EXPECT_TRUE(fs::is_regular_file(temp));
+        EXPECT_EQ(fs::file_size(temp), 0u);
+    }
+    // A second name for a file, and a folder that takes no file.
+    WriteFileBytes(target, "kept");
+    const std::string kept = KeepUnderTemporaryName(target);
+    ASSERT_FALSE(kept.empty()) << LastFileError();
+    EXPECT_EQ(FileBytes(kept), "kept");
+    EXPECT_TRUE(FolderTakesFile(target));
+    TScopedFault fault(TFileStep::CreateTemporary, EROFS);
+    EXPECT_FALSE(FolderTakesFile(target));
+    EXPECT_EQ(LastFileError(), std::strerror(EROFS));
+    EXPECT_TRUE(CreateTemporaryFile(target).empty());
+    EXPECT_EQ(Names(dir).size(), 4u);
+}
+
+// A FIFO named as the file blocked the open until a writer came.
+TEST(ReadWholeFile, AFileThatIsNoRegularFileIsNeitherOpenedNorReplaced) {
+    const std::string dir = ScratchDir("fileio-special");
+    const std::string fifo = dir + "/fifo.dat", socketPath = dir + "/socket.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string Path;
+        const char* Said;
+    } rows[] = {{fifo, "a FIFO, not a regular file"},
+                {socketPath, "a socket, not a regular file"},
+                {"/dev/null", "a device, not a regular file"},
+                {dir, "a folder, not a regular file"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Path);
+        std::string bytes = "before";
+        EXPECT_EQ(ReadWholeFile(row.Path, bytes, 100), TReadResult::CannotOpen);
+        EXPECT_EQ(LastFileError(), row.Said);
+        EXPECT_EQ(bytes, "before");
+        if (row.Path == "/dev/null" || row.Path == dir) continue;
+        EXPECT_FALSE(WriteWholeFile(row.Path, "bytes"));
+        EXPECT_EQ(LastFileError(), row.Said);
+    }
+    ::close(s);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_EQ(FileKind(fifo), "a FIFO");
+    EXPECT_EQ(FileKind(dir + "/missing"), "");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo.dat", "socket.dat"}));
 }
 
 TEST(ReadWholeFile, AFileThatCannotBeOpenedIsNotRead) {

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "tests/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <poll.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,4 +145,34 @@ TEST(SingleInstanceLock, WithoutARuntimeFolderUsesAPrivateOneInTmp) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The state file's lock: on its folder, which every write's rename leaves
+// in place, held against other processes and other holders in this one.
+TEST(FolderLock, ASecondHolderIsToldTheFolderIsTaken) {
+    const std::string dir = ScratchDir("folder-lock");
+    TFolderLock lock;
+    ASSERT_EQ(lock.Acquire(dir), lrAcquired);
+    EXPECT_TRUE(lock.Held());
+    TFolderLock again;
+    EXPECT_EQ(again.Acquire(dir), lrTaken);
+    EXPECT_FALSE(again.Held());
+    TChild second([&dir] {
+        TFolderLock other;
+        return Letter(other.Acquire(dir));
+    });
+    EXPECT_EQ(second.Answer(), 'T');
+    second.End(0);
+
+    lock.Release();
+    TChild third([&dir] {
+        static TFolderLock other; // held until the process ends
+        return Letter(other.Acquire(dir));
+    });
+    EXPECT_EQ(third.Answer(), 'A');
+    EXPECT_EQ(again.Acquire(dir), lrTaken);
+    third.End(SIGKILL);
+    EXPECT_EQ(again.Acquire(dir), lrAcquired);
+    again.Release();
+    EXPECT_EQ(again.Acquire(dir + "/missing"), lrFailed);
 }

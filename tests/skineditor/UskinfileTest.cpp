@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -393,6 +395,42 @@ TEST(SkinFileRoundTrip, TheDefaultSkinKeepsItsMeaning) {
     ASSERT_TRUE(LoadSkin(again, out + "/Skin.csk"));
     ASSERT_TRUE(SaveSkin(again, out + "/Skin.csk"));
     EXPECT_EQ(FileBytes(out + "/Skin.csk"), first);
+}
+
+// Names the file system takes are taken: a picture and a skin file of 248
+// bytes (the .BAK copy 252). The editor's temporary names were the target's
+// with a dot, ".~", the process number and a count added, past 255 bytes.
+TEST(SkinFileRoundTrip, NamesAsLongAsTheFileSystemTakes) {
+    const SkinFolders f("long");
+    const std::string picture = std::string(244, 'p') + ".bmp";
+    const std::string skin = f.Out() + "/" + std::string(244, 's') + ".csk";
+    WritePicture(f.Src() + "/" + picture, 40, 30, RGB(10, 200, 10));
+    TSkinModel m;
+    f.Fill(m);
+    {
+        TScopedMessageRecorder quiet;
+        ASSERT_TRUE(LoadBackgroundPicture(m, f.Src() + "/" + picture));
+    }
+    for (int save = 0; save < 2; ++save) { // the second keeps the first as .BAK
+        TScopedMessageRecorder recorder;
+        m.Author = "Save " + IntToStr(save);
+        ASSERT_TRUE(SaveSkin(m, skin))
+            << (recorder.Messages().empty() ? AnsiString() : recorder.Messages()[0]);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(f.Out()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const std::string bare = fs::path(skin).filename().string();
+    EXPECT_EQ(names, (std::vector<std::string>{"Normal.bmp", "Small.bmp", picture, bare,
+                                               bare + ".BAK"})); // no temporary left
+    TSkinModel back;
+    ASSERT_TRUE(LoadSkin(back, skin));
+    EXPECT_EQ(back.Author, "Save 1");
+    EXPECT_EQ(back.BackgroundFile, f.Out() + "/" + picture);
+    ExpectSamePixels(f.Src() + "/" + picture, f.Out() + "/" + picture);
+    EXPECT_EQ(CalculatorView(skin).Model, "My Calc");
+    EXPECT_NE(FileBytes(skin + ".BAK").find("Author=Save 0"), std::string::npos);
 }
 
 // Fragments of skin files whose meaning to the calculator must survive a
