@@ -222,6 +222,32 @@ TEST(StateFileWindow, ADamagedFileIsSaidOnceWithWhatCameBackAndTheCopy) {
     }
 }
 
+// The end of the display ended the program by exit(), with nothing saved:
+// the save at the end writes the file once, and the close after it does not
+// write it again.
+TEST(StateFileWindow, TheSaveAtTheEndWritesOnce) {
+    TRestartRig rig;
+    {
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        Type(*calc, Qt::Key_2, "2");
+        Type(*calc, Qt::Key_Plus, "+");
+        Type(*calc, Qt::Key_3, "3");
+        Type(*calc, Qt::Key_Enter, "\r");
+        calc->SaveStateAtEnd();
+        EXPECT_NE(Slurp(rig.StatePath()).find("2+3"), std::string::npos);
+        fs::remove(rig.StatePath());
+        calc->SaveStateAtEnd();
+    }
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+    // After a close it writes nothing.
+    auto calc = rig.Start();
+    calc->FormDestroy();
+    fs::remove(rig.StatePath());
+    calc->SaveStateAtEnd();
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+}
+
 // Puts value at offset of the header, as the file holds it.
 void PutHeaderValue(std::string& bytes, std::size_t offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i)

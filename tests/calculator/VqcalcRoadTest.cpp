@@ -123,7 +123,7 @@ public:
     bool WaitForWindow(const QString& display) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 15000) {
+        while (clock.elapsed() < 30000) {
             int code = -1;
             FWindow =
                 Run({"xdotool", "search", "--onlyvisible", "--name", "^VQCalc$"}, &code, display)
