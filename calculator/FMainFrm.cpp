@@ -242,7 +242,7 @@ void TCalc::FormDestroy() {
     FHotKey.Unregister();
     timer->stop();
     // Only a complete start has a state worth keeping.
-    if (FStarted) SaveState();
+    if (FStarted && !FSavedAtEnd) SaveState();
     FDispatcher->FreeScreens();
 }
 
@@ -292,9 +292,10 @@ void TCalc::LoadState() {
     skin.Precision = FDispatcher->FStartPrecision;
     skin.StayOnTop = FStayOnTop;
     const TStateParts parts = StateParts();
-    const TStateRead read =
-        LoadStateFile(StateFilePath(), parts, [this, &skin](const TStateHeader& read) {
-            const TStateHeader h = SanitizedHeader(read, skin);
+    std::vector<AnsiString> outOfRange;
+    TStateRead read =
+        LoadStateFile(StateFilePath(), parts, [this, &skin, &outOfRange](const TStateHeader& read) {
+            const TStateHeader h = SanitizedHeader(read, skin, &outOfRange);
             FDispatcher->FStartBase = std::uint8_t(h.Base);
             FDispatcher->FStartMode = std::uint8_t(h.Mode);
             FDispatcher->FStartAngle = TAngleMeasure(h.Angle);
@@ -304,6 +305,7 @@ void TCalc::LoadState() {
             FStayOnTop = h.StayOnTop != 0;
             PlaceWindow(h.Left, h.Top);
         });
+    read.OutOfRange = std::move(outOfRange);
     FKeepStateFile = read.KeepFile();
     FStateReport = StateReport(StateFilePath(), read, parts);
     if (FStayOnTop) SetStayOnTop(true);
@@ -333,6 +335,12 @@ void TCalc::SaveState() {
     h.Left = x();
     h.Top = y();
     FStatePlace.Save(h, StateParts());
+}
+
+void TCalc::SaveStateAtEnd() {
+    if (!FStarted || FDestroyed || FSavedAtEnd) return;
+    FSavedAtEnd = true;
+    SaveState();
 }
 
 void TCalc::DrawLogo() {

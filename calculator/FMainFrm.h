@@ -117,6 +117,10 @@ public:
     // it is shown once, after the first activation (StateReport).
     void LoadState();
     void SaveState();
+    // The program ends without a close (its display went away): the state
+    // is written once, unless FormDestroy wrote it already; nothing is
+    // shown.
+    void SaveStateAtEnd();
     AnsiString StateFilePath() const;
     // The message about the state file still to be shown (empty: none).
     const AnsiString& PendingStateReport() const { return FStateReport; }
@@ -173,6 +177,7 @@ private:
     bool FShowLogo = false;
     bool FFirstActivationDone = false;
     bool FDestroyed = false;
+    bool FSavedAtEnd = false;
     bool FKeepStateFile = false;
     TStatePlace FStatePlace;
     AnsiString FStateReport;

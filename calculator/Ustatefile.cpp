@@ -59,13 +59,22 @@ void WriteBlock(TMemoryByteStream& stream, const TStateBlock& block, const char*
 
 } // namespace
 
-TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallback) {
+TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallback,
+                             std::vector<AnsiString>* replaced) {
     TStateHeader h = read;
-    if (!IsBase(h.Base)) h.Base = fallback.Base;
-    if (!IsMode(h.Mode)) h.Mode = fallback.Mode;
-    if (!IsAngle(h.Angle)) h.Angle = fallback.Angle;
-    if (!IsPrecision(h.Precision)) h.Precision = fallback.Precision;
-    h.StayOnTop = h.StayOnTop != 0 ? 1 : 0;
+    const auto check = [replaced](std::int32_t& value, bool valid, std::int32_t skin,
+                                  const char* name) {
+        if (valid) return;
+        value = skin;
+        if (replaced) replaced->push_back(name);
+    };
+    check(h.Base, IsBase(h.Base), fallback.Base, "base");
+    check(h.Mode, IsMode(h.Mode), fallback.Mode, "mode");
+    check(h.Angle, IsAngle(h.Angle), fallback.Angle, "angle");
+    check(h.Precision, IsPrecision(h.Precision), fallback.Precision, "precision");
+    // Anything but 0 or 1 is not a flag this program wrote.
+    check(h.StayOnTop, h.StayOnTop == 0 || h.StayOnTop == 1, fallback.StayOnTop != 0 ? 1 : 0,
+          "stay on top");
     return h;
 }
 
@@ -233,7 +242,14 @@ AnsiString StateReport(const AnsiString& systemPath, const TStateRead& read,
     if (read.Unreadable)
         return "The state file " + path + " could not be read (" + read.Reason +
                "). The calculator starts with the skin's settings." + kept;
-    if (!read.Damaged) return AnsiString();
+    // Settings a random or foreign file gave, which took the skin's values.
+    const AnsiString outOfRange = read.OutOfRange.empty()
+                                      ? AnsiString()
+                                      : "Settings out of their ranges took the skin's values: " +
+                                            Joined(read.OutOfRange, ", ") + ".";
+    if (!read.Damaged && outOfRange.empty()) return AnsiString();
+    if (!read.Damaged)
+        return "The state file " + path + " held settings out of their ranges.\n" + outOfRange;
     // 1. What was wrong.
     AnsiString text = "The state file " + path + " was damaged: ";
     if (read.TooLarge)
@@ -245,6 +261,7 @@ AnsiString StateReport(const AnsiString& systemPath, const TStateRead& read,
                 (read.FailedBlocks.size() > 1 ? " blocks" : " block") + " could not be read.";
     for (const AnsiString& said : read.Said)
         text += "\n" + said;
+    if (!outOfRange.empty()) text += "\n" + outOfRange;
     // 2. What came back, 3. where the damaged file is.
     text += "\nCame back: " + WhatCameBack(read, parts) + ".";
     if (!badCopy.empty())
@@ -259,17 +276,30 @@ void PlaceOnScreens(int& left, int& top, int width, int height,
                     const std::vector<TScreenArea>& screens) {
     if (screens.empty()) return;
     const long long w = std::max(width, 1), h = std::max(height, 1);
-    // A borderless window is found again only when a fair piece of it shows.
-    const long long needX = std::min<long long>(w, 32), needY = std::min<long long>(h, 32);
-    for (const TScreenArea& s : screens) {
-        const long long overlapX = std::min<long long>(left + w, (long long)s.X + s.Width) -
-                                   std::max<long long>(left, s.X);
-        const long long overlapY =
+    const auto overlap = [&](const TScreenArea& s) {
+        const long long x = std::min<long long>(left + w, (long long)s.X + s.Width) -
+                            std::max<long long>(left, s.X);
+        const long long y =
             std::min<long long>(top + h, (long long)s.Y + s.Height) - std::max<long long>(top, s.Y);
-        if (overlapX >= needX && overlapY >= needY) return;
+        return x > 0 && y > 0 ? x * y : 0;
+    };
+    // 1. Shown whole (across neighbouring screens too): where it was.
+    long long shown = 0;
+    const TScreenArea* most = &screens.front();
+    long long mostShown = 0;
+    for (const TScreenArea& s : screens) {
+        const long long o = overlap(s);
+        shown += o;
+        if (o > mostShown) {
+            mostShown = o;
+            most = &s;
+        }
     }
-    // Into the first screen, as near the saved place as it goes.
-    const TScreenArea& s = screens.front();
+    if (shown >= w * h) return;
+    // 2. Into the screen that holds most of it, as near the saved place as
+    //    it goes; a window larger than the screen keeps its top-left corner
+    //    on it.
+    const TScreenArea& s = *most;
     const long long maxLeft = std::max<long long>(s.X, (long long)s.X + s.Width - w);
     const long long maxTop = std::max<long long>(s.Y, (long long)s.Y + s.Height - h);
     left = int(std::clamp<long long>(left, s.X, maxLeft));

@@ -42,8 +42,11 @@ struct TStateHeader {
 };
 constexpr int kStateHeaderSize = 28;
 
-// read with every value outside its table replaced by fallback's.
-TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallback);
+// read with every setting outside its table (stay on top: 0 or 1) replaced
+// by fallback's; replaced, when given, gets the names of those ("base",
+// "stay on top"), in header order.
+TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallback,
+                             std::vector<AnsiString>* replaced = nullptr);
 
 // One block's owner: Save writes the whole block (its tag included), Load
 // reads it back from the stream's position; both return 0 on success. An
@@ -78,6 +81,9 @@ struct TStateRead {
     std::vector<AnsiString> FailedBlocks;
     std::vector<AnsiString> Said;
     AnsiString BadCopy; // where the damaged file was kept; empty when it could not be
+    // The settings that were out of their ranges and took the skin's values
+    // (SanitizedHeader's names); set by the reader's caller.
+    std::vector<AnsiString> OutOfRange;
     // The file must outlive this run: it could not be read, or it is
     // damaged and no copy of it could be kept.
     bool KeepFile() const { return Unreadable || (Damaged && BadCopy.empty()); }
@@ -112,9 +118,11 @@ TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
 // kept (parts give what came back). Empty when there is nothing to say.
 AnsiString StateReport(const AnsiString& path, const TStateRead& read, const TStateParts& parts);
 
-// The window's top-left corner moved, when needed, so that at least 32 x 32
-// pixels of a window of the given size (all of a smaller one) show on one of
-// the screens; unchanged when no screen is known.
+// The window's top-left corner moved, when needed, so that the whole window
+// of the given size lies in the screens' area (a window closed at another
+// scale factor, or on a monitor that is gone): into the screen that holds
+// most of it (the first when none does), as near the saved place as it
+// goes; unchanged when no screen is known.
 struct TScreenArea {
     int X, Y, Width, Height;
 };

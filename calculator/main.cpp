@@ -63,11 +63,17 @@ int main(int argc, char** argv) {
         TCalc calc(startup, env);
         if (!calc.Started()) return;
         calc.OnClose = [&app] { app.Terminate(); };
-        // A kill or a logout closes the window as the user does, so the
-        // state is written; the session's end writes it at once.
+        // A kill, Ctrl+C or a logout closes the window as the user does, so
+        // the state is written; the session's end writes it at once, and so
+        // does the end of the display, after which no window can show what
+        // the save says: that goes to standard error.
         TExitRequests exits;
         exits.OnSignal = [&calc] { calc.close(); };
         exits.OnSessionEnd = [&calc] { calc.SaveState(); };
+        exits.OnAbruptEnd = [&calc] {
+            SetMessageService(nullptr);
+            calc.SaveStateAtEnd();
+        };
         calc.show();
         app.Run();
     });

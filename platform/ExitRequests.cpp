@@ -9,11 +9,22 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
 // The pipe's ends; the handler may use nothing but these.
 int gPipe[2] = {-1, -1};
+
+// The living object, for the exit handler, which can't be taken back once
+// set: it finds nothing to do after the object is gone.
+TExitRequests* gLiving = nullptr;
+
+extern "C" void OnProcessExit() {
+    TExitRequests* owner = gLiving;
+    gLiving = nullptr; // once, even when the call ends the process again
+    if (owner && owner->OnAbruptEnd) owner->OnAbruptEnd();
+}
 
 extern "C" void OnExitSignal(int) {
     const int saved = errno;
@@ -42,6 +53,7 @@ public:
         action.sa_flags = SA_RESTART;
         ::sigaction(SIGTERM, &action, &FOldTerm);
         ::sigaction(SIGHUP, &action, &FOldHup);
+        ::sigaction(SIGINT, &action, &FOldInt);
         FInstalled = true;
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             FSession = QObject::connect(app, &QGuiApplication::commitDataRequest,
@@ -54,6 +66,7 @@ public:
         if (FInstalled) {
             ::sigaction(SIGTERM, &FOldTerm, nullptr);
             ::sigaction(SIGHUP, &FOldHup, nullptr);
+            ::sigaction(SIGINT, &FOldInt, nullptr);
         }
         FNotifier.reset();
         for (int& fd : gPipe)
@@ -68,9 +81,18 @@ private:
     QMetaObject::Connection FSession;
     struct sigaction FOldTerm {};
     struct sigaction FOldHup {};
+    struct sigaction FOldInt {};
     bool FInstalled = false;
 };
 
-TExitRequests::TExitRequests() : FImpl(std::make_unique<TImpl>(*this)) {}
+TExitRequests::TExitRequests() : FImpl(std::make_unique<TImpl>(*this)) {
+    // Qt's X11 layer ends the program with exit(1) when the display
+    // connection breaks (both from its event reader and from Xlib's I/O
+    // error handler): the exit handlers are the one place left to save.
+    static const bool registered = std::atexit(OnProcessExit) == 0;
+    if (registered) gLiving = this;
+}
 
-TExitRequests::~TExitRequests() = default;
+TExitRequests::~TExitRequests() {
+    if (gLiving == this) gLiving = nullptr;
+}

@@ -126,23 +126,31 @@ TEST(StateFile, EveryPrefixOfAFileReads) {
     }
 }
 
-TEST(StateFile, ValuesOutsideTheirTablesKeepTheFallback) {
+// A random file's "settings" put the window on top (any non-zero flag) and
+// nothing said which values were not the file's.
+TEST(StateFile, ValuesOutsideTheirTablesKeepTheFallbackAndAreNamed) {
     const TStateHeader fallback{0, 3, 1, 5, 0, 0, 0};
     struct TRow {
         TStateHeader Read;
         TStateHeader Want;
+        std::vector<AnsiString> Replaced;
     } rows[] = {
-        {{2, 5, 0, 9, 1, 1, 2}, {2, 5, 0, 9, 1, 1, 2}},
-        {{4, 2, 2, 10, 7, 1, 2}, {0, 3, 1, 5, 1, 1, 2}},
-        {{-1, 6, -1, -1, 0, 1, 2}, {0, 3, 1, 5, 0, 1, 2}},
+        {{2, 5, 0, 9, 1, 1, 2}, {2, 5, 0, 9, 1, 1, 2}, {}},
+        {{4, 2, 2, 10, 7, 1, 2},
+         {0, 3, 1, 5, 0, 1, 2},
+         {"base", "mode", "angle", "precision", "stay on top"}},
+        {{-1, 6, -1, -1, 0, 1, 2}, {0, 3, 1, 5, 0, 1, 2}, {"base", "mode", "angle", "precision"}},
+        {{1, 1, 1, 1, -1, 0, 487}, {1, 1, 1, 1, 0, 0, 487}, {"stay on top"}},
     };
     for (const TRow& r : rows) {
-        const TStateHeader h = SanitizedHeader(r.Read, fallback);
+        std::vector<AnsiString> replaced;
+        const TStateHeader h = SanitizedHeader(r.Read, fallback, &replaced);
         EXPECT_EQ(h.Base, r.Want.Base);
         EXPECT_EQ(h.Mode, r.Want.Mode);
         EXPECT_EQ(h.Angle, r.Want.Angle);
         EXPECT_EQ(h.Precision, r.Want.Precision);
         EXPECT_EQ(h.StayOnTop, r.Want.StayOnTop);
+        EXPECT_EQ(replaced, r.Replaced);
     }
 }
 
@@ -406,17 +414,22 @@ TEST(StateFile, NoFileChangesNothing) {
     EXPECT_EQ(parts.Algebra.Loads, 0);
 }
 
-TEST(StateFile, TheWindowIsPlacedWhereItShows) {
+// A window closed at another scale factor ran 212 pixels off the bottom of
+// the screen, and one with a 32 x 32 corner on a screen stayed there.
+TEST(StateFile, TheWindowIsPlacedWhollyOnTheScreens) {
     const std::vector<TScreenArea> screens = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
     struct TRow {
         int Left, Top, WantLeft, WantTop;
     } rows[] = {
-        {100, 100, 100, 100},     // on the first screen
-        {2000, 500, 2000, 500},   // on the second
-        {-5000, 100, 0, 100},     // far left of every screen
-        {1000, 3000, 860, 624},   // below them: into the first screen
-        {-388, -368, -388, -368}, // a 32 x 32 corner still shows
-        {-399, 10, 0, 10},        // less than 32 pixels wide shows
+        {100, 100, 100, 100},   // on the first screen
+        {2000, 500, 2000, 500}, // on the second
+        {1100, 100, 1100, 100}, // across both, all of it shown
+        {-5000, 100, 0, 100},   // far left of every screen
+        {1000, 3000, 860, 624}, // below them: into the first screen
+        {100, 836, 100, 624},   // 212 pixels below the first screen's bottom
+        {2000, 900, 2000, 680}, // mostly on the second, its bottom off it
+        {-388, -368, 0, 0},     // a corner shows
+        {-399, 10, 0, 10},      // less than 32 pixels wide shows
     };
     for (const TRow& r : rows) {
         int left = r.Left, top = r.Top;
@@ -424,6 +437,11 @@ TEST(StateFile, TheWindowIsPlacedWhereItShows) {
         EXPECT_EQ(left, r.WantLeft) << r.Left << "," << r.Top;
         EXPECT_EQ(top, r.WantTop) << r.Left << "," << r.Top;
     }
+    // Larger than the screen: its top-left corner on it.
+    int left = 500, top = -50;
+    PlaceOnScreens(left, top, 2000, 1200, {{0, 0, 1280, 1024}});
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
 }
 
 } // namespace

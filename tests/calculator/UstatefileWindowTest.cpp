@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <sys/stat.h>
 
@@ -231,6 +233,90 @@ TEST(StateFileWindow, ADamagedFileIsSaidOnceWithWhatCameBackAndTheCopy) {
         rig.Recorder.Clear();
         calc = rig.Start();
         EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
+    }
+}
+
+// The end of the display ended the program by exit(), with nothing saved:
+// the save at the end writes the file once, and the close after it does not
+// write it again.
+TEST(StateFileWindow, TheSaveAtTheEndWritesOnce) {
+    TRestartRig rig;
+    {
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        Type(*calc, Qt::Key_2, "2");
+        Type(*calc, Qt::Key_Plus, "+");
+        Type(*calc, Qt::Key_3, "3");
+        Type(*calc, Qt::Key_Enter, "\r");
+        calc->SaveStateAtEnd();
+        EXPECT_NE(Slurp(rig.StatePath()).find("2+3"), std::string::npos);
+        fs::remove(rig.StatePath());
+        calc->SaveStateAtEnd();
+    }
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+    // After a close it writes nothing.
+    auto calc = rig.Start();
+    calc->FormDestroy();
+    fs::remove(rig.StatePath());
+    calc->SaveStateAtEnd();
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+}
+
+// Puts value at offset of the header, as the file holds it.
+void PutHeaderValue(std::string& bytes, std::size_t offset, std::int32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((std::uint32_t(value) >> (8 * i)) & 0xFF);
+}
+
+// A random file gave "settings" that put the window on top, silently.
+TEST(StateFileWindow, SettingsOutOfTheirRangesTakeTheSkinsAndAreNamed) {
+    TRestartRig rig;
+    std::string bytes = rig.WriteState();
+    PutHeaderValue(bytes, 0, 9);  // base
+    PutHeaderValue(bytes, 16, 7); // stay on top
+    ASSERT_TRUE(WriteWholeFile(rig.StatePath(), bytes));
+    rig.Recorder.Clear();
+    auto calc = rig.Start();
+    ASSERT_TRUE(calc->Started());
+    EXPECT_EQ(calc->Dispatcher().Base(), nbDEC);
+    EXPECT_FALSE(calc->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const std::vector<AnsiString> said = rig.StateMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The state file " + rig.StatePath()), AnsiString::npos) << said[0];
+    EXPECT_NE(said[0].find("the skin's values: base, stay on top."), AnsiString::npos) << said[0];
+    // What the file held besides is back, and nothing was set aside.
+    EXPECT_EQ(calc->Dispatcher().Screen(scAlg)->GetHistoryLink()->GetHistory()->EntryCount(), 4);
+    EXPECT_FALSE(fs::exists(rig.StatePath() + ".bad"));
+}
+
+// A window closed at another scale factor or on a monitor that is gone came
+// back partly off the screen.
+TEST(StateFileWindow, ASavedPlaceOffTheScreenIsMovedOntoIt) {
+    TRestartRig rig;
+    std::string bytes = rig.WriteState();
+    auto calc = rig.Start();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size = calc->size();
+    calc.reset();
+    const struct {
+        const char* Name;
+        QPoint Saved;
+    } rows[] = {
+        {"half below the bottom", {area.left() + 10, area.bottom() - size.height() / 2}},
+        {"a corner left of the screen", {area.left() - size.width() + 20, area.top() + 10}},
+        {"far away", {100000, -100000}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        PutHeaderValue(bytes, 20, row.Saved.x());
+        PutHeaderValue(bytes, 24, row.Saved.y());
+        ASSERT_TRUE(WriteWholeFile(rig.StatePath(), bytes));
+        rig.Recorder.Clear();
+        calc = rig.Start();
+        EXPECT_TRUE(area.contains(calc->frameGeometry()))
+            << calc->x() << "," << calc->y() << " in " << area.width() << "x" << area.height();
+        EXPECT_EQ(rig.StateMessages(), std::vector<AnsiString>{});
+        calc.reset();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <pwd.h>
@@ -83,7 +84,7 @@ TEST(VqcalcProcess, RegisteringAFolderOutsideTheCodePageFails) {
         << errors;
 }
 
-// A kill (SIGTERM) or a closed terminal (SIGHUP) ended the program without
+// A kill (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ended the program without
 // writing the state file: the session was lost.
 TEST(VqcalcProcess, ASignalSavesTheStateAsAClose) {
     if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
@@ -91,8 +92,8 @@ TEST(VqcalcProcess, ASignalSavesTheStateAsAClose) {
     ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24"));
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
         TInstallation installation("vqcalc-signal");
         QProcessEnvironment env = installation.Env;
         env.insert("DISPLAY", QString::fromStdString(server.Display()));

@@ -1,0 +1,251 @@
+// The real vqcalc on a private X server, ended in each way a user's session
+// meets: a formula computed before the end is in the history of the next
+// start.
+
+#include "platform/FileIO.h"
+#include "tests/TestSupport.h"
+#include "tests/XvfbServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <pwd.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The formula's keys and the text the history keeps of it.
+const QStringList kFormulaKeys = {"KP_6", "KP_Multiply", "KP_7", "KP_Enter"};
+const char* const kFormula = "6*7";
+
+enum TEnding {
+    enInterrupt,  // Ctrl+C in the terminal that started it
+    enServerGone, // the X server ends under it
+    enLeftover,   // a kill, with a folder named as the old temporary beside the state
+    enReadOnly,   // a kill, the skin folder not the user's to write
+};
+
+// One user's installation in a scratch folder: the default skin, the
+// registry, runtime and data folders; as nobody when the skin folder is the
+// system's.
+class TRoad {
+public:
+    TRoad(const std::string& name, bool unprivileged)
+        : FRoot(ScratchDir(name + "-" + std::to_string(QCoreApplication::applicationPid()))),
+          FUnprivileged(unprivileged) {
+        Install = FRoot + "/install";
+        fs::create_directories(Install + "/Skins");
+        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Install + "/Skins/Default",
+                 fs::copy_options::recursive);
+        fs::copy_file(QCoreApplication::applicationDirPath().toStdString() + "/vqcalc",
+                      Install + "/vqcalc");
+        for (const char* folder : {"config", "runtime", "home", "data"})
+            fs::create_directories(FRoot + "/" + folder);
+        ::chmod((FRoot + "/runtime").c_str(), 0700);
+        FEnv = QProcessEnvironment::systemEnvironment();
+        FEnv.insert("QT_QPA_PLATFORM", "xcb");
+        FEnv.insert("XDG_CONFIG_HOME", QString::fromStdString(FRoot + "/config"));
+        FEnv.insert("XDG_RUNTIME_DIR", QString::fromStdString(FRoot + "/runtime"));
+        FEnv.insert("XDG_DATA_HOME", QString::fromStdString(FRoot + "/data"));
+        FEnv.insert("HOME", QString::fromStdString(FRoot + "/home"));
+        FEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
+        FEnv.remove("XAUTHORITY");
+        FEnv.remove("WAYLAND_DISPLAY");
+    }
+    ~TRoad() {
+        std::error_code error;
+        fs::permissions(SkinFolder(), fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(FRoot, error);
+    }
+    std::string SkinFolder() const { return Install + "/Skins/Default"; }
+
+    // The user's folders become nobody's, the installation readable by all
+    // and the skin folder the system's: empty, or why that can't be done.
+    std::string MakeSystemWide() {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) return "no user nobody";
+        for (const char* folder : {"config", "runtime", "home", "data"})
+            if (::chown((FRoot + "/" + folder).c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+                return "cannot give the user's folders to nobody";
+        // Every folder above the installation must let nobody pass.
+        for (fs::path p = Install; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+            struct stat st {};
+            if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+                return "nobody cannot reach " + p.string();
+        }
+        fs::permissions(SkinFolder(), fs::perms(0555));
+        ::chmod(Install.c_str(), 0755);
+        int code = -1;
+        Run({"/bin/true"}, &code);
+        if (code != 0) return "setpriv cannot drop to nobody here";
+        return std::string();
+    }
+
+    // program and its arguments, as the installation's user.
+    QProcess* Start(const QString& display, const QStringList& command) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = FEnv;
+        env.insert("DISPLAY", display);
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QString::fromStdString(Install));
+        QStringList args = command;
+        QString program = args.takeFirst();
+        if (FUnprivileged) {
+            args =
+                QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", program} +
+                args;
+            program = "setpriv";
+        }
+        p->start(program, args);
+        return p;
+    }
+    QString Run(const QStringList& command, int* code, const QString& display = ":0") {
+        std::unique_ptr<QProcess> p(Start(display, command));
+        if (!p->waitForFinished(20000)) p->kill();
+        p->waitForFinished(1000);
+        *code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        return QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
+    }
+    // The calculator's window on display, within a few seconds.
+    bool WaitForWindow(const QString& display) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000) {
+            int code = -1;
+            FWindow =
+                Run({"xdotool", "search", "--onlyvisible", "--name", "^VQCalc$"}, &code, display)
+                    .split('\n')
+                    .first();
+            if (!FWindow.isEmpty()) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    void Keys(const QString& display, const QStringList& keys) {
+        int code = -1;
+        Run({"xdotool", "windowfocus", FWindow}, &code, display);
+        QThread::msleep(200);
+        Run(QStringList{"xdotool", "key", "--delay", "120"} + keys, &code, display);
+    }
+    // Whether any state file the calculator keeps (in the skin folder or
+    // the data folder) holds text.
+    bool StateHolds(const std::string& text) const {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(FRoot, error)) {
+            if (entry.path().filename() != "vqcalc.dat" || !entry.is_regular_file()) continue;
+            std::string bytes;
+            if (ReadWholeFile(entry.path().string(), bytes, 1 << 26) == TReadResult::Ok &&
+                bytes.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::string Install;
+
+private:
+    std::string FRoot;
+    bool FUnprivileged;
+    QProcessEnvironment FEnv;
+    QString FWindow;
+};
+
+// Ends p within a few seconds, killing it when it does not; whether it ended
+// by itself.
+bool Ended(QProcess& p) {
+    if (p.waitForFinished(15000)) return true;
+    p.kill();
+    p.waitForFinished(5000);
+    return false;
+}
+
+struct TRow {
+    const char* Name;
+    TEnding Ending;
+};
+
+class VqcalcRoad : public ::testing::TestWithParam<TRow> {};
+
+// Ctrl+C and the end of the X server ended the calculator with nothing
+// saved; a leftover temporary, or a skin folder the user can't write, made
+// every close fail.
+TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    const QString vqcalc = QCoreApplication::applicationDirPath() + "/vqcalc";
+    ASSERT_TRUE(QFileInfo(vqcalc).isExecutable()) << "build the vqcalc target";
+    const TRow row = GetParam();
+    const bool unprivileged = row.Ending == enReadOnly;
+    if (unprivileged && QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "no setpriv";
+    if (unprivileged && ::geteuid() != 0) GTEST_SKIP() << "only root can drop to nobody";
+    TRoad road("vqcalc-road", unprivileged);
+    if (unprivileged) {
+        const std::string why = road.MakeSystemWide();
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    if (row.Ending == enLeftover) fs::create_directory(road.SkinFolder() + "/vqcalc.dat.tmp~");
+    const QString program = QString::fromStdString(road.Install + "/vqcalc");
+    int code = -1;
+    road.Run({program, "--register", QString::fromStdString(road.Install)}, &code);
+    ASSERT_EQ(code, 0);
+
+    // 1. The formula computed, the calculator ended the row's way.
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    QString display = QString::fromStdString(server.Display());
+    std::unique_ptr<QProcess> calc(road.Start(display, {program}));
+    ASSERT_TRUE(road.WaitForWindow(display)) << calc->readAllStandardError().toStdString();
+    road.Keys(display, kFormulaKeys);
+    QThread::msleep(500);
+    switch (row.Ending) {
+    case enInterrupt:
+        ::kill(pid_t(calc->processId()), SIGINT);
+        break;
+    case enServerGone:
+        server.Stop();
+        break;
+    case enLeftover:
+    case enReadOnly:
+        ::kill(pid_t(calc->processId()), SIGTERM);
+        break;
+    }
+    EXPECT_TRUE(Ended(*calc)) << "it did not end";
+    EXPECT_TRUE(road.StateHolds(kFormula))
+        << "nothing saved; it said: " << calc->readAllStandardError().toStdString();
+
+    // 2. The next start has it in its history: what it saves holds it.
+    if (row.Ending == enServerGone) {
+        ASSERT_TRUE(server.Start("1024x768x24"));
+        display = QString::fromStdString(server.Display());
+    }
+    calc.reset(road.Start(display, {program}));
+    ASSERT_TRUE(road.WaitForWindow(display)) << calc->readAllStandardError().toStdString();
+    ::kill(pid_t(calc->processId()), SIGTERM);
+    EXPECT_TRUE(Ended(*calc));
+    EXPECT_TRUE(road.StateHolds(kFormula)) << "the history did not come back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, VqcalcRoad,
+                         ::testing::Values(TRow{"Interrupt", enInterrupt},
+                                           TRow{"ServerGone", enServerGone},
+                                           TRow{"LeftoverTemporaryFolder", enLeftover},
+                                           TRow{"ReadOnlySkinFolderAsNobody", enReadOnly}),
+                         [](const ::testing::TestParamInfo<TRow>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace

@@ -1,0 +1,75 @@
+// The ways a program is asked to end besides its window's close.
+
+#include "platform/ExitRequests.h"
+#include "tests/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Ctrl+C (SIGINT) ended the program at once, with nothing saved.
+TEST(ExitRequests, EachEndingSignalIsACallOnTheLoop) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TExitRequests exits;
+        int calls = 0;
+        exits.OnSignal = [&calls] { ++calls; };
+        std::raise(signal);
+        EXPECT_EQ(calls, 0) << "not from the handler itself";
+        QElapsedTimer clock;
+        clock.start();
+        while (calls == 0 && clock.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+void Mark(const std::string& path) {
+    std::ofstream(path, std::ios::app) << "x";
+}
+
+std::string Slurp(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// The X11 layer ends the program with exit(1) when its display goes, and
+// nothing was saved.
+TEST(ExitRequestsDeathTest, AnExitWhileTheyLiveCallsTheAbruptEndOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each child runs the test again from its start: a file of its own.
+    const std::string dir = ScratchDir("exit-requests");
+    const std::string mark = dir + "/calls", after = dir + "/calls-after";
+    EXPECT_EXIT(
+        {
+            TExitRequests exits;
+            exits.OnAbruptEnd = [&mark] { Mark(mark); };
+            std::exit(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Slurp(mark), "x");
+    // Once they are gone, an exit is the program's own.
+    EXPECT_EXIT(
+        {
+            {
+                TExitRequests exits;
+                exits.OnAbruptEnd = [&after] { Mark(after); };
+            }
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Slurp(after), "");
+}
+
+} // namespace
