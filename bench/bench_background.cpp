@@ -22,10 +22,10 @@ namespace {
 // striped: every other pixel of each row transparent, the most runs an
 // outline can have.
 std::string WriteBackground(int width, int height, bool striped) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("vq-bench-background-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vq-bench-background-" + std::to_string(width) + "x" +
+                               std::to_string(height) + (striped ? "-striped" : "") + ".bmp"))
+                                 .string();
     if (std::filesystem::exists(path)) return path;
     TBitmap picture(width, height);
     const int corner = std::min(width, height) / 8;
@@ -33,8 +33,8 @@ std::string WriteBackground(int width, int height, bool striped) {
         for (int x = 0; x < width; ++x) {
             const int dx = std::max({corner - x, x - (width - 1 - corner), 0});
             const int dy = std::max({corner - y, y - (height - 1 - corner), 0});
-            picture.SetPixels(
-                x, y, dx * dx + dy * dy > corner * corner ? RGB(255, 0, 255) : RGB(40, 60, 80));
+            const bool cut = dx * dx + dy * dy > corner * corner || (striped && x % 2 == 1);
+            picture.SetPixels(x, y, cut ? RGB(255, 0, 255) : RGB(40, 60, 80));
         }
     picture.SetPixels(width - 1, height - 1, RGB(255, 0, 255));
     picture.SaveToFile(path);

@@ -172,17 +172,26 @@ bool PeekBitmapSize(const AnsiString& path, long long& width, long long& height)
     return true;
 }
 
+} // namespace
+
+AnsiString BackgroundSizeFault(const AnsiString& path) {
+    long long width = 0, height = 0;
+    if (!PeekBitmapSize(path, width, height) ||
+        (width <= MaxSkinBackground && height <= MaxSkinBackground))
+        return "";
+    return path + " is " + IntToStr(width) + " x " + IntToStr(height) +
+           " pixels, more than a screen shows (" + IntToStr(MaxSkinBackground) + " x " +
+           IntToStr(MaxSkinBackground) + ")";
+}
+
+namespace {
+
 bool ReadPictures(const TIniFile& ini, TSkinDescription& skin) {
     if (!FindPicture(ini, skin, kBackgroundKey, skin.Background, skin.BackgroundPath)) return false;
-    long long width = 0, height = 0;
-    if (PeekBitmapSize(skin.BackgroundPath, width, height) &&
-        (width > MaxSkinBackground || height > MaxSkinBackground)) {
+    const AnsiString tooLarge = BackgroundSizeFault(skin.BackgroundPath);
+    if (!tooLarge.empty()) {
         ShowPictureFault(skin, kBackgroundKey,
-                         KeyText(kMain, "Background") + "=" + skin.Background + ": " +
-                             skin.BackgroundPath + " is " + IntToStr(width) + " x " +
-                             IntToStr(height) + " pixels, more than a screen shows (" +
-                             IntToStr(MaxSkinBackground) + " x " + IntToStr(MaxSkinBackground) +
-                             ")");
+                         KeyText(kMain, "Background") + "=" + skin.Background + ": " + tooLarge);
         return false;
     }
     if (!FindPicture(ini, skin, kNormalFontKey, skin.NormalFont, skin.NormalFontPath)) return false;

@@ -92,6 +92,10 @@ struct TSkinDescription {
     std::vector<TSkinButton> Buttons; // in section order
 };
 
+// Why a background picture is refused from its headers alone, before a
+// pixel is read: wider or higher than MaxSkinBackground (both programs take
+// the same pictures). Empty when it is not refused, or has no such headers.
+AnsiString BackgroundSizeFault(const AnsiString& path);
 // Reads the skin file into skin, finding its pictures in skinFolder. A skin
 // file that is there but cannot be read says so and gives false. A missing
 // background, normal font or small font picture (absent, "?", not found in

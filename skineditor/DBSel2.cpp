@@ -161,6 +161,12 @@ std::vector<AnsiString> SelectItems(const AnsiString& select) {
         item += c;
     }
     items.push_back(Trim(item));
+    // "DISTINCT" or "ALL" says which rows come, not what the first column is.
+    for (const char* quantifier : {"DISTINCT", "ALL"})
+        if (KeywordAt(items.front(), 0, quantifier, length)) {
+            items.front() = Trim(items.front().substr(length));
+            break;
+        }
     return items;
 }
 

@@ -47,11 +47,16 @@ void Error(const AnsiString& text) {
 
 // A path the system can name: every character is one of the code page's
 // ("?" is what a name outside it turns into on the way in).
-bool CheckPath(const AnsiString& path) {
+bool Spellable(const AnsiString& path) {
     bool ok = !path.empty();
     for (const char c : path)
         if (c == '?' || c == '*' || AnsiCharToUnicode(static_cast<unsigned char>(c)) == 0)
             ok = false;
+    return ok;
+}
+
+bool CheckPath(const AnsiString& path) {
+    const bool ok = Spellable(path);
     if (!ok) Error("[" + path + "]\nThe file name holds characters that cannot be stored!");
     return ok;
 }
@@ -184,6 +189,13 @@ void ReadButtons(const TIniFile& ini, TSkinModel& model) {
 
 // Loads a picture file into bitmap; an error box and false when it fails.
 bool LoadPicture(TBitmap& bitmap, const AnsiString& path, bool font) {
+    // Refused from its headers, as the calculator refuses it: its pixels
+    // would keep both programs busy for nothing.
+    const AnsiString tooLarge = font ? AnsiString() : BackgroundSizeFault(path);
+    if (!tooLarge.empty()) {
+        Error(tooLarge + "!");
+        return false;
+    }
     TBitmap loaded;
     try {
         loaded.LoadFromFile(path);
@@ -353,6 +365,23 @@ bool ReplaceAsked(const TPictureOut& out) {
                       "Confirm replace", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// A file of the folder whose name differs only in letter case is the one
+// that name means (on a file system without case, and to the calculator's
+// search): the picture takes that file's spelling, so that the replace
+// question asks about it and the skin file names it.
+void TakeFolderSpelling(TSavePlan& plan) {
+    for (TPictureOut& out : plan.Pictures) {
+        AnsiString found;
+        if (!FindSkinPicture(SearchFolder(plan.Folder), out.Name, found)) continue;
+        const AnsiString spelled = BareFileName(found);
+        if (spelled == out.Name) continue;
+        for (AnsiString* name : {&plan.Background, &plan.NormalFont, &plan.SmallFont})
+            if (*name == out.Name) *name = spelled;
+        out.Name = spelled;
+        out.Target = plan.Folder + spelled;
+    }
+}
+
 // Steps 1-2 of a save: everything checked, nothing touched.
 bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) {
     if (!CheckPath(path)) return false;
@@ -378,6 +407,7 @@ bool PlanSave(const TSkinModel& model, const AnsiString& path, TSavePlan& plan) 
         return false;
     }
     if (!CheckButtons(model)) return false;
+    TakeFolderSpelling(plan);
     for (const TPictureOut& out : plan.Pictures)
         if (!ReplaceAsked(out)) return false;
     return true;
@@ -574,7 +604,7 @@ void Commit(TSavePlan& plan) {
 }
 
 bool LoadFont(const AnsiString& path, TBitmap& picture, AnsiString& file, AnsiString& name) {
-    if (!CheckPath(path) || !LoadPicture(picture, path, true)) return false;
+    if (!PictureMayBeChosen(path, false) || !LoadPicture(picture, path, true)) return false;
     file = path;
     name = BareFileName(path);
     return true;
@@ -599,6 +629,12 @@ bool LoadSkin(TSkinModel& model, const AnsiString& path) {
     // no empty skin.
     if (ini.Unreadable()) {
         Error("[" + path + "]\nThe skin file can't be read!");
+        return false;
+    }
+    // Random bytes, an empty file or some other text would open as an
+    // empty project under the file's name, and a save would overwrite it.
+    if (!ini.SectionExists(kMain) && !ini.SectionExists(kDisplay)) {
+        Error("[" + path + "]\nThe file holds no skin: it has neither [Main] nor [Display]!");
         return false;
     }
     Reset(model);
@@ -629,7 +665,8 @@ bool SaveSkin(TSkinModel& model, const AnsiString& path) {
     } catch (const std::exception& e) {
         RollBack(plan);
         Discard(plan);
-        Error(e.what());
+        // The user's own file first: the picture that failed is only a part.
+        Error("[" + path + "]\nThe skin could not be saved:\n" + e.what());
         return false;
     }
     Discard(plan); // the old pictures' second names
@@ -639,8 +676,24 @@ bool SaveSkin(TSkinModel& model, const AnsiString& path) {
     return true;
 }
 
+bool PictureMayBeChosen(const AnsiString& path, bool background) {
+    // The dialog turns a character the code page lacks into "?".
+    if (!Spellable(path)) {
+        Error("[" + path + "]\nThe skin file cannot hold this picture's name: " +
+              "its characters are not all in the program's code page!");
+        return false;
+    }
+    const AnsiString tooLarge = background ? BackgroundSizeFault(path) : AnsiString();
+    if (!tooLarge.empty()) {
+        Error(tooLarge + "!");
+        return false;
+    }
+    return true;
+}
+
 bool LoadBackgroundPicture(TSkinModel& model, const AnsiString& path) {
-    if (!CheckPath(path) || !LoadPicture(*model.Background, path, false)) return false;
+    if (!PictureMayBeChosen(path, true) || !LoadPicture(*model.Background, path, false))
+        return false;
     model.BackgroundFile = path;
     return true;
 }

@@ -43,6 +43,10 @@ bool SaveSkin(TSkinModel& model, const AnsiString& path);
 // path and (for fonts) its bare name. On failure an error box names why and
 // the model keeps its previous picture, path and name. A font picture
 // smaller than 16 pixels on a side is refused ("Invalid font size!").
+// Whether a chosen picture may go into a skin, before it is read: its name
+// can be written in the skin file, and a background is no larger than the
+// calculator takes (from its headers). Else an error box says why.
+bool PictureMayBeChosen(const AnsiString& path, bool background);
 bool LoadBackgroundPicture(TSkinModel& model, const AnsiString& path);
 bool LoadNormalFont(TSkinModel& model, const AnsiString& path);
 bool LoadSmallFont(TSkinModel& model, const AnsiString& path);

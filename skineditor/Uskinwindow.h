@@ -22,6 +22,9 @@ public:
     // The window is closing: its Window entry goes, and with the last one
     // the project commands are switched off.
     virtual void WindowClosed(TSkinWindow* window) = 0;
+    // A short word for the status bar (why a key was not taken); empty
+    // clears it.
+    virtual void ShowStatus(const AnsiString& text) { (void)text; }
 };
 
 // One project window as the frame sees it. The object is its widget

@@ -224,6 +224,13 @@ void TMainForm::WindowClosed(TSkinWindow* window) {
     if (miWindow->actions().size() < 4) EnableProjectCommands(false);
 }
 
+void TMainForm::ShowStatus(const AnsiString& text) {
+    if (text.empty())
+        sb->clearMessage();
+    else
+        sb->showMessage(ToQString(text));
+}
+
 // ------------------------------------------------------------ the dialogs
 
 AnsiString TMainForm::AskSkinFile(bool save, const AnsiString& title) {

@@ -52,6 +52,7 @@ public:
     // The frame side of a project window.
     void WindowActivated(TSkinWindow* window) override;
     void WindowClosed(TSkinWindow* window) override;
+    void ShowStatus(const AnsiString& text) override;
 
     // The active project window; nullptr when none is open.
     TSkinWindow* ActiveProject() const;

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
 #include <QPixmap>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -681,6 +684,7 @@ void TViraZereor::LoadBackground() {
 }
 
 bool TViraZereor::LoadBackgroundFile(const AnsiString& path) {
+    if (!PictureMayBeChosen(path, true)) return false;
     auto picture = std::make_unique<TBitmap>();
     try {
         picture->LoadFromFile(path);
@@ -763,6 +767,16 @@ void TViraZereor::sbEscClick() {
     if (FPickMode == pmNone) return;
     FPickAccepted = false;
     SetPickMode(pmNone);
+}
+
+// Esc cancels a pick, wherever in the window the focus is.
+void TViraZereor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && FPickMode != pmNone) {
+        sbEscClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TViraZereor::ClearCoordinates() {
@@ -853,6 +867,7 @@ void TViraZereor::ShowFontPicture(const TBitmap& picture, QLabel* size, QLabel* 
 
 bool TViraZereor::LoadFont(const AnsiString& path, QLineEdit* edit, AnsiString& file,
                            AnsiString& name, TBitmap& picture, QLabel* size, QLabel* image) {
+    if (!PictureMayBeChosen(path, false)) return false;
     TBitmap loaded;
     try {
         loaded.LoadFromFile(path);
@@ -886,6 +901,22 @@ bool TViraZereor::LoadSmallFont(const AnsiString& path) {
 
 // --- Keys -------------------------------------------------------------------
 
+namespace {
+
+// Why a press is not taken as a button's key: the calculator does not
+// match it by its key.
+AnsiString KeyRefusal(const TKeyStroke& stroke) {
+    if (stroke.Char == 0) return "Key not taken: the calculator has no code for this key.";
+    const AnsiString typed = "\"" + AnsiString(1, static_cast<char>(stroke.Char)) + "\"";
+    if (std::strchr("+-*/%^()!=.,[]{}|\"';<>", stroke.Char))
+        return "Key not taken: the calculator reads " + typed +
+               " by the character it types, through the button's action.";
+    return "Key not taken: typed with Shift or without a key of its own, " + typed +
+           " reaches the calculator as a character; take the key without Shift.";
+}
+
+} // namespace
+
 bool TViraZereor::CaptureKey(int qtKey, int qtModifiers, const AnsiString& text) {
     switch (qtKey) {
     case Qt::Key_Shift:
@@ -900,7 +931,11 @@ bool TViraZereor::CaptureKey(int qtKey, int qtModifiers, const AnsiString& text)
     // Stored as the calculator will match the press; a character that goes
     // by its text reaches its button through the action, never by a key.
     const TKeyStroke stroke = KeyStrokeFromQtKey(qtKey, qtModifiers, text);
-    if (stroke.Key == 0) return false;
+    if (stroke.Key == 0) {
+        FFrame.ShowStatus(KeyRefusal(stroke));
+        return false;
+    }
+    FFrame.ShowStatus("");
     edKey->setText(ToQString("0" + IntToStr(stroke.Key)));
     return true;
 }
@@ -913,7 +948,10 @@ bool TViraZereor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edKey && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Tab and Shift+Tab move the focus on: no button is bound to them.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            FFrame.ShowStatus("Key not taken: Tab moves to the next field.");
+            return false;
+        }
         CaptureKey(key->key(), static_cast<int>(key->modifiers()), FromQString(key->text()));
         return true;
     }
@@ -926,6 +964,11 @@ bool TViraZereor::eventFilter(QObject* watched, QEvent* event) {
 
 bool TViraZereor::FormCloseQuery() {
     if (!FModel.Modified) return true;
+    // Asked at Exit too, one window after another: the user sees which.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (sub->isMinimized()) sub->showNormal();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    }
     switch (MessageBox("Project has been changed!\nDo you want to save?", "Confirm close",
                        MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,34 @@ TEST(DBSelector, ASearchOnAnExpressionColumnSearchesTheExpression) {
     EXPECT_EQ(star.RecordCount(), 0);
     EXPECT_FALSE(star.sbOK->isEnabled());
     EXPECT_NE(star.sb->currentMessage().indexOf("cannot be searched"), -1);
+}
+
+TEST(DBSelector, DistinctQueriesAndEmptySearchesShowTheirRows) {
+    const std::string db = CityDatabase();
+    struct TRow {
+        int Column;
+        const char* Search;
+        std::vector<AnsiString> Query;
+        std::vector<AnsiString> Want;
+    } rows[] = {
+        // "DISTINCT NAME" was searched as an expression: a syntax error.
+        {0, "Wa", {"SELECT DISTINCT NAME FROM CITY"}, {"Wadowice", "Warsaw"}},
+        {0, "wa", {"SELECT DISTINCT LOWER(NAME) FROM CITY"}, {"wadowice", "warsaw"}},
+        {0, "Kr", {"SELECT ALL NAME, CODE FROM CITY"}, {"Krakow"}},
+        // No search text: every row, also on a column that cannot be searched.
+        {3,
+         "",
+         {"SELECT *, LOWER(NAME) FROM CITY"},
+         {"100% Town", "Krakow", "O'Hara", "Wadowice", "Warsaw", "Wroclaw"}},
+        {0, "", {"SELECT DISTINCT ACTIVE FROM CITY"}, {"0", "1"}},
+    };
+    for (const TRow& r : rows) {
+        TDBSelector d(nullptr, r.Column, r.Search, r.Query, db);
+        d.RunQuery();
+        std::vector<AnsiString> got = Names(d);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.Want) << r.Query[0] << " " << FromQString(d.sb->currentMessage());
+    }
 }
 
 // The last column was fitted once, when the rows came, never on a resize.

@@ -1,8 +1,10 @@
 // A skin made on the editor's road, tested as the user tests it: the Test
 // command's start (the installed calculator, the skin file its one
 // argument) run for real on a private X server, and the calculator's window
-// photographed (build/test/artifacts/editor-skin-xvfb.png): the background
-// and the first button's picture are the skin's.
+// photographed (build/test/artifacts/editor-skin-xvfb.png, and
+// editor-skin-xvfb-pressed.png with the first button held down): the
+// background and the first button's picture are the skin's, and the button
+// takes its pressed look when the X server presses it.
 
 #include "tests/skineditor/EditorRoad.h"
 
@@ -170,34 +172,54 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
     QThread::msleep(500);
     const QRect g = Geometry(env, window);
 
-    // 4. The window's picture, grabbed by a helper on that server.
-    const std::string png = ArtifactPath("editor-skin-xvfb.png");
-    fs::remove(png);
-    QProcess helper;
-    QProcessEnvironment helperEnv = env;
-    helperEnv.insert(kGrabVariable, QString("%1,%2,%3,%4,%5")
-                                        .arg(g.x())
-                                        .arg(g.y())
-                                        .arg(g.width())
-                                        .arg(g.height())
-                                        .arg(QString::fromStdString(png)));
-    helper.setProcessEnvironment(helperEnv);
-    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EditorOnXHelper.Grab"});
-    ASSERT_TRUE(helper.waitForFinished(30000));
-    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+    // 4. The window's picture, grabbed by a helper on that server: at rest,
+    //    then with the first button held down through the X server.
+    const auto grab = [&](const char* name) {
+        const std::string png = ArtifactPath(name);
+        fs::remove(png);
+        QProcess helper;
+        QProcessEnvironment helperEnv = env;
+        helperEnv.insert(kGrabVariable, QString("%1,%2,%3,%4,%5")
+                                            .arg(g.x())
+                                            .arg(g.y())
+                                            .arg(g.width())
+                                            .arg(g.height())
+                                            .arg(QString::fromStdString(png)));
+        helper.setProcessEnvironment(helperEnv);
+        helper.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=EditorOnXHelper.Grab"});
+        EXPECT_TRUE(helper.waitForFinished(30000));
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+        return QImage(QString::fromStdString(png));
+    };
+    const QImage shot = grab("editor-skin-xvfb.png");
+    const TRoadButton& b = RoadButtons[0];
+    RunProgram(env, "xdotool",
+               {"mousemove", QString::number(g.x() + (b.Left + b.Right) / 2),
+                QString::number(g.y() + (b.Top + b.Bottom) / 2), "mousedown", "1"});
+    QThread::msleep(500);
+    const QImage pressed = grab("editor-skin-xvfb-pressed.png");
+    RunProgram(env, "xdotool", {"mouseup", "1"});
     calc.kill();
     calc.waitForFinished(5000);
 
     // 5. The background below the LCD and beside the buttons, and the first
-    //    button's picture, are the skin's pixels.
-    const QImage shot(QString::fromStdString(png));
+    //    button's picture, are the skin's pixels; held down, the button
+    //    shows its pressed look (a calculator without buttons shows the
+    //    background's own pixels there, pressed or not).
     ASSERT_FALSE(shot.isNull());
     ASSERT_EQ(shot.width(), background.Width());
     ASSERT_EQ(shot.height(), background.Height());
-    const TRoadButton& b = RoadButtons[0];
     EXPECT_EQ(Differences(shot, background, b.Left, b.Top, b.Right, b.Bottom), 0)
         << "pixels of the button that differ from the skin's picture";
     const int below = RoadButtons[0].Bottom + 20; // a band across the face under the buttons
     EXPECT_EQ(Differences(shot, background, 40, below, background.Width() - 41, below + 40), 0)
         << "background pixels that differ from the skin's picture";
+    ASSERT_FALSE(pressed.isNull());
+    ASSERT_EQ(pressed.size(), shot.size());
+    const int area = (b.Right - b.Left + 1) * (b.Bottom - b.Top + 1);
+    EXPECT_GT(Differences(pressed, background, b.Left, b.Top, b.Right, b.Bottom), area / 20)
+        << "a held button looks as at rest";
+    EXPECT_EQ(Differences(pressed, background, 40, below, background.Width() - 41, below + 40), 0)
+        << "pressing one button changed the face beside it";
 }

@@ -364,7 +364,8 @@ TEST(SkinFileWrite, ASaveThatFailsPartWayLeavesTheOldSkin) {
             EXPECT_NE(FileBytes(f.OutSkin()).find("Model=My Calc"), std::string::npos);
             break;
         }
-        EXPECT_EQ(errors, std::vector<AnsiString>{"injected"});
+        EXPECT_EQ(errors, std::vector<AnsiString>{"[" + f.OutSkin() +
+                                                  "]\nThe skin could not be saved:\ninjected"});
         TSnapshot after = Snapshot(f.Out());
         after.erase("Skin.csk.BAK"); // may hold the old skin already
         before.erase("Skin.csk.BAK");
