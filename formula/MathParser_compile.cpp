@@ -545,15 +545,18 @@ bool TMathParser::BindFunction(TMathFunc& func, int from, int& to, bool& deferre
 int TMathParser::ParseFunc(int from, int to) {
     // Only the functions whose names occur in the range can bind there; the
     // set only shrinks while binding goes on.
-    std::vector<bool> present(FFuncs.size(), false);
+    // They are taken in table order; the list of them, not the table, is
+    // what a run passes over.
+    std::vector<int> present;
     for (int p = from; p <= to && p < FTokens.Count(); ++p) {
         const TMathToken* t = FTokens.Items(p);
         if (t->Kind != tkSymbol && !IsFunctionName(t)) continue;
         const auto found = FFuncIndex.find(t->Kind == tkSymbol ? t->Text : ::UpperCase(t->Text));
         if (found == FFuncIndex.end()) continue;
-        for (int i : found->second)
-            present[size_t(i)] = true;
+        present.insert(present.end(), found->second.begin(), found->second.end());
     }
+    std::sort(present.begin(), present.end());
+    present.erase(std::unique(present.begin(), present.end()), present.end());
     // A function whose operand is still an unbound function name waits for
     // it; the table is run again while that brings progress.
     bool deferred = true;
@@ -561,8 +564,8 @@ int TMathParser::ParseFunc(int from, int to) {
     while (deferred && progress) {
         deferred = progress = false;
         // After a node error binding goes on with the next function.
-        for (size_t i = 0; i < FFuncs.size() && !FBindingStopped; ++i)
-            if (present[i]) BindFunction(*FFuncs[i], from, to, deferred, progress);
+        for (size_t k = 0; k < present.size() && !FBindingStopped; ++k)
+            BindFunction(*FFuncs[size_t(present[k])], from, to, deferred, progress);
     }
     return to;
 }

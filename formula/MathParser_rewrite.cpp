@@ -9,8 +9,10 @@ namespace MathRewrite {
 
 namespace {
 
-void Trace(const TRewriteLog& log, const AnsiString& line) {
-    if (log) log(line);
+// The line is built only when there is a log to take it: most compiles have none.
+template <class F>
+void Trace(const TRewriteLog& log, F&& line) {
+    if (log) log(line());
 }
 
 bool InSet(char c, const char* set) {
@@ -66,8 +68,14 @@ std::size_t MatchingBracket(const AnsiString& text, const std::vector<bool>& mas
 // Replaces every lone letter (either case of upper) by word; lone as
 // IsArgument sees it, outside quotes.
 AnsiString ReplaceLoneLetter(const AnsiString& text, char upper, const AnsiString& word) {
-    const std::vector<bool> mask = StringMask(text);
     const AnsiString name(1, upper);
+    // A letter is replaced only where it stands alone: without such a place
+    // (quoted or not) the text stays, and needs no mask.
+    bool any = false;
+    for (std::size_t i = 0; i < text.size() && !any; ++i)
+        any = UpCase(text[i]) == upper && IsArgument(text, name, static_cast<int>(i) + 1);
+    if (!any) return text;
+    const std::vector<bool> mask = StringMask(text);
     AnsiString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -110,6 +118,7 @@ bool IsArgument(const AnsiString& text, const AnsiString& name, int position) {
 }
 
 AnsiString PreparseCommas(const AnsiString& text) {
+    if (text.find(';') == AnsiString::npos) return text;
     const std::vector<bool> mask = StringMask(text);
     AnsiString out = text;
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -118,14 +127,17 @@ AnsiString PreparseCommas(const AnsiString& text) {
 }
 
 AnsiString RemoveSpaces(const AnsiString& text, const TRewriteLog& log) {
+    // A zero byte stays, for the compiler to refuse.
+    const auto kept = [](unsigned char c) { return c == 0 || (c > 0x20 && c != 0x7F); };
+    if (std::all_of(text.begin(), text.end(), kept)) {
+        Trace(log, [&] { return "Remove spaces:" + text; });
+        return text;
+    }
     const std::vector<bool> mask = StringMask(text);
     AnsiString out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        // A zero byte stays, for the compiler to refuse.
-        if (mask[i] || c == 0 || (c > 0x20 && c != 0x7F)) out += text[i];
-    }
-    Trace(log, "Remove spaces:" + out);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (mask[i] || kept(static_cast<unsigned char>(text[i]))) out += text[i];
+    Trace(log, [&] { return "Remove spaces:" + out; });
     return out;
 }
 
@@ -172,6 +184,11 @@ std::vector<bool> RedundantBraces(const AnsiString& text, const std::vector<bool
 } // namespace
 
 AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
+    // Only braces change.
+    if (text.find_first_of("{}") == AnsiString::npos) {
+        Trace(log, [&] { return "After complex preparsing: " + text; });
+        return text;
+    }
     const std::vector<bool> mask = StringMask(text);
     const std::vector<bool> drop = RedundantBraces(text, mask);
     AnsiString out;
@@ -188,7 +205,7 @@ AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
         } else
             out += c;
     }
-    Trace(log, "After complex preparsing: " + out);
+    Trace(log, [&] { return "After complex preparsing: " + out; });
     return out;
 }
 
@@ -198,7 +215,11 @@ AnsiString PreparseComplex(const AnsiString& text, const TRewriteLog& log) {
 // rounds work on those two and never rebuild the whole text; the quotes keep
 // their parity through a rewrite, so each piece's quotes are its own.
 AnsiString PreparseMatrix(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before matrices preparsing: " + text);
+    Trace(log, [&] { return "Before matrices preparsing: " + text; });
+    if (text.find("[[") == AnsiString::npos) {
+        Trace(log, [&] { return "After matrices preparsing: " + text; });
+        return text;
+    }
     const std::vector<bool> mask = StringMask(text);
     AnsiString done;   // final: nothing in it can form a new "[["
     AnsiString recent; // the last literal written, still to be searched
@@ -238,7 +259,7 @@ AnsiString PreparseMatrix(const AnsiString& text, const TRewriteLog& log) {
         rest = close + 2;
     }
     const AnsiString result = done + recent + text.substr(std::min(rest, text.size()));
-    Trace(log, "After matrices preparsing: " + result);
+    Trace(log, [&] { return "After matrices preparsing: " + result; });
     return result;
 }
 
@@ -373,7 +394,12 @@ std::vector<std::size_t> PairVectorBrackets(const AnsiString& text, const std::v
 } // namespace
 
 AnsiString PreparseVector(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before vectors preparsing: " + text);
+    Trace(log, [&] { return "Before vectors preparsing: " + text; });
+    // Only an opening bracket starts a call.
+    if (text.find('[') == AnsiString::npos) {
+        Trace(log, [&] { return "After vectors preparsing: " + text; });
+        return text;
+    }
     const std::vector<bool> mask = StringMask(text);
     const std::vector<std::size_t> pairs = PairVectorBrackets(text, mask);
     std::vector<bool> closing(text.size(), false);
@@ -388,7 +414,7 @@ AnsiString PreparseVector(const AnsiString& text, const TRewriteLog& log) {
         else
             result += text[i];
     }
-    Trace(log, "After vectors preparsing: " + result);
+    Trace(log, [&] { return "After vectors preparsing: " + result; });
     return result;
 }
 
@@ -397,6 +423,11 @@ AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log) {
         std::size_t Pos;
         int Depth;
     };
+    // Only bars change.
+    if (text.find('|') == AnsiString::npos) {
+        Trace(log, [&] { return "After ABS preparsing: " + text; });
+        return text;
+    }
     const std::vector<bool> mask = StringMask(text);
     std::vector<TOpenBar> open;
     std::vector<std::size_t> opening;
@@ -415,8 +446,10 @@ AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log) {
                 open.pop_back();
                 opening.push_back(f);
                 closing.push_back(i);
-                Trace(log, "Lpos=" + IntToStr(static_cast<long long>(f + 1)) +
-                               ";RPos=" + IntToStr(static_cast<long long>(i - f)));
+                Trace(log, [&] {
+                    return "Lpos=" + IntToStr(static_cast<long long>(f + 1)) +
+                           ";RPos=" + IntToStr(static_cast<long long>(i - f));
+                });
             } else {
                 operandExpected = true; // the operator "|"
             }
@@ -449,7 +482,7 @@ AnsiString PreparseAbs(const AnsiString& text, const TRewriteLog& log) {
         } else
             out += text[i];
     }
-    Trace(log, "After ABS preparsing: " + out);
+    Trace(log, [&] { return "After ABS preparsing: " + out; });
     return out;
 }
 
@@ -539,10 +572,10 @@ bool HoldsLogicLetters(const AnsiString& text) {
 
 AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& names,
                          const TRewriteLog& log) {
-    Trace(log, "Before logic preparsing: " + text);
+    Trace(log, [&] { return "Before logic preparsing: " + text; });
     // Without the letters AND or OR anywhere no word can change.
     if (!HoldsLogicLetters(text)) {
-        Trace(log, "After logic preparsing: " + text);
+        Trace(log, [&] { return "After logic preparsing: " + text; });
         return text;
     }
     const TNameIndex index(names);
@@ -561,7 +594,7 @@ AnsiString PreparseLogic(const AnsiString& text, const std::vector<AnsiString>& 
         out += RewriteLogicWord(text.substr(i, end - i), before, after, index);
         i = end;
     }
-    Trace(log, "After logic preparsing: " + out);
+    Trace(log, [&] { return "After logic preparsing: " + out; });
     return out;
 }
 
@@ -585,6 +618,9 @@ std::size_t NumberEnd(const AnsiString& text, std::size_t p) {
 // one beyond the double range only, which the engine takes as an infinity,
 // as it does for a long digit string; else it would read as a name.
 AnsiString CapHugeNumbers(const AnsiString& text) {
+    // Without an exponent a number needs thousands of digits to overflow a
+    // long double (its largest value is about 1.19E4932).
+    if (text.size() < 4900 && text.find_first_of("eE") == AnsiString::npos) return text;
     const std::vector<bool> mask = StringMask(text);
     AnsiString out;
     for (std::size_t i = 0; i < text.size();) {
@@ -615,16 +651,16 @@ AnsiString CapHugeNumbers(const AnsiString& text) {
 } // namespace
 
 AnsiString PreparseE(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before EEX preparsing: " + text);
+    Trace(log, [&] { return "Before EEX preparsing: " + text; });
     const AnsiString out = ReplaceLoneLetter(CapHugeNumbers(text), 'E', "EVar");
-    Trace(log, "After EEX preparsing: " + out);
+    Trace(log, [&] { return "After EEX preparsing: " + out; });
     return out;
 }
 
 AnsiString PreparseI(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before I preparsing: " + text);
+    Trace(log, [&] { return "Before I preparsing: " + text; });
     const AnsiString out = ReplaceLoneLetter(text, 'I', "IVar");
-    Trace(log, "After I preparsing: " + out);
+    Trace(log, [&] { return "After I preparsing: " + out; });
     return out;
 }
 
@@ -678,7 +714,14 @@ AnsiString PrepIntSimp(const AnsiString& call) {
 }
 
 AnsiString PreparseIntS(const AnsiString& text, const TRewriteLog& log) {
-    Trace(log, "Before IntS() preparsing: " + text);
+    Trace(log, [&] { return "Before IntS() preparsing: " + text; });
+    bool any = false;
+    for (std::size_t p = 0; p + 5 <= text.size() && !any; ++p)
+        any = StartsWithNoCase(text, p, "INTS(");
+    if (!any) {
+        Trace(log, [&] { return "After IntS() preparsing: " + text; });
+        return text;
+    }
     AnsiString result = text;
     std::size_t from = 0;
     for (;;) {
@@ -697,14 +740,16 @@ AnsiString PreparseIntS(const AnsiString& text, const TRewriteLog& log) {
         const std::size_t close = MatchingBracket(result, mask, start + 4);
         if (close == AnsiString::npos) continue; // left for the bracket check
         const AnsiString call = result.substr(start, close - start + 1);
-        Trace(log, "IntS() before convertion: " + call);
+        Trace(log, [&] { return "IntS() before convertion: " + call; });
         const AnsiString converted = PrepIntSimp(call);
-        Trace(log, "IntS() after convertion: " + converted);
+        Trace(log, [&] { return "IntS() after convertion: " + converted; });
         result = result.substr(0, start) + converted + result.substr(close + 1);
-        Trace(log,
-              "Rest of expression before convertion: " + result.substr(start + converted.size()));
+        Trace(log, [&] {
+            return "Rest of expression before convertion: " +
+                   result.substr(start + converted.size());
+        });
     }
-    Trace(log, "After IntS() preparsing: " + result);
+    Trace(log, [&] { return "After IntS() preparsing: " + result; });
     return result;
 }
 

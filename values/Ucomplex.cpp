@@ -233,7 +233,12 @@ TQComplex TQComplex::Pow(const TQComplex& w) const {
     return TQComplex(p.re, p.im);
 }
 
+// Of a real argument exp(0) gives cosh 1 and sinh 0 exactly, so the other
+// part is a signed zero, which the zero rule stores as +0: the same value
+// without the exponential and the second trigonometric function.
 TQComplex TQComplex::Sin() const {
+    if (im == 0 && std::isfinite(re))
+        return FloatChecked([&] { return TQComplex(std::sin(LD(re)), 0.0); });
     return FloatChecked([&] {
         const THyperbolic h = FromExp(im);
         return TQComplex(std::sin(LD(re)) * h.ch, std::cos(LD(re)) * h.sh);
@@ -241,6 +246,8 @@ TQComplex TQComplex::Sin() const {
 }
 
 TQComplex TQComplex::Cos() const {
+    if (im == 0 && std::isfinite(re))
+        return FloatChecked([&] { return TQComplex(std::cos(LD(re)), 0.0); });
     return FloatChecked([&] {
         const THyperbolic h = FromExp(im);
         return TQComplex(std::cos(LD(re)) * h.ch, -std::sin(LD(re)) * h.sh);

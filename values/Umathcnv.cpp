@@ -2,6 +2,7 @@
 
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,16 @@ bool ReadNumber(const AnsiString& s, const AnsiString& separator, long double& v
 } // namespace
 
 long double StrToDouble(const AnsiString& text) {
+    // Digits alone, the usual literal, read alike whatever the separator, and
+    // up to 18 of them are an integer that a long double holds exactly.
+    if (!text.empty() && text.size() <= 18 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long integer = 0;
+        for (const char c : text)
+            integer = integer * 10 + (c - '0');
+        errno = 0; // as the reader leaves it
+        return static_cast<long double>(integer);
+    }
     AnsiString s = text;
     int p = Pos(".", s);
     if (p == 0) p = Pos(",", s);
@@ -72,6 +83,9 @@ AnsiString DoubleToStr(long double x) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
     if (x == 0) return "0";
+    // An integer of at most 15 digits is its own 15 significant digits: the
+    // text below would give its digits alone, without formatting them first.
+    if (std::fabs(x) < 1e15L && x == std::trunc(x)) return IntToStr(static_cast<long long>(x));
     // 15 significant digits, correctly rounded: "d.dddddddddddddde+XX".
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14Le", std::fabs(x));

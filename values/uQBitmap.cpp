@@ -178,6 +178,23 @@ void TQBitmap::DrawLayout() const {
     FLayout.reset();
 }
 
+// The grown picture keeps its pixels at the top left and has the paper
+// elsewhere: what drawing it into a new painted bitmap and back gives when
+// its canvas copies plainly, without those two bitmaps.
+bool TQBitmap::GrowInPlace(int w, int h) {
+    if (FPicture->Canvas()->CopyMode != cmSrcCopy) return false;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    FPicture->SetSize(w, h);
+    const TColor paper = ColorToRGB(FBackColor);
+    for (int y = 0; y < h; ++y) {
+        TColor* row = FPicture->ScanLine(y);
+        const int from = y < height ? width : 0;
+        std::fill(row + from, row + w, paper);
+    }
+    return true;
+}
+
 void TQBitmap::SetWidth(int w) {
     Realize();
     const int width = GetWidth();
@@ -186,6 +203,7 @@ void TQBitmap::SetWidth(int w) {
         FPicture->SetWidth(w);
         return;
     }
+    if (GrowInPlace(w, GetHeight())) return;
     auto grown = PaintedBitmap(w, GetHeight(), FBackColor);
     if (width > 0) grown->Canvas()->Draw(0, 0, FPicture.get());
     FPicture->SetWidth(w);
@@ -200,6 +218,7 @@ void TQBitmap::SetHeight(int h) {
         FPicture->SetHeight(h);
         return;
     }
+    if (GrowInPlace(GetWidth(), h)) return;
     auto grown = PaintedBitmap(GetWidth(), h, FBackColor);
     if (height > 0) grown->Canvas()->Draw(0, 0, FPicture.get());
     FPicture->SetHeight(h);

@@ -112,6 +112,10 @@ public:
     void SetAlign(TAlignment align) { FAlign = align; }
 
 private:
+    // Grows to w x h (neither smaller than now) with the paper around the
+    // old pixels; false, having changed nothing, when the plain copy does
+    // not apply.
+    bool GrowInPlace(int w, int h);
     void Realize() const {
         if (FLayout) DrawLayout();
     }
