@@ -141,6 +141,8 @@ void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap*
 void TCalcHistory::Insert(std::unique_ptr<TMathObject> result, AnsiString text,
                           std::unique_ptr<TQBitmap> resultImage,
                           std::unique_ptr<TQBitmap> formulaImage, const AnsiString& line) {
+    for (std::unique_ptr<TQBitmap>* image : {&resultImage, &formulaImage})
+        if (!*image) *image = std::make_unique<TQBitmap>(clWhite);
     resultImage->SetAlign(taRightJustify);
     formulaImage->SetAlign(taLeftJustify);
     // 1. The oldest entry goes when the history is full.

@@ -84,8 +84,8 @@ public:
     std::uint64_t Removals() const { return FRemovals; }
 
 private:
-    // Entry 0 from the pieces themselves, the oldest entry gone when the
-    // history is full; nothing of them may be null.
+    // Entry 0 from the pieces themselves (a missing picture stored as an
+    // empty one), the oldest entry gone when the history is full.
     void Insert(std::unique_ptr<TMathObject> result, AnsiString text,
                 std::unique_ptr<TQBitmap> resultImage, std::unique_ptr<TQBitmap> formulaImage,
                 const AnsiString& line);
