@@ -57,16 +57,17 @@ std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
     if (w < 0 || h < 0 || w > most || h > most || int64_t(w) * h != count || count > most ||
         !Fits(f, 4 * int64_t(count)))
         return nullptr;
-    std::vector<uint8_t> pixels(4 * size_t(count));
-    if (f.Read(pixels.data(), pixels.size()) != pixels.size()) return nullptr;
-    TBitmap bitmap(w, h);
-    const uint8_t* p = pixels.data();
-    for (int row = 0; row < h; ++row) {
-        TColor* line = bitmap.ScanLine(row);
-        for (int col = 0; col < w; ++col, p += 4)
-            line[col] = TColor(GetInt32LE(p)) & 0xFFFFFF;
+    // 1. The pixels straight into the bitmap, then decoded where they lie:
+    //    the file's colours are little-endian int32 values, as TColor.
+    auto bitmap = std::make_unique<TBitmap>(w, h);
+    if (count > 0) {
+        TColor* pixels = bitmap->ScanLine(0);
+        if (f.Read(pixels, 4 * size_t(count)) != 4 * size_t(count)) return nullptr;
+        for (TColor* p = pixels; p != pixels + count; ++p)
+            *p = TColor(GetInt32LE(reinterpret_cast<const uint8_t*>(p))) & 0xFFFFFF;
     }
-    auto picture = std::make_unique<TQBitmap>(&bitmap, moSingle, 0, 0);
+    // 2. The bitmap itself becomes the picture.
+    auto picture = std::make_unique<TQBitmap>(std::move(bitmap), moSingle, 0, 0);
     // The reference point as saved, not the centre the constructor picks.
     picture->SetFX(x);
     picture->SetFY(y);
@@ -95,11 +96,19 @@ AnsiString RoundedText(const TMathObject& result, int precision) {
     }
 }
 
-// A picture that was too large to keep, made again: the result's from the
-// result, as the evaluation made it (or from its full text, when a part
-// that is no number cannot be rounded); the formula's from the typed line.
+// A picture to make again at load: one too large to keep (stored empty),
+// or one drawn on another paper than the LCD's now (its skin's colours
+// changed since), which would show as a patch. A picture's paper is its
+// pixel (0, 0), as every piece maker leaves it, so one pixel tells.
+bool Stale(const TQBitmap& picture, const TMathParser& parser) {
+    return picture.GetWidth() == 0 || picture.BackColor() != ColorToRGB(parser.GetBackColor());
+}
+
+// The result's picture made again from the result, as the evaluation made
+// it (or from its full text, when a part that is no number cannot be
+// rounded); the formula's from the typed line.
 void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMathParser* parser) {
-    if (!parser || picture->GetWidth() > 0) return;
+    if (!parser || !Stale(*picture, *parser)) return;
     try {
         if (auto made = result.GetImage(parser, parser->GetBaseSize())) picture = std::move(made);
     } catch (const Exception&) {
@@ -108,15 +117,13 @@ void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMath
     }
 }
 void Remake(std::unique_ptr<TQBitmap>& picture, const AnsiString& line, TMathParser* parser) {
-    if (!parser || picture->GetWidth() > 0 || line.empty()) return;
+    if (!parser || !Stale(*picture, *parser) || line.empty()) return;
     picture = MakeTextImage(line, parser->GetBaseSize(), parser->GetFonts().Color(),
                             parser->GetBackColor());
 }
 
-std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source, TAlignment align) {
-    auto piece = source ? std::make_unique<TQBitmap>(source) : std::make_unique<TQBitmap>(clWhite);
-    piece->SetAlign(align);
-    return piece;
+std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source) {
+    return source ? std::make_unique<TQBitmap>(source) : std::make_unique<TQBitmap>(clWhite);
 }
 
 } // namespace
@@ -124,20 +131,28 @@ std::unique_ptr<TQBitmap> PieceOf(const TQBitmap* source, TAlignment align) {
 void TCalcHistory::Add(const TMathObject* result, int precision, const TQBitmap* resultImage,
                        const TQBitmap* formulaImage, const AnsiString& line) {
     if (!result) return;
-    // 1. Every piece first: any of them may fail.
+    // Every piece first: any of them may fail.
     std::unique_ptr<TMathObject> copy = CloneMathObject(result);
     if (!copy) return;
-    const AnsiString text = RoundedText(*result, precision);
-    std::unique_ptr<TQBitmap> formula = PieceOf(formulaImage, taLeftJustify);
-    std::unique_ptr<TQBitmap> picture = PieceOf(resultImage, taRightJustify);
-    // 2. The oldest entry goes when the history is full.
+    AnsiString text = RoundedText(*result, precision);
+    Insert(std::move(copy), std::move(text), PieceOf(resultImage), PieceOf(formulaImage), line);
+}
+
+void TCalcHistory::Insert(std::unique_ptr<TMathObject> result, AnsiString text,
+                          std::unique_ptr<TQBitmap> resultImage,
+                          std::unique_ptr<TQBitmap> formulaImage, const AnsiString& line) {
+    for (std::unique_ptr<TQBitmap>* image : {&resultImage, &formulaImage})
+        if (!*image) *image = std::make_unique<TQBitmap>(clWhite);
+    resultImage->SetAlign(taRightJustify);
+    formulaImage->SetAlign(taLeftJustify);
+    // 1. The oldest entry goes when the history is full.
     if (EntryCount() >= MaxEntries) Remove(EntryCount() - 1);
-    // 3. Insert, in front.
+    // 2. In front.
     FStrings.Insert(0, line);
     FStrings.Insert(0, text);
-    FResults.Insert(0, std::move(copy));
-    FImages.Insert(0, std::move(formula));
-    FImages.Insert(0, std::move(picture));
+    FResults.Insert(0, std::move(result));
+    FImages.Insert(0, std::move(formulaImage));
+    FImages.Insert(0, std::move(resultImage));
     ++FAdds;
 }
 
@@ -204,7 +219,8 @@ int TCalcHistory::Load(TByteStream* f) {
         if (!picture) return 11;
         Remake(formula, line, FParser);
         Remake(picture, *result, FParser);
-        Add(result.get(), precision, picture.get(), formula.get(), line);
+        AnsiString text = RoundedText(*result, precision);
+        Insert(std::move(result), std::move(text), std::move(picture), std::move(formula), line);
         FLoaded = true;
     }
     return 0;

@@ -18,7 +18,8 @@
 //   int32 height, then P int32 colours row by row from the top.
 // A picture of more than MaxPicturePixels is written as an empty one
 // (P, X, Y, width and height all 0) and made again at load: the result's
-// from the result, the formula's as the typed line in text.
+// from the result, the formula's as the typed line in text. So is one
+// whose paper is not the LCD's paper at load.
 
 #include "platform/ByteStream.h"
 #include "platform/Classes.h"
@@ -83,6 +84,11 @@ public:
     std::uint64_t Removals() const { return FRemovals; }
 
 private:
+    // Entry 0 from the pieces themselves (a missing picture stored as an
+    // empty one), the oldest entry gone when the history is full.
+    void Insert(std::unique_ptr<TMathObject> result, AnsiString text,
+                std::unique_ptr<TQBitmap> resultImage, std::unique_ptr<TQBitmap> formulaImage,
+                const AnsiString& line);
     void Remove(int entry);
 
     TMathParser* FParser = nullptr;

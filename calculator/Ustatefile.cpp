@@ -113,7 +113,7 @@ TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
     if (applyHeader) applyHeader(h);
     // 2. The blocks in order, each from where the one before stopped; their
     //    readers' boxes become lines of the one message.
-    TMemoryByteStream stream(std::vector<std::uint8_t>(p + kStateHeaderSize, p + bytes.size()));
+    TByteViewStream stream(p + kStateHeaderSize, bytes.size() - kStateHeaderSize);
     const struct {
         const TStateBlock* Block;
         const char* Name;

@@ -54,6 +54,13 @@ void TMemoryByteStream::SetPosition(size_t position) {
     FPosition = std::min(position, FBytes.size());
 }
 
+size_t TByteViewStream::Read(void* buffer, size_t count) {
+    const size_t n = std::min(count, FSize - FPosition);
+    if (n > 0) std::memcpy(buffer, FBytes + FPosition, n);
+    FPosition += n;
+    return n;
+}
+
 void PutInt32LE(std::vector<uint8_t>& out, int32_t value) {
     const uint32_t u = uint32_t(value);
     for (int shift = 0; shift < 32; shift += 8)

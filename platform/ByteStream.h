@@ -67,6 +67,22 @@ private:
     size_t FLimit = SIZE_MAX;
 };
 
+// A stream that reads bytes it borrows (they must outlive it), for a
+// large buffer read in place instead of copied. Writing writes nothing.
+class TByteViewStream : public TByteStream {
+public:
+    TByteViewStream(const void* bytes, size_t size)
+        : FBytes(static_cast<const uint8_t*>(bytes)), FSize(size) {}
+    size_t Read(void* buffer, size_t count) override;
+    size_t Write(const void*, size_t) override { return 0; }
+    int64_t Remaining() override { return int64_t(FSize - FPosition); }
+
+private:
+    const uint8_t* FBytes;
+    size_t FSize;
+    size_t FPosition = 0;
+};
+
 // Little-endian encoders.
 void PutInt32LE(std::vector<uint8_t>& out, int32_t value);
 void PutFloat64LE(std::vector<uint8_t>& out, double value);

@@ -139,6 +139,8 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
         return TReadResult::TooLarge;
     }
     std::string data;
+    // The size known, a large file is not copied again as the text grows.
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -63,9 +63,21 @@ TQBitmap::TQBitmap(const TQBitmap* source) : FPicture(std::make_unique<TBitmap>(
 TQBitmap::TQBitmap(TColor backColor)
     : FPicture(std::make_unique<TBitmap>()), FBackColor(backColor) {}
 
+namespace {
+
+std::unique_ptr<TBitmap> CopyOf(const TBitmap* picture) {
+    auto copy = std::make_unique<TBitmap>();
+    if (picture != nullptr) copy->Assign(picture);
+    return copy;
+}
+
+} // namespace
+
 TQBitmap::TQBitmap(const TBitmap* picture, TMathObjectType type, int x, int y)
-    : FType(type), FPicture(std::make_unique<TBitmap>()) {
-    if (picture != nullptr) FPicture->Assign(picture);
+    : TQBitmap(CopyOf(picture), type, x, y) {}
+
+TQBitmap::TQBitmap(std::unique_ptr<TBitmap> picture, TMathObjectType type, int x, int y)
+    : FType(type), FPicture(picture ? std::move(picture) : std::make_unique<TBitmap>()) {
     FX = x != 0 ? x : GetWidth() / 2;
     FY = y != 0 ? y : GetHeight() / 2;
     // An empty picture has no pixel to take the paper from.

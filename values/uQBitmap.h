@@ -57,6 +57,9 @@ public:
     // A copy of picture (empty for null) with the given type; x (y) of 0
     // means the centre column (row). The paper is the colour of pixel (0, 0).
     TQBitmap(const TBitmap* picture, TMathObjectType type, int x, int y);
+    // The same, taking picture itself instead of a copy (empty for null):
+    // a reader that filled a bitmap hands it on without copying its pixels.
+    TQBitmap(std::unique_ptr<TBitmap> picture, TMathObjectType type, int x, int y);
     virtual ~TQBitmap();
     TQBitmap(const TQBitmap&) = delete;
     TQBitmap& operator=(const TQBitmap&) = delete;

@@ -136,7 +136,9 @@ TEST(TCalcHistory, AResultThatCannotBeRoundedShowsItsText) {
 }
 
 TEST(TCalcHistory, SaveAndLoadGiveTheSameEntries) {
-    THistoryRig rig({"1/3", "[1,2]*2", "\"text\""});
+    // Kinds of picture with ink near their corners: none is drawn again.
+    THistoryRig rig({"1/3", "[1,2]*2", "\"text\"", "[[1,2],[3,4]]", "Sqrt(2)/3", "2^(1/2)",
+                     "(1+2)*(3-4)", "{1;2i}*{3;-4i}", "12!/(5!*7!)", "-1"});
     const std::vector<uint8_t> bytes = rig.Saved();
     ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 7), "History");
 
@@ -145,6 +147,8 @@ TEST(TCalcHistory, SaveAndLoadGiveTheSameEntries) {
     EXPECT_EQ(loaded.History().Load(&stream), 0);
     EXPECT_EQ(stream.Remaining(), 0);
     ExpectSameHistory(rig.History(), loaded.History());
+    // Pictures read in place save again byte for byte.
+    EXPECT_EQ(loaded.Saved(), bytes);
 }
 
 TEST(TCalcHistory, AnEmptyHistoryIsElevenBytes) {

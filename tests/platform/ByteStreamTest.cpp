@@ -45,6 +45,19 @@ TEST(ByteStream, MemoryStreamOverwritesExtendsAndStopsAtItsLimit) {
     EXPECT_FALSE(ReadInt32(in, v)); // one byte left
 }
 
+TEST(ByteStream, ViewStreamReadsItsBytesAndWritesNothing) {
+    const char bytes[] = {1, 2, 3, 4, 5};
+    TByteViewStream s(bytes, sizeof bytes);
+    int32_t v = 0;
+    EXPECT_TRUE(ReadInt32(s, v));
+    EXPECT_EQ(v, 0x04030201);
+    EXPECT_EQ(s.Remaining(), 1);
+    EXPECT_EQ(s.Write("x", 1), 0u);
+    EXPECT_FALSE(ReadInt32(s, v)); // one byte left, then none
+    EXPECT_EQ(s.Remaining(), 0);
+    EXPECT_EQ(bytes[0], 1);
+}
+
 TEST(ByteStream, FileStreamTellsWhatIsLeftWhenItCanSeek) {
     const std::string path = ScratchDir("ByteStream") + "/f.bin";
     {
