@@ -25,6 +25,45 @@ int GlyphOfByte(unsigned char b) {
     return glUnknown;
 }
 
+// Whether source of picture already stands at (x, y) of target, so that
+// copying it would change nothing; false where either rectangle leaves its
+// picture.
+bool AlreadyThere(const TBitmap& target, int x, int y, const TBitmap& picture,
+                  const TRect& source) {
+    const int w = source.Width();
+    const int h = source.Height();
+    if (x < 0 || y < 0 || x + w > target.Width() || y + h > target.Height()) return false;
+    if (source.Left < 0 || source.Top < 0 || source.Right > picture.Width() ||
+        source.Bottom > picture.Height())
+        return false;
+    for (int j = 0; j < h; ++j) {
+        const TColor* in = picture.ScanLine(source.Top + j) + source.Left;
+        if (!std::equal(in, in + w, target.ScanLine(y + j) + x)) return false;
+    }
+    return true;
+}
+
+// Whether r and s together cover exactly their bounding rectangle.
+bool JoinsExactly(const TRect& r, const TRect& s) {
+    if (r.Top == s.Top && r.Bottom == s.Bottom) return r.Left <= s.Right && s.Left <= r.Right;
+    if (r.Left == s.Left && r.Right == s.Right) return r.Top <= s.Bottom && s.Top <= r.Bottom;
+    return false;
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+TRect BoundingRect(const TRect& r, const TRect& s) {
+    return TRect(std::min(r.Left, s.Left), std::min(r.Top, s.Top), std::max(r.Right, s.Right),
+                 std::max(r.Bottom, s.Bottom));
+}
+
+// More rectangles than this become their bounding rectangle: past it,
+// keeping them apart costs more than showing the few pixels between them.
+constexpr size_t kMaxChangedRects = 32;
+
 } // namespace
 
 // ------------------------------------------------------------- TFontImage
@@ -80,8 +119,18 @@ void TFontImage::DrawGlyph(int g, int x, int y, TCanvas* canvas) const {
     const TRect source =
         Bounds((g % 16) * FGlyphWidth, (g / 16) * FGlyphHeight, FGlyphWidth, FGlyphHeight);
     const TRect dest = Bounds(x, y, FGlyphWidth, FGlyphHeight);
-    if (canvas) canvas->CopyRect(dest, FPicture.Canvas(), source);
-    if (FOwner) FOwner->BufferCanvas()->CopyRect(dest, FPicture.Canvas(), source);
+    // A glyph that already stands on the owner's canvas changes nothing
+    // there: the window need not show it again.
+    if (canvas && FOwner && canvas == FOwner->GetCanvas()) {
+        if (!AlreadyThere(FOwner->FCanvas, x, y, FPicture, source)) {
+            canvas->CopyRect(dest, FPicture.Canvas(), source);
+            FOwner->AddChanged(dest);
+        }
+    } else if (canvas) {
+        canvas->CopyRect(dest, FPicture.Canvas(), source);
+    }
+    if (FOwner && !AlreadyThere(FOwner->FBuffer, x, y, FPicture, source))
+        FOwner->BufferCanvas()->CopyRect(dest, FPicture.Canvas(), source);
 }
 
 // ------------------------------------------------------------ TLCDDisplay
@@ -102,6 +151,44 @@ TLCDDisplay::~TLCDDisplay() = default;
 
 void TLCDDisplay::Changed() {
     if (OnChange) OnChange();
+}
+
+void TLCDDisplay::Invalidate() {
+    AddChanged(TRect(0, 0, FWidth, FHeight));
+    Changed();
+}
+
+std::vector<TRect> TLCDDisplay::TakeChangedRects() {
+    std::vector<TRect> taken;
+    taken.swap(FChangedRects);
+    return taken;
+}
+
+void TLCDDisplay::AddChanged(const TRect& rect) {
+    TRect r = IntersectRect(rect, TRect(0, 0, FWidth, FHeight));
+    if (r.IsEmpty()) return;
+    if (!FDrawingStatus && r.Top < StatusBandBottom()) FStatusRowStale = true;
+    // 1. Nothing new inside a known rectangle.
+    for (const TRect& known : FChangedRects)
+        if (Contains(known, r)) return;
+    // 2. Rectangles it covers or continues exactly (a line's glyphs one
+    //    after the other) become part of it, until none is left to join.
+    for (size_t i = 0; i < FChangedRects.size();) {
+        if (Contains(r, FChangedRects[i]) || JoinsExactly(r, FChangedRects[i])) {
+            r = BoundingRect(r, FChangedRects[i]);
+            FChangedRects.erase(FChangedRects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    // 3. Too many: their bounding rectangle.
+    if (FChangedRects.size() >= kMaxChangedRects) {
+        for (const TRect& known : FChangedRects)
+            r = BoundingRect(r, known);
+        FChangedRects.clear();
+    }
+    FChangedRects.push_back(r);
 }
 
 // ------------------------------------------------------------------ setup
@@ -125,11 +212,13 @@ void TLCDDisplay::SetModeFont(const AnsiString& file) {
     FModeFont->Load(file);
     FModeFont->SetInk(FFontColor);
     FModeFont->SetPaper(FColor);
+    FStatusRowStale = true;
 }
 
 void TLCDDisplay::SetColor(TColor c) {
     if (c == FColor) return;
     FColor = c;
+    FStatusRowStale = true;
     FNormalFont->SetPaper(c);
     FModeFont->SetPaper(c);
     FSmallFont->SetInk(c);
@@ -138,6 +227,7 @@ void TLCDDisplay::SetColor(TColor c) {
 void TLCDDisplay::SetFontColor(TColor c) {
     if (c == FFontColor) return;
     FFontColor = c;
+    FStatusRowStale = true;
     FNormalFont->SetInk(c);
     FModeFont->SetInk(c);
     FSmallFont->SetPaper(c);
@@ -175,7 +265,9 @@ void TLCDDisplay::SetBounds(int left, int top, int width, int height) {
     FCanvas.SetSize(FWidth, FHeight);
     const int n = StatusRowLength();
     if (n >= 0) FStatusText.resize(static_cast<size_t>(n), ' ');
-    Changed();
+    FChangedRects.clear();
+    FStatusRowStale = true;
+    Invalidate();
 }
 
 void TLCDDisplay::CalcCellSize(int, int, int, int) {
@@ -282,6 +374,7 @@ void TLCDDisplay::InvertChr(int column, int line) {
     const TColor paper = ColorToRGB(FNormalFont->Paper());
     InvertPixels(FCanvas, r, ink, paper, false);
     InvertPixels(FBuffer, r, ink, paper, false);
+    AddChanged(r);
     Changed();
 }
 

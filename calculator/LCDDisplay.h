@@ -131,7 +131,8 @@ public:
     TLCDDisplay& operator=(const TLCDDisplay&) = delete;
 
     // Called after every change of the canvas or of the bounds (the window
-    // that shows the canvas updates itself).
+    // that shows the canvas updates itself). The rectangles of the canvas
+    // that changed wait in ChangedRects until the window takes them.
     std::function<void()> OnChange;
 
     // ---------------------------------------------------------- properties
@@ -287,8 +288,14 @@ public:
     bool NeedsFullPaint() const { return FFullPaint; }
     // Paint, as the class library's Repaint does it.
     void Repaint() { Paint(); }
-    // Tells the window that the canvas changed (after a screen's own drawing).
-    void Invalidate() { Changed(); }
+    // Tells the window that the whole canvas changed (after a screen's own
+    // drawing).
+    void Invalidate();
+
+    // The rectangles of the canvas changed since they were last taken, none
+    // within another: what a window has to show again.
+    const std::vector<TRect>& ChangedRects() const { return FChangedRects; }
+    std::vector<TRect> TakeChangedRects();
 
 private:
     friend class TFontImage;
@@ -296,6 +303,15 @@ private:
 
     TCanvas* BufferCanvas() { return FBuffer.Canvas(); }
     void Changed();
+    // r (clipped to the canvas) joins the changed rectangles.
+    void AddChanged(const TRect& r);
+    // Where the canvas differs from the buffer joins them: what a screen
+    // drew on the canvas itself, before it is copied into the buffer.
+    void AddCanvasChanges();
+    // Draws the status text's glyphs from..to - 1 (from 0).
+    void DrawStatusCells(size_t from, size_t to);
+    // The top rows the status text's glyphs can reach.
+    int StatusBandBottom() const;
     void PadStatusText();
     int StatusRowLength() const;
     void InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor b, bool others);
@@ -332,6 +348,11 @@ private:
     AnsiString FSoftKeyLabels[6];
     AnsiString FStatusText;
     bool FFullPaint = true;
+    std::vector<TRect> FChangedRects;
+    // Something other than the status text's own drawing touched the status
+    // row (or its colours changed): the next write draws the whole row.
+    bool FStatusRowStale = true;
+    bool FDrawingStatus = false;
     std::unique_ptr<TFontImage> FNormalFont;
     std::unique_ptr<TFontImage> FSmallFont;
     std::unique_ptr<TFontImage> FModeFont;

@@ -42,6 +42,19 @@ void TLCDDisplay::PadStatusText() {
     if (n > static_cast<int>(FStatusText.size())) FStatusText.resize(static_cast<size_t>(n), ' ');
 }
 
+int TLCDDisplay::StatusBandBottom() const {
+    return std::max(FUpRowSize, 1 + FModeFont->GlyphHeight());
+}
+
+void TLCDDisplay::DrawStatusCells(size_t from, size_t to) {
+    const int w = FModeFont->GlyphWidth();
+    FDrawingStatus = true;
+    for (size_t i = from; i < to && i < FStatusText.size(); ++i)
+        FModeFont->DrawGlyph(static_cast<unsigned char>(FStatusText[i]),
+                             static_cast<int>(i) * w + 1, 1, GetCanvas());
+    FDrawingStatus = false;
+}
+
 void TLCDDisplay::SetUpRow(const AnsiString& text) {
     if (FUpRowSize <= 0) return;
     // 1. The text, with its first ">>" and "<<" as arrow glyphs.
@@ -53,19 +66,33 @@ void TLCDDisplay::SetUpRow(const AnsiString& text) {
     // 2. A full row.
     PadStatusText();
     // 3. Drawn byte by byte in the mode font.
-    const int w = FModeFont->GlyphWidth();
-    for (size_t i = 0; i < FStatusText.size(); ++i)
-        FModeFont->DrawGlyph(static_cast<unsigned char>(FStatusText[i]),
-                             static_cast<int>(i) * w + 1, 1, GetCanvas());
+    DrawStatusCells(0, FStatusText.size());
+    FStatusRowStale = false;
     Changed();
 }
 
 void TLCDDisplay::SetUpRow(int column, const AnsiString& text) {
     if (column < 1) return;
     const size_t from = static_cast<size_t>(column - 1);
+    const AnsiString before = FStatusText;
     if (FStatusText.size() < from + text.size()) FStatusText.resize(from + text.size(), ' ');
     FStatusText.replace(from, text.size(), text);
-    SetUpRow(FStatusText);
+    // The row as it stands on the canvas is the text before: only the
+    // characters written, and those the arrows or the padding change, are
+    // drawn (a key writes BUSY twice). A row something else drew over is
+    // drawn whole.
+    if (FStatusRowStale || FUpRowSize <= 0) {
+        SetUpRow(FStatusText);
+        return;
+    }
+    ReplaceFirst(FStatusText, ">>", glRightArrow1, glRightArrow1 + 1);
+    ReplaceFirst(FStatusText, "<<", glLeftArrow1, glLeftArrow1 + 1);
+    PadStatusText();
+    for (size_t i = 0; i < FStatusText.size(); ++i) {
+        const bool written = i >= from && i < from + text.size();
+        if (written || i >= before.size() || before[i] != FStatusText[i]) DrawStatusCells(i, i + 1);
+    }
+    Changed();
 }
 
 void TLCDDisplay::SetFuncKey(int index, const AnsiString& label) {
@@ -89,6 +116,7 @@ void TLCDDisplay::SetFuncKey(int index, const AnsiString& label) {
     TCanvas* canvas = GetCanvas();
     canvas->Brush.SetColor(FSmallFont->Paper());
     canvas->FillRect(plate);
+    AddChanged(plate);
     // 3. The label centred on it.
     const int x = x0 + (FSoftKeyWidth - static_cast<int>(text.size()) * gw) / 2;
     for (size_t i = 0; i < text.size(); ++i)
@@ -140,6 +168,7 @@ void TLCDDisplay::ClearCutLines(const TRect& frame) {
     if (top >= bottom) return;
     GetCanvas()->Brush.SetColor(FColor);
     GetCanvas()->FillRect(TRect(0, top, FWidth, bottom));
+    AddChanged(TRect(0, top, FWidth, bottom));
 }
 
 void TLCDDisplay::ClearTextArea() {
@@ -157,6 +186,7 @@ void TLCDDisplay::CloseWindow() {
     if (FWindowOpen) {
         const TRect all(0, 0, FWidth, FHeight);
         GetCanvas()->CopyRect(all, FWindowSave.Canvas(), all);
+        AddChanged(all);
         CopyCanvas();
         FWindowOpen = false;
     }
@@ -175,6 +205,7 @@ void TLCDDisplay::DrawFrame(const TRect& r) {
         canvas->LineTo(r.Right - d, r.Bottom - d);
         canvas->LineTo(r.Right - d, r.Top + 3);
     }
+    AddChanged(r);
     CopyCanvas();
 }
 
@@ -216,6 +247,7 @@ void TLCDDisplay::Msg(const AnsiString& text) {
         drawLine(rest.substr(0, cut));
         rest = Trim(rest.substr(next));
     }
+    AddChanged(frame);
     CopyCanvas();
     FLCDMode = lcdMessage;
 }
@@ -306,6 +338,9 @@ void TLCDMenu::Draw() {
         FOwner->InvertPixels(FOwner->FCanvas,
                              Bounds(FX, top + (g + 2) * row - 1, FWidth - 2, g + 2),
                              ColorToRGB(FFont->Ink()), ColorToRGB(FFont->Paper()), true);
+    // The list is cleared on the canvas alone: the whole window is shown
+    // again, as the buffer cannot tell what the clearing changed.
+    FOwner->AddChanged(FOwner->WindowRect());
     FOwner->CopyCanvas();
 }
 
@@ -330,15 +365,44 @@ void TLCDDisplay::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect
 }
 
 void TLCDDisplay::CopyCanvas() {
+    AddCanvasChanges();
     const TRect all(0, 0, FWidth, FHeight);
     BufferCanvas()->CopyRect(all, GetCanvas(), all);
     Changed();
+}
+
+// Rows that differ in a run become one rectangle, from their leftmost to
+// their rightmost differing pixel.
+void TLCDDisplay::AddCanvasChanges() {
+    const int width = std::min(FCanvas.Width(), FBuffer.Width());
+    const int height = std::min(FCanvas.Height(), FBuffer.Height());
+    TRect run;
+    bool inRun = false;
+    for (int y = 0; y < height; ++y) {
+        const TColor* shown = FCanvas.ScanLine(y);
+        const TColor* kept = FBuffer.ScanLine(y);
+        const auto first = std::mismatch(shown, shown + width, kept);
+        if (first.first == shown + width) {
+            if (inRun) AddChanged(run);
+            inRun = false;
+            continue;
+        }
+        int last = width - 1;
+        while (shown[last] == kept[last])
+            --last;
+        const int left = static_cast<int>(first.first - shown);
+        if (!inRun) run = TRect(left, y, last + 1, y + 1);
+        run = TRect(std::min(run.Left, left), run.Top, std::max(run.Right, last + 1), y + 1);
+        inRun = true;
+    }
+    if (inRun) AddChanged(run);
 }
 
 void TLCDDisplay::ClearRect(const TRect& r) {
     GetCanvas()->Brush.SetColor(FColor);
     GetCanvas()->FillRect(r);
     CopyRect(r, GetCanvas(), r);
+    AddChanged(r);
     Changed();
 }
 
@@ -347,6 +411,7 @@ void TLCDDisplay::InverseRect(const TRect& r) {
     const TColor ink = ColorToRGB(FFontColor);
     InvertPixels(FCanvas, r, paper, ink, false);
     InvertPixels(FBuffer, r, paper, ink, false);
+    AddChanged(r);
     Changed();
 }
 
@@ -365,7 +430,7 @@ void TLCDDisplay::Paint() {
     // 2. Later paints show the buffer.
     if (!FFullPaint) {
         canvas->CopyRect(all, FBuffer.Canvas(), all);
-        Changed();
+        Invalidate();
         return;
     }
     // 3. The first paint draws everything.
@@ -391,5 +456,5 @@ void TLCDDisplay::Paint() {
             DrawChr(c, line);
     canvas->CopyRect(all, FBuffer.Canvas(), all);
     FFullPaint = false;
-    Changed();
+    Invalidate();
 }

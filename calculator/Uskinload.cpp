@@ -123,7 +123,7 @@ void TSkinLoader::DrawLogo() {
     const int y =
         lcd.UpRowSize() + (lcd.Height() - lcd.UpRowSize() - lcd.DownRowSize() - FLogo.Height()) / 2;
     lcd.GetCanvas()->Draw(x, y, &FLogo);
-    if (lcd.OnChange) lcd.OnChange();
+    lcd.Invalidate();
     RepaintForm();
 }
 

@@ -10,9 +10,16 @@
 #include "tests/TestSupport.h"
 #include "tests/calculator/LcdTestFonts.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -82,6 +89,66 @@ TEST(LCDDisplayWidget, ShowsTheCanvasAndFollowsTheBounds) {
 
     lcd.SetBounds(30, 40, 200, 98);
     EXPECT_EQ(widget.geometry(), QRect(30, 40, 200, 98));
+}
+
+namespace {
+
+// Keeps what the paint events of the widget it watches painted.
+class TPaintRecorder : public QObject {
+public:
+    explicit TPaintRecorder(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion Painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// What the window system was given to show, not a fresh paint.
+QImage ShownByWindow(QWidget& widget) {
+    return widget.screen()
+        ->grabWindow(widget.winId(), 0, 0, widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(LCDDisplayWidget, RepaintsOnlyWhatChanged) {
+    TLCDDisplay lcd;
+    SetUpReadable(lcd);
+    TLCDDisplayWidget widget(lcd);
+    widget.show();
+    QCoreApplication::processEvents();
+    TPaintRecorder recorder(&widget);
+    lcd.SetLine(2, "1234", taLeftJustify, 0);
+    QCoreApplication::processEvents();
+    recorder.Painted = QRegion();
+
+    // One cell.
+    lcd.SetLine(2, "1284", taLeftJustify, 0);
+    QCoreApplication::processEvents();
+    const QRect cell(lcd.CellX(2), lcd.LineY(2), lcd.CellWidth(), lcd.CellHeight());
+    EXPECT_EQ(recorder.Painted, QRegion(cell));
+
+    // What the window shows follows every change, rectangle by rectangle.
+    const std::vector<std::function<void()>> steps = {
+        [&] { lcd.InsertToBuffer("SIN(30)"); },
+        [&] { lcd.SetUpRow(39, "BUSY"); },
+        [&] { lcd.BufferCursorLeft(3); },
+        [&] { lcd.SetUpRow(39, "    "); },
+        [&] { lcd.SetFuncKey(6, "ok"); },
+        [&] { lcd.Msg("Syntax error"); },
+        [&] { lcd.CloseWindow(); },
+        [&] { lcd.SetLine(3, "2+3*4", taLeftJustify, 0); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ShownByWindow(widget), ToQImage(lcd.GetBufferBitmap())) << "step " << i;
+    }
 }
 
 TEST(LCDDisplayPicture, DefaultSkinFontsOnTheSkinsLcd) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -584,4 +587,138 @@ TEST(LCDDisplay, WithoutFontsKeepsItsDefaultsAndDrawsNothing) {
     lcd.OpenMenu("menu", Lines({"a"}));
     lcd.CloseMenu();
     EXPECT_TRUE(AllPixels(lcd.GetBufferBitmap(), TRect(0, 12, 100, 48), RGB(255, 255, 128)));
+}
+
+// ------------------------------------------------------ changed rectangles
+
+namespace {
+
+// Copies the changed rectangles of the canvas onto shown, as the window
+// does: what a missed rectangle leaves out stays as it was.
+void ShowChanges(TLCDDisplay& lcd, TBitmap& shown) {
+    for (const TRect& r : lcd.TakeChangedRects())
+        shown.Canvas()->CopyRect(r, lcd.GetCanvas(), r);
+}
+
+} // namespace
+
+TEST_F(LCDDisplayTest, ReportsOnlyTheCellsThatChanged) {
+    const int w = 6, h = 8; // normal glyphs
+    const auto cells = [&](int column, int line, int count) {
+        return Bounds(lcd->CellX(column), lcd->LineY(line), w * count, h);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<TRect> changed;
+    };
+    const Case cases[] = {
+        {"one character of a line",
+         [&] { lcd->SetLine(2, "12+4", taLeftJustify, 0); },
+         {cells(2, 2, 1)}},
+        {"the same line again", [&] { lcd->SetLine(2, "12+4", taLeftJustify, 0); }, {}},
+        {"a typed key: its character and the cursor",
+         [&] { lcd->InsertToBuffer("7"); },
+         {cells(0, 0, 2)}},
+        {"BUSY", [&] { lcd->SetUpRow(20, "BUSY"); }, {Bounds(19 * 5 + 1, 1, 4 * 5, 7)}},
+        {"BUSY gone", [&] { lcd->SetUpRow(20, "    "); }, {Bounds(19 * 5 + 1, 1, 4 * 5, 7)}},
+        {"a soft key's plate",
+         [&] { lcd->SetFuncKey(2, "ab"); },
+         {TRect(lcd->FuncKeyX(2), 60 - 12 + 2, lcd->FuncKeyX(2) + lcd->SoftKeyWidth() - 1, 60)}},
+        {"the whole canvas", [&] { lcd->Invalidate(); }, {TRect(0, 0, 120, 60)}},
+    };
+    lcd->SetLine(2, "12-4", taLeftJustify, 0);
+    lcd->TakeChangedRects();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        const std::vector<TRect> changed = lcd->TakeChangedRects();
+        ASSERT_EQ(changed.size(), c.changed.size());
+        for (size_t i = 0; i < changed.size(); ++i)
+            EXPECT_EQ(changed[i], c.changed[i]) << i;
+    }
+}
+
+TEST_F(LCDDisplayTest, ChangedRectanglesCoverEveryChangeOfTheCanvas) {
+    TBitmap shown;
+    shown.Assign(&Canvas());
+    lcd->TakeChangedRects();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"lines", [&] { lcd->SetLine(3, "2+3*4", taLeftJustify, 1); }},
+        {"typing", [&] { lcd->InsertToBuffer("SIN(30)+2^8+1234567"); }},
+        {"cursor", [&] { lcd->BufferCursorHome(); }},
+        {"deleting", [&] { lcd->DeleteOnPos(2); }},
+        {"status row", [&] { lcd->SetUpRow("Base=[DEC] Alg Deg"); }},
+        {"BUSY", [&] { lcd->SetUpRow(20, "BUSY"); }},
+        {"soft key", [&] { lcd->SetFuncKey(6, "ok"); }},
+        {"message", [&] { lcd->Msg("Division by zero in the formula"); }},
+        {"closed", [&] { lcd->CloseWindow(); }},
+        {"menu",
+         [&] {
+             lcd->OpenMenu("Angle", Lines({"Degrees", "Radians", "Grads"}));
+         }},
+        {"menu down", [&] { lcd->MenuCursorDown(); }},
+        {"menu closed", [&] { lcd->CloseMenu(); }},
+        {"inverted bar", [&] { lcd->InverseRect(TRect(1, 20, 118, 28)); }},
+        {"cleared", [&] { lcd->ClearRect(TRect(30, 15, 70, 40)); }},
+        {"text area", [&] { lcd->ClearTextArea(); }},
+        {"a screen's own drawing",
+         [&] {
+             lcd->GetCanvas()->Brush.SetColor(clRed);
+             lcd->GetCanvas()->FillRect(TRect(40, 20, 52, 31));
+             lcd->CopyCanvas();
+         }},
+        {"text", [&] { lcd->TextOutA(7, 13, "ab", lfMode); }},
+        {"repaint", [&] { lcd->Repaint(); }},
+    };
+    for (const auto& [what, act] : steps) {
+        act();
+        ShowChanges(*lcd, shown);
+        ASSERT_TRUE(SamePixels(shown, Canvas(), TRect(0, 0, 120, 60))) << "after " << what;
+    }
+}
+
+// BUSY is written twice for every key: only its own cells are drawn, and
+// the row then looks as a whole redraw of its text would draw it.
+TEST_F(LCDDisplayTest, StatusRowWritesDrawTheirCellsAndEqualAWholeRedraw) {
+    const TRect row(0, 0, 120, 10);
+    struct Case {
+        const char* what;
+        std::function<void()> before; // what happens to the row between writes
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"shift shown under a message window",
+         [&] {
+             lcd->Msg("Wait");
+             lcd->SetUpRow(12, "ALPHA");
+             lcd->CloseWindow();
+         }},
+        {"colours changed",
+         [&] {
+             lcd->SetColor(RGB(180, 200, 140));
+             lcd->SetFontColor(RGB(10, 10, 80));
+         }},
+        {"cleared and repainted", [&] { lcd->Clear(); }},
+        {"arrows written at a column", [&] { lcd->SetUpRow(1, ">>"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make();
+        lcd->SetUpRow("Base=[DEC] Alg Deg");
+        c.before();
+        for (const char* busy : {"BUSY", "    "}) {
+            lcd->SetUpRow(20, busy);
+            const std::unique_ptr<TBitmap> written = CopyOf(Canvas());
+            lcd->SetUpRow(AnsiString());
+            EXPECT_TRUE(SamePixels(*written, Canvas(), row)) << busy;
+            EXPECT_TRUE(SamePixels(Buffer(), Canvas(), row)) << busy;
+        }
+    }
+    // A mark on the row's first cell outlives BUSY: no other cell is drawn.
+    Make();
+    lcd->SetUpRow("Base=[DEC] Alg Deg");
+    lcd->GetCanvas()->SetPixels(2, 2, clRed);
+    lcd->SetUpRow(20, "BUSY");
+    EXPECT_EQ(Canvas().Pixels(2, 2), clRed);
 }

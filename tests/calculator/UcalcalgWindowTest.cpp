@@ -13,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
+#include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
 #include "tests/calculator/WindowRig.h"
 
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 
 #include <fstream>
 #include <iterator>
@@ -177,6 +179,42 @@ TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
     calc.FormActivate();
     QCoreApplication::processEvents();
     EXPECT_GT(lcd.Paints, lcdActivated);
+}
+
+// The window shows only the LCD's changed rectangles: after every key of
+// a sequence, in text and in pictures, it shows what the LCD holds.
+TEST(AlgebraicWindow, TheWindowShowsTheLCDAfterEveryKey) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("alg-window-shown"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    calc.show();
+    QCoreApplication::processEvents();
+    TLCDDisplayWidget* lcdView = ChildOf<TLCDDisplayWidget>(calc);
+    ASSERT_NE(lcdView, nullptr);
+    TLCDDisplay& lcd = *calc.GetDisplay();
+    const QPoint at = lcdView->mapTo(&calc, QPoint(0, 0));
+    const auto shown = [&] {
+        return calc.screen()
+            ->grabWindow(calc.winId(), at.x(), at.y(), lcdView->width(), lcdView->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const Qt::Key keys[] = {Qt::Key_1, Qt::Key_Plus,  Qt::Key_2,         Qt::Key_Asterisk,
+                            Qt::Key_3, Qt::Key_Left,  Qt::Key_Backspace, Qt::Key_Enter,
+                            Qt::Key_4, Qt::Key_Enter, Qt::Key_Up,        Qt::Key_Down};
+    for (const bool pictures : {false, true}) {
+        calc.Dispatcher().CurrentScreen()->GetGraphicsLink()->SetGraphics(pictures);
+        for (const Qt::Key key : keys) {
+            const bool keypad = key != Qt::Key_Left && key != Qt::Key_Backspace &&
+                                key != Qt::Key_Up && key != Qt::Key_Down;
+            Type(calc, key, keypad);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(shown(), ToQImage(lcd.GetCanvasBitmap()))
+                << (pictures ? "pictures" : "text") << ", key " << key;
+        }
+    }
 }
 
 // Two copies of a 395-byte fuzz text, pasted and entered, froze this screen
