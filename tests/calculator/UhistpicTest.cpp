@@ -41,7 +41,7 @@ int ShownRows(const TQBitmapList& pieces, int stackHeight, int room) {
 }
 
 // What the screen drew before it kept its stack: the newest pieces that
-// reach into room stacked afresh, their lowest rows copied 1:1.
+// reach into room stacked afresh, their lowest rows (ShownRows) copied 1:1.
 void DrawFresh(const TCalcHistory& history, int width, int room, TCanvas* canvas, int bottom) {
     const TQBitmapList& images = history.GetImages();
     TQBitmapList shown;
