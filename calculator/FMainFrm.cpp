@@ -215,6 +215,9 @@ void TCalc::FormActivate() {
         FFirstActivationDone = true;
         DrawLogo();
         FSkin->CreateButtons();
+        // The logo has served: an LCD smaller than it would keep its edges
+        // in the status and soft-key rows, which no screen draws over.
+        if (TLCDDisplay* lcd = GetDisplay()) lcd->Repaint();
         FDispatcher->SetButtons(&FSkin->Buttons());
         FDispatcher->ApplyStartValues();
         // The desktop's title follows the application title, which the

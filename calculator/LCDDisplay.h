@@ -315,8 +315,11 @@ private:
     void PadStatusText();
     int StatusRowLength() const;
     void InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor b, bool others);
-    // Clears on the canvas the lines a window frame cuts.
+    // Clears on the canvas, outside a window frame, what its lines'
+    // cells do not account for.
     void ClearCutLines(const TRect& frame);
+    // Every cell of the line shows its glyph on the canvas, plain or inverted.
+    bool ShowsItsCells(int line) const;
 
     int FLeft = 0;
     int FTop = 0;

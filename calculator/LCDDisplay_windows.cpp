@@ -150,25 +150,53 @@ void TLCDDisplay::OpenWindow(int x, int y, int width, int height) {
     FWindowOpen = true;
 }
 
-// Lines the frame covers in part would show pieces of their glyphs beside
-// it: they go, from edge to edge, with the strips above the top line and
-// below the bottom one when those lines go. Lines clear of the frame stay.
+// Beside a window the text area keeps only the lines clear of its frame
+// that show their own cells; pieces of glyphs the frame cuts, and what a
+// screen drew itself (the history's pictures), go with the strips between
+// and beside the lines.
 void TLCDDisplay::ClearCutLines(const TRect& frame) {
     if (FCellHeight <= 0) return;
-    const int textTop = FUpRowSize;
-    const int textBottom = FHeight - FDownRowSize;
-    int top = textBottom;
-    int bottom = textTop;
-    for (int line = 0; line < FLineCount; ++line) {
-        const int y = LineY(line);
-        if (y + FCellHeight <= frame.Top || y >= frame.Bottom) continue;
-        top = std::min(top, line == FLineCount - 1 ? textTop : y);
-        bottom = std::max(bottom, line == 0 ? textBottom : y + FCellHeight);
+    const int right = CellX(FLineWidth);
+    const int bottom = FHeight - FDownRowSize;
+    TCanvas* canvas = GetCanvas();
+    canvas->Brush.SetColor(FColor);
+    int y = FUpRowSize;
+    for (int line = FLineCount - 1; line >= 0; --line) {
+        const int top = LineY(line);
+        const bool clear = top + FCellHeight <= frame.Top || top >= frame.Bottom;
+        if (!clear || !ShowsItsCells(line)) continue;
+        if (y < top) canvas->FillRect(TRect(0, y, FWidth, top));
+        canvas->FillRect(TRect(right, top, FWidth, top + FCellHeight));
+        y = top + FCellHeight;
     }
-    if (top >= bottom) return;
-    GetCanvas()->Brush.SetColor(FColor);
-    GetCanvas()->FillRect(TRect(0, top, FWidth, bottom));
-    AddChanged(TRect(0, top, FWidth, bottom));
+    if (y < bottom) canvas->FillRect(TRect(0, y, FWidth, bottom));
+    AddChanged(TRect(0, FUpRowSize, FWidth, bottom));
+}
+
+bool TLCDDisplay::ShowsItsCells(int line) const {
+    const TBitmap& glyphs = FNormalFont->Picture();
+    const int w = FNormalFont->GlyphWidth();
+    const int h = FNormalFont->GlyphHeight();
+    const TColor ink = ColorToRGB(FNormalFont->Ink());
+    const TColor paper = ColorToRGB(FNormalFont->Paper());
+    const int y0 = LineY(line);
+    for (int column = 0; column < FLineWidth; ++column) {
+        const int g = GetCell(column, line);
+        const int gx = (g % 16) * w;
+        const int gy = (g / 16) * h;
+        // Plain, or inverted as the cursor and the browse bar show it.
+        bool plain = true;
+        bool inverted = true;
+        for (int y = 0; y < h && (plain || inverted); ++y)
+            for (int x = 0; x < w; ++x) {
+                const TColor shown = FCanvas.Pixels(CellX(column) + x, y0 + y);
+                const TColor drawn = glyphs.Pixels(gx + x, gy + y);
+                plain = plain && shown == drawn;
+                inverted = inverted && shown == (drawn == ink ? paper : ink);
+            }
+        if (!plain && !inverted) return false;
+    }
+    return true;
 }
 
 void TLCDDisplay::ClearTextArea() {

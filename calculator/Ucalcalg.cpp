@@ -447,7 +447,7 @@ void TCalcAlg::DrawBrowseBar() {
     // On the line's cells: one pixel higher, a stripe would stay under the
     // status row.
     const int top = FLCD->LineY(FSelected - FFirstLine);
-    FLCD->InverseRect(TRect(1, top, cellW * (FLCD->Width() / cellW), top + cellH));
+    FLCD->InverseRect(TRect(0, top, cellW * (FLCD->Width() / cellW), top + cellH));
 }
 
 void TCalcAlg::DrawPictures(bool inputShown) {

@@ -303,13 +303,17 @@ void TCalcDialog::LayOutRows() {
         above = row.Bottom;
     }
     if (fits) return;
-    // 3. Otherwise a row's height apart, each control centred in its row.
+    // 3. Otherwise a row's height apart, each control centred in its row;
+    //    the pixel between two rows gives way where the text area is short.
     const int cell = std::max(FLCD->CellHeight(), titleHeight);
     int top = TitleY() + titleHeight + 1;
+    const int n = static_cast<int>(rows.size());
+    const int room = FLCD->Height() - FLCD->DownRowSize() - top;
+    const int gap = n * cell + (n - 1) <= room ? 1 : 0;
     for (const TRow& row : rows) {
         for (TCalcComponent* c : row.Controls)
             c->MoveTo(top + (cell - c->Height()) / 2);
-        top += cell + 1;
+        top += cell + gap;
     }
 }
 

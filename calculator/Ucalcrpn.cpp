@@ -160,7 +160,7 @@ void TCalcRPN::Redraw() {
         const int ch = FLCD->CellHeight();
         const int cw = FLCD->CellWidth();
         const int top = FLCD->LineY(FSelected - FFirstLine);
-        FLCD->InverseRect(TRect(1, top, cw * (FLCD->Width() / cw), top + ch));
+        FLCD->InverseRect(TRect(0, top, cw * (FLCD->Width() / cw), top + ch));
     }
 }
 

@@ -56,6 +56,18 @@ int ShownPieces(const TQBitmapList& pieces, int room, int& height) {
     return count;
 }
 
+// The rows the newest pieces that fit room whole take, each with the empty
+// row under it; 0 when not even the newest fits.
+int WholeRows(const TQBitmapList& pieces, int room) {
+    int rows = 0;
+    for (int i = 0; i < pieces.Count(); ++i) {
+        const int next = rows + pieces.Get(i)->GetHeight() + 1;
+        if (next > room) break;
+        rows = next;
+    }
+    return rows;
+}
+
 } // namespace
 
 void THistoryPicture::Draw(const TCalcHistory& history, int width, TColor markColor,
@@ -74,11 +86,14 @@ void THistoryPicture::Draw(const TCalcHistory& history, int width, TColor markCo
         }
     }
     // 2. The lowest rows of a fresh stacking for room; its two top rows are
-    // paper when the pieces are separable.
+    // paper when the pieces are separable. A stack taller than the room
+    // shows its whole pieces only: the bottom rows of one cut at the top
+    // would stand under the status row as a strip of nothing readable.
     int height = 0;
     if (ShownPieces(history.GetImages(), room, height) == 0) return;
-    const int rows = std::min(height, room);
-    const int first = FSeparable ? std::max(height - rows, 2) : height - rows;
+    const int whole = height > room ? WholeRows(history.GetImages(), room) : 0;
+    const int rows = whole > 0 ? whole : std::min(height, room);
+    const int first = FSeparable || whole > 0 ? std::max(height - rows, 2) : height - rows;
     const int offset = FStack->Height() - height;
     canvas->CopyRect(TRect(left, bottom - (height - first), left + width, bottom), FStack->Canvas(),
                      TRect(0, first + offset, width, height + offset));

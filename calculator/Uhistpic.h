@@ -23,8 +23,9 @@ public:
     // The rows a fresh stacking (width wide, markers in markColor on
     // backColor) of the newest pieces of history that reach into room rows
     // would put at rows bottom - room .. bottom - 1 of canvas, from column
-    // left: the lowest rows of the stack, 1:1. Rows of the room above the
-    // stack are left as they are (the caller fills the room with backColor).
+    // left: the lowest rows of the stack, 1:1; of a stack taller than room
+    // only the rows of its newest whole pieces. Rows of the room above them
+    // are left as they are (the caller fills the room with backColor).
     void Draw(const TCalcHistory& history, int width, TColor markColor, TColor backColor, int room,
               TCanvas* canvas, int left, int bottom);
     // Forgets the stack: the next Draw stacks every piece again.

@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +30,15 @@ namespace {
 
 // The window on a fresh copy of the default skin, in the algebraic mode.
 class ScreensWindow : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
-        Calc = StartCalc(CopyDefaultSkin("screens-window"), Machine);
+        Base = CopyDefaultSkin("screens-window");
+        ChangeSkin(Base + "/Skins/Default");
+        Calc = StartCalc(Base, Machine);
         ASSERT_TRUE(Calc->Started());
     }
+    // A fixture's own skin made from the default one's files.
+    virtual void ChangeSkin(const std::string& /*folder*/) {}
     TLCDDisplay& LCD() { return *Calc->GetDisplay(); }
     TCalcObject* Current() { return Calc->Dispatcher().CurrentScreen(); }
     TCalcRPN& RPN() { return *static_cast<TCalcRPN*>(Calc->Dispatcher().Screen(scRPN)); }
@@ -97,8 +104,72 @@ protected:
 
     TScopedMessageRecorder Recorder;
     TSystemStartEnvironment Machine;
+    std::string Base;
     std::unique_ptr<TCalc> Calc;
 };
+
+// Sets key of [section] in the skin file of folder.
+void SetSkinValue(const std::string& folder, const std::string& section, const std::string& key,
+                  const std::string& value) {
+    const std::string path = folder + "/Skin.csk";
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("[" + section + "]");
+    ASSERT_NE(start, std::string::npos) << section;
+    const size_t at = text.find("\n" + key + "=", start);
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t from = at + 2 + key.size();
+    const size_t end = text.find_first_of("\r\n", from);
+    text.replace(from, end - from, value);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The status and soft-key rows an LCD like lcd, on the fonts of folder,
+// shows when drawn afresh with lcd's status text and labels.
+std::unique_ptr<TLCDDisplay> FreshRows(TLCDDisplay& lcd, const std::string& folder) {
+    auto fresh = std::make_unique<TLCDDisplay>();
+    fresh->SetNormalFont((folder + "/NormalFont.bmp").c_str());
+    fresh->SetSmallFont((folder + "/SmallFont.bmp").c_str());
+    fresh->SetModeFont((folder + "/SmallFont.bmp").c_str());
+    fresh->SetUpRowSize(lcd.UpRowSize());
+    fresh->SetDownRowSize(lcd.DownRowSize());
+    fresh->SetBounds(0, 0, lcd.Width(), lcd.Height());
+    fresh->SetColor(lcd.Color());
+    fresh->SetFontColor(lcd.FontColor());
+    fresh->Paint();
+    fresh->SetUpRow(lcd.GetUpRow());
+    for (int i = 1; i <= 6; ++i)
+        fresh->SetFuncKey(i, lcd.GetFuncKey(i));
+    return fresh;
+}
+
+// An LCD of 251 x 91, as the skin editor's new skin has: smaller than the
+// start logo, whose edges reach into the status and soft-key rows.
+class SmallLCDWindow : public ScreensWindow {
+protected:
+    void ChangeSkin(const std::string& folder) override {
+        SetSkinValue(folder, "Display", "Width", "251");
+        SetSkinValue(folder, "Display", "Height", "91");
+    }
+};
+
+TEST_F(SmallLCDWindow, TheFirstKeyLeavesNothingOfTheLogo) {
+    ASSERT_EQ(LCD().Height(), 91);
+    Type("1");
+    ExpectAsDrawnAfresh("first key");
+    const auto fresh = FreshRows(LCD(), Base + "/Skins/Default");
+    const int w = LCD().Width();
+    const int h = LCD().Height();
+    for (const TRect& rows :
+         {TRect(0, 0, w, LCD().UpRowSize()), TRect(0, h - LCD().DownRowSize(), w, h)}) {
+        const bool same = SamePixels(LCD().GetCanvasBitmap(), fresh->GetCanvasBitmap(), rows);
+        EXPECT_TRUE(same) << rows.Top;
+        if (!same) {
+            LCD().GetCanvasBitmap().SaveToFile(ArtifactPath("small-lcd-shown.bmp"));
+            fresh->GetCanvasBitmap().SaveToFile(ArtifactPath("small-lcd-fresh.bmp"));
+        }
+    }
+}
 
 // ------------------------------------------------------------- RPN screen
 
@@ -176,6 +247,31 @@ TEST_F(ScreensWindow, RPNBrowseModeShowsItsKeysAndKeepsTheTopLabelWhole) {
     EXPECT_TRUE(GlyphIs(LCD().GetCanvasBitmap(), LCD().CellX(1), y, font, ':'));
 }
 
+TEST_F(ScreensWindow, TheBrowseBarInvertsItsWholeLineFromTheLeftEdge) {
+    const struct {
+        int Mode;
+        const char* Name;
+    } screens[] = {{1, "RPN"}, {0, "algebraic"}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.Name);
+        ChooseMode(screen.Mode);
+        Push({"2", "4"});
+        const auto before = CopyOf(LCD().GetCanvasBitmap());
+        Key(Qt::Key_Up); // the newest line selected
+        const int top = LCD().LineY(0);
+        const int right = LCD().CellWidth() * (LCD().Width() / LCD().CellWidth());
+        const TColor paper = ColorToRGB(LCD().Color());
+        const TColor ink = ColorToRGB(LCD().FontColor());
+        int wrong = 0;
+        for (int y = top; y < top + LCD().CellHeight(); ++y)
+            for (int x = 0; x < right; ++x)
+                wrong += LCD().GetCanvasBitmap().Pixels(x, y) !=
+                         (before->Pixels(x, y) == paper ? ink : paper);
+        EXPECT_EQ(wrong, 0);
+        Key(Qt::Key_Escape);
+    }
+}
+
 // -------------------------------------------------------- typed characters
 
 TEST_F(ScreensWindow, TypedBracketsAndSignsReachTheirButtons) {
@@ -207,50 +303,85 @@ TEST_F(ScreensWindow, TypedBracketsAndSignsReachTheirButtons) {
 
 // ------------------------------------------------------ no leftover pixels
 
-TEST_F(ScreensWindow, NoLeftoversAfterTheModeDialogOnEveryScreen) {
-    Type("1+2");
-    Key(Qt::Key_Return, "\r");
-    Type("3*4");
-    Key(Qt::Key_Return, "\r");
-    ExpectAsDrawnAfresh("algebraic");
-    const struct {
-        int Mode;
-        const char* Name;
-        const char* Content;
-    } screens[] = {
-        {0, "algebraic", "5"}, {1, "RPN", "6"}, {2, "standard", "7+"}, {0, "algebraic again", "8"}};
-    for (const auto& screen : screens) {
-        ChooseMode(screen.Mode);
-        ExpectAsDrawnAfresh(std::string("switched to ") + screen.Name);
-        Type(screen.Content);
-        Key(Qt::Key_Return, "\r");
-        Type("m");
-        Key(Qt::Key_Escape);
-        ExpectAsDrawnAfresh(std::string("cancelled over ") + screen.Name);
-        Type("m");
-        Key(Qt::Key_F6);
-        ExpectAsDrawnAfresh(std::string("OK over ") + screen.Name);
+// The mode dialog cancelled and confirmed over every screen, with the
+// algebraic history as text and as pictures.
+void NoLeftoversAfterTheModeDialog(ScreensWindow& w) {
+    for (bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "pictures" : "text");
+        w.Calc->Dispatcher().Screen(scAlg)->GetGraphicsLink()->SetGraphics(graphics);
+        w.ChooseMode(0);
+        w.Type("1+2");
+        w.Key(Qt::Key_Return, "\r");
+        w.Type("3*4");
+        w.Key(Qt::Key_Return, "\r");
+        w.ExpectAsDrawnAfresh("algebraic");
+        const struct {
+            int Mode;
+            const char* Name;
+            const char* Content;
+        } screens[] = {{0, "algebraic", "5"},
+                       {1, "RPN", "6"},
+                       {2, "standard", "7+"},
+                       {0, "algebraic again", "8"}};
+        for (const auto& screen : screens) {
+            w.ChooseMode(screen.Mode);
+            w.ExpectAsDrawnAfresh(std::string("switched to ") + screen.Name);
+            w.Type(screen.Content);
+            w.Key(Qt::Key_Return, "\r");
+            w.Type("m");
+            w.Key(Qt::Key_Escape);
+            w.ExpectAsDrawnAfresh(std::string("cancelled over ") + screen.Name);
+            w.Type("m");
+            w.Key(Qt::Key_F6);
+            w.ExpectAsDrawnAfresh(std::string("OK over ") + screen.Name);
+        }
     }
 }
 
-TEST_F(ScreensWindow, NoLeftoversAfterThePlot) {
-    Type("1+2");
-    Key(Qt::Key_Return, "\r");
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
-        ChooseMode(mode);
-        Type("g");
-        Key(Qt::Key_F3); // PLOT
-        ASSERT_EQ(Current(), Calc->Dispatcher().Screen(scPlot));
-        Key(Qt::Key_F6); // CANCL
-        ExpectAsDrawnAfresh("plot cancelled");
-        Type("g");
-        Key(Qt::Key_F3);
-        Key(Qt::Key_F1); // EDIT: back to the dialog
-        ASSERT_EQ(Current(), Calc->Dispatcher().Screen(scPlotDlg));
-        Key(Qt::Key_Escape);
-        ExpectAsDrawnAfresh("plot dialog after the plot");
+// The plot dialog and the plot left every way over every screen, with the
+// algebraic history as text and as pictures.
+void NoLeftoversAfterThePlot(ScreensWindow& w) {
+    for (bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "pictures" : "text");
+        w.Calc->Dispatcher().Screen(scAlg)->GetGraphicsLink()->SetGraphics(graphics);
+        w.ChooseMode(0);
+        w.Type("1+2");
+        w.Key(Qt::Key_Return, "\r");
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(mode);
+            w.ChooseMode(mode);
+            w.Type("g");
+            w.Key(Qt::Key_F3); // PLOT
+            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlot));
+            w.Key(Qt::Key_F6); // CANCL
+            w.ExpectAsDrawnAfresh("plot cancelled");
+            w.Type("g");
+            w.Key(Qt::Key_F3);
+            w.Key(Qt::Key_F1); // EDIT: back to the dialog
+            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+            w.Key(Qt::Key_Escape);
+            w.ExpectAsDrawnAfresh("plot dialog after the plot");
+            w.Type("g");
+            w.Key(Qt::Key_Escape);
+            w.ExpectAsDrawnAfresh("plot dialog cancelled");
+        }
     }
+}
+
+TEST_F(ScreensWindow, NoLeftoversAfterTheModeDialogOnEveryScreen) {
+    NoLeftoversAfterTheModeDialog(*this);
+}
+
+TEST_F(ScreensWindow, NoLeftoversAfterThePlot) {
+    NoLeftoversAfterThePlot(*this);
+}
+
+TEST_F(SmallLCDWindow, NoLeftoversAfterTheModeDialogOnEveryScreen) {
+    NoLeftoversAfterTheModeDialog(*this);
+}
+
+TEST_F(SmallLCDWindow, NoLeftoversAfterThePlot) {
+    NoLeftoversAfterThePlot(*this);
 }
 
 TEST_F(ScreensWindow, NoLeftoversAroundAndAfterMessagesAndMenus) {
@@ -297,6 +428,27 @@ TEST_F(ScreensWindow, NoLeftoversAroundAndAfterMessagesAndMenus) {
     }
 }
 
+TEST_F(ScreensWindow, AMenuOverTheHistorysPicturesShowsNoPiecesOfThemBesideIt) {
+    Current()->GetGraphicsLink()->SetGraphics(true);
+    for (const char* line : {"a:=2", "1/3", "SQRT(2)", "2^10", "5/7"}) {
+        Type(line);
+        Key(Qt::Key_Return, "\r");
+    }
+    ASSERT_EQ(LCD().LCDMode(), lcdNormal);
+    Type("v"); // the variables menu
+    ASSERT_NE(LCD().GetMenu(), nullptr);
+    const TRect frame = LCD().WindowRect();
+    const TRect text = TextArea();
+    const TBitmap& canvas = LCD().GetCanvasBitmap();
+    for (const TRect& r : {TRect(0, text.Top, text.Right, frame.Top),
+                           TRect(0, frame.Bottom, text.Right, text.Bottom),
+                           TRect(0, frame.Top, frame.Left, frame.Bottom),
+                           TRect(frame.Right, frame.Top, text.Right, frame.Bottom)})
+        EXPECT_TRUE(AllPixels(canvas, r, LCD().Color())) << r.Left << " " << r.Top;
+    Key(Qt::Key_Escape);
+    ExpectAsDrawnAfresh("menu closed over pictures");
+}
+
 // -------------------------------------------------------- legible dialogs
 
 // The rows of a dialog as drawn: the title's band and each control's,
@@ -322,7 +474,9 @@ std::vector<std::pair<int, int>> Rows(TCalcDialog& dialog, const TLCDDisplay& lc
     return rows;
 }
 
-TEST_F(ScreensWindow, DialogRowsKeepToThemselvesOnTheDefaultSkin) {
+// The title's and the controls' rows of the mode and plot dialogs, each
+// whole inside the text area and apart from the others.
+void DialogRowsKeepToThemselves(ScreensWindow& w) {
     const struct {
         const char* Key;
         TScreenSlot Slot;
@@ -330,24 +484,24 @@ TEST_F(ScreensWindow, DialogRowsKeepToThemselvesOnTheDefaultSkin) {
     } dialogs[] = {{"m", scModeDlg, 6}, {"g", scPlotDlg, 2}};
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.Key);
-        Type(d.Key);
-        auto& dialog = *static_cast<TCalcDialog*>(Calc->Dispatcher().Screen(d.Slot));
-        ASSERT_EQ(Current(), &dialog);
-        const TBitmap& canvas = LCD().GetCanvasBitmap();
-        const TFontImage& mode = LCD().ModeFont();
-        const TFontImage& normal = LCD().NormalFont();
-        // The title and the rows the Part's positions would run together.
-        const auto rows = Rows(dialog, LCD());
+        w.Type(d.Key);
+        auto& dialog = *static_cast<TCalcDialog*>(w.Calc->Dispatcher().Screen(d.Slot));
+        ASSERT_EQ(w.Current(), &dialog);
+        const TBitmap& canvas = w.LCD().GetCanvasBitmap();
+        const TFontImage& mode = w.LCD().ModeFont();
+        const TFontImage& normal = w.LCD().NormalFont();
+        // The title and the rows the placed positions would run together.
+        const auto rows = Rows(dialog, w.LCD());
         EXPECT_EQ(rows.size(), d.Rows);
-        EXPECT_LE(rows.back().second, LCD().Height() - LCD().DownRowSize());
+        EXPECT_LE(rows.back().second, w.LCD().Height() - w.LCD().DownRowSize());
         // No ink outside the rows' bands (a glyph drawn into another row).
-        const TColor ink = ColorToRGB(LCD().FontColor());
+        const TColor ink = ColorToRGB(w.LCD().FontColor());
         int stray = 0;
-        for (int y = dialog.Top(); y < LCD().Height() - LCD().DownRowSize(); ++y) {
+        for (int y = dialog.Top(); y < w.LCD().Height() - w.LCD().DownRowSize(); ++y) {
             const bool inRow = std::any_of(rows.begin(), rows.end(), [y](const auto& r) {
                 return y >= r.first && y < r.second;
             });
-            for (int x = 0; x < LCD().Width() && !inRow; ++x)
+            for (int x = 0; x < w.LCD().Width() && !inRow; ++x)
                 stray += canvas.Pixels(x, y) == ink;
         }
         EXPECT_EQ(stray, 0);
@@ -356,12 +510,13 @@ TEST_F(ScreensWindow, DialogRowsKeepToThemselvesOnTheDefaultSkin) {
         const size_t open = title.find('[');
         ASSERT_NE(open, AnsiString::npos);
         ASSERT_GE(open, 2u);
-        const int w = mode.GlyphWidth();
+        const int gw = mode.GlyphWidth();
         const int ty = dialog.TitleY();
-        EXPECT_TRUE(GlyphIs(canvas, int(open - 2) * w, ty, mode, 30));
-        EXPECT_TRUE(GlyphIs(canvas, int(open - 1) * w, ty, mode, ' '));
+        EXPECT_TRUE(GlyphIs(canvas, int(open - 2) * gw, ty, mode, 30));
+        EXPECT_TRUE(GlyphIs(canvas, int(open - 1) * gw, ty, mode, ' '));
         for (size_t i = open; i < title.size(); ++i)
-            EXPECT_TRUE(GlyphIs(canvas, int(i) * w, ty, mode, static_cast<unsigned char>(title[i])))
+            EXPECT_TRUE(
+                GlyphIs(canvas, int(i) * gw, ty, mode, static_cast<unsigned char>(title[i])))
                 << i;
         // Every label and every value not focused is drawn whole.
         for (int i = 0; i < dialog.ControlCount(); ++i) {
@@ -380,9 +535,27 @@ TEST_F(ScreensWindow, DialogRowsKeepToThemselvesOnTheDefaultSkin) {
                                     static_cast<unsigned char>(text[k])))
                     << i << " " << text << " " << k;
         }
-        Key(Qt::Key_Escape);
-        EXPECT_EQ(Current(), Calc->Dispatcher().Screen(scAlg));
+        w.Key(Qt::Key_Escape);
+        EXPECT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scAlg));
     }
+}
+
+TEST_F(ScreensWindow, DialogRowsKeepToThemselvesOnTheDefaultSkin) {
+    DialogRowsKeepToThemselves(*this);
+}
+
+// A normal font a pixel taller than the default skin's.
+class TallFontWindow : public ScreensWindow {
+protected:
+    void ChangeSkin(const std::string& folder) override {
+        std::filesystem::copy_file(PatternFontFile(12, 19), folder + "/NormalFont.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(TallFontWindow, DialogRowsKeepToThemselves) {
+    ASSERT_EQ(LCD().CellHeight(), 19);
+    DialogRowsKeepToThemselves(*this);
 }
 
 } // namespace

@@ -534,4 +534,27 @@ TEST(DialogClipping, ControlsAreDrawnInWholeGlyphsInsideTheCoveredArea) {
     EXPECT_TRUE(SamePixels(*before, canvas, TRect(0, top, 20, top + 2)));
 }
 
+TEST(DialogRows, AControlAFontHeightBelowAnotherHasARowOfItsOwn) {
+    // The smaller font is the mode font (7 high); the label below the field
+    // runs into it, so the rows are laid out anew.
+    const struct {
+        int Gap; // from the field's top to the label's
+        bool OwnRow;
+    } rows[] = {{7, true}, {6, false}, {8, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Gap);
+        TFakeCalcWindow window;
+        window.LCD.Paint();
+        TCalcDialog dialog("ROWS", &window);
+        TCalcEdit* field = dialog.Add<TCalcEdit>(60, 10, &dialog, "ab");
+        TCalcLabel* label = dialog.Add<TCalcLabel>(2, 10 + row.Gap, &dialog, "Name:");
+        ASSERT_EQ(window.LCD.ModeFont().GlyphHeight(), 7);
+        window.Screen = &dialog;
+        dialog.Open();
+        dialog.Activate();
+        EXPECT_EQ(label->Y() >= field->Y() + field->Height(), row.OwnRow)
+            << field->Y() << " " << label->Y();
+    }
+}
+
 } // namespace

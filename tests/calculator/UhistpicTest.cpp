@@ -22,8 +22,26 @@ constexpr TColor kInk = TColor(0x203024);
 constexpr TColor kPaper = TColor(0xAED3C7);
 constexpr int kWidth = 120;
 
+// The rows of a stack taller than room that its newest whole pieces take,
+// each with the empty row under it; 0 when not even the newest fits.
+int WholeRowsOf(const TQBitmapList& pieces, int room) {
+    int rows = 0;
+    for (int i = 0; i < pieces.Count(); ++i) {
+        if (rows + pieces.Get(i)->GetHeight() + 1 > room) break;
+        rows += pieces.Get(i)->GetHeight() + 1;
+    }
+    return rows;
+}
+
+// How many of a fresh stack's lowest rows room shows: all that fit, but of
+// a stack taller than room only its whole pieces.
+int ShownRows(const TQBitmapList& pieces, int stackHeight, int room) {
+    const int whole = stackHeight > room ? WholeRowsOf(pieces, room) : 0;
+    return whole > 0 ? std::min(whole, stackHeight - 2) : std::min(stackHeight, room);
+}
+
 // What the screen drew before it kept its stack: the newest pieces that
-// reach into room stacked afresh, their lowest rows copied 1:1.
+// reach into room stacked afresh, their lowest rows (ShownRows) copied 1:1.
 void DrawFresh(const TCalcHistory& history, int width, int room, TCanvas* canvas, int bottom) {
     const TQBitmapList& images = history.GetImages();
     TQBitmapList shown;
@@ -34,7 +52,7 @@ void DrawFresh(const TCalcHistory& history, int width, int room, TCanvas* canvas
     }
     const std::unique_ptr<TBitmap> picture = BitmapListToBitmap(&shown, width, kInk, kPaper);
     if (!picture || room <= 0) return;
-    const int rows = std::min(picture->Height(), room);
+    const int rows = ShownRows(images, picture->Height(), room);
     canvas->CopyRect(TRect(1, bottom - rows, 1 + width, bottom), picture->Canvas(),
                      TRect(0, picture->Height() - rows, width, picture->Height()));
 }
@@ -238,7 +256,7 @@ TEST(THistoryPicture, TheWindowsLCDShowsAFreshStackKeyByKey) {
             return BitmapListToBitmap(&shown, lcd.Width() - 3, lcd.FontColor(), lcd.Color());
         }();
         if (picture) {
-            const int rows = std::min(picture->Height(), bottom - top);
+            const int rows = ShownRows(history.GetImages(), picture->Height(), bottom - top);
             fresh.Canvas()->CopyRect(
                 TRect(1, bottom - rows, 1 + picture->Width(), bottom), picture->Canvas(),
                 TRect(0, picture->Height() - rows, picture->Width(), picture->Height()));

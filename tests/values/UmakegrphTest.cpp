@@ -496,4 +496,32 @@ TEST_F(NodeDrawings, RendersFormulasForAPersonToSee) {
     SaveBitmapToPng(*stacked, ArtifactPath("formula-history.png"));
 }
 
+TEST(DrawPicture, GivesTheCanvasItsFontAndBrushBack) {
+    // A laid-out picture whose text part sets its own font and brush.
+    auto layout = std::make_shared<TQLayout>();
+    layout->Width = layout->DrawnWidth = 30;
+    layout->Height = 16;
+    layout->Paper = clLime;
+    TQLayoutStep text;
+    text.Kind = TQLayoutStep::lsText;
+    text.Text = "x";
+    text.Font.SetName("Arial");
+    text.Font.SetSize(10);
+    layout->Steps.push_back(text);
+    TQBitmap picture(clLime);
+    picture.SetLayout(layout);
+    TBitmap target(40, 20);
+    TCanvas* canvas = target.Canvas();
+    canvas->Font.SetName("Courier New");
+    canvas->Font.SetSize(7);
+    canvas->Brush.SetColor(clRed);
+    canvas->Brush.SetStyle(bsClear);
+    DrawPicture(canvas, 2, 2, &picture);
+    EXPECT_EQ(canvas->Brush.Color(), clRed);
+    EXPECT_EQ(canvas->Brush.Style(), bsClear);
+    EXPECT_EQ(canvas->Font.Name(), "Courier New");
+    EXPECT_EQ(canvas->Font.Size(), 7);
+    EXPECT_EQ(target.Pixels(2, 2), clLime);
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // A w x h piece whose pixel (x, y) is the colour x + 256 y (never white).
@@ -272,6 +275,61 @@ TEST(BitmapListToBitmap, NothingToStack) {
     TQBitmapList list;
     EXPECT_EQ(BitmapListToBitmap(&list, 100, clRed, clWhite), nullptr);
     EXPECT_EQ(BitmapListToBitmap(nullptr, 100, clRed, clWhite), nullptr);
+}
+
+// ----------------------------------------------------------- laid-out pieces
+
+// A laid-out piece of w x h on paper, its parts the given steps.
+std::shared_ptr<const TQBitmap> LaidOut(int w, int h, TColor paper,
+                                        std::vector<TQLayoutStep> steps = {}) {
+    auto layout = std::make_shared<TQLayout>();
+    layout->Width = w;
+    layout->Height = h;
+    layout->DrawnWidth = w;
+    layout->Paper = paper;
+    layout->Steps = std::move(steps);
+    auto piece = std::make_shared<TQBitmap>(paper);
+    piece->SetLayout(layout);
+    return piece;
+}
+
+TQLayoutStep PictureStep(std::shared_ptr<const TQBitmap> picture, int x, int y) {
+    TQLayoutStep step;
+    step.Kind = TQLayoutStep::lsPicture;
+    step.Picture = std::move(picture);
+    step.X = x;
+    step.Y = y;
+    return step;
+}
+
+TEST(TQBitmapLayout, APartOnAnotherPaperIsPaintedWithItWhole) {
+    // A plain piece first reaches into the corner of the lime part only.
+    std::shared_ptr<const TQBitmap> plain = Pattern(4, 4);
+    std::shared_ptr<const TQBitmap> lime = LaidOut(6, 5, clLime);
+    const auto piece = LaidOut(12, 8, clWhite, {PictureStep(plain, 0, 0), PictureStep(lime, 2, 2)});
+    const TBitmap& b = *piece->Bitmap();
+    EXPECT_TRUE(AllOf(b, TRect(2, 2, 8, 7), clLime));
+    EXPECT_TRUE(AllOf(b, TRect(8, 0, 12, 8), clWhite));
+}
+
+TEST(DrawBracketBox, EachPaperHasABoxOfItsOwn) {
+    for (TColor paper : {clWhite, clLime, clWhite}) {
+        SCOPED_TRACE(paper);
+        TBitmap target(4, 11);
+        target.Canvas()->Brush.SetColor(clRed);
+        target.Canvas()->FillRect(TRect(0, 0, 4, 11));
+        DrawBracketBox(target.Canvas(), paper, clBlack, 12, 0, 0, 0, TRect(0, 0, 4, 11));
+        int papers = 0;
+        int others = 0;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const TColor c = target.Pixels(x, y);
+                papers += c == paper;
+                others += c != paper && c != clBlack;
+            }
+        EXPECT_GT(papers, 0);
+        EXPECT_EQ(others, 0);
+    }
 }
 
 } // namespace
