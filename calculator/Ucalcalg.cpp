@@ -159,10 +159,21 @@ const TAlgKey* KeyOf(std::uint8_t code) {
 
 const char kTag[] = "Algebra";
 constexpr size_t kTagLength = 7;
-// Pasted text is cut to the length the input line takes at once.
-constexpr size_t kPasteLength = 255;
 
 } // namespace
+
+bool InputLineKeyText(std::uint8_t code, AnsiString& text, int& back) {
+    if (code == kAns) {
+        text = "ANS(1)";
+        back = 1;
+        return true;
+    }
+    const TAlgKey* key = KeyOf(code);
+    if (!key) return false;
+    text = key->Text;
+    back = key->Left;
+    return true;
+}
 
 TCalcAlg::TCalcAlg(TCalcWindow* owner)
     : TCalcObject(owner), FCalcParser(std::make_unique<TCalcParser>()) {
@@ -309,13 +320,7 @@ void TCalcAlg::Enter() {
 }
 
 void TCalcAlg::Paste() {
-    AnsiString text = ClipboardText();
-    if (text.empty()) return;
-    // The service gives code page text already; line breaks and other
-    // control characters would be glyphs of the LCD.
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    FLCD->InsertToBuffer(text.substr(0, kPasteLength));
+    PasteToInputLine();
 }
 
 void TCalcAlg::EnterBrowse() {

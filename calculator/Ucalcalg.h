@@ -20,6 +20,11 @@
 #include <cstdint>
 #include <memory>
 
+// What a key types into the algebraic input line, and how far the cursor
+// then goes back into its template; false for a key that types nothing. Every
+// edit line on the LCD types the same.
+bool InputLineKeyText(std::uint8_t code, AnsiString& text, int& back);
+
 class TCalcAlg : public TCalcObject,
                  public TComputeLink,
                  public TVariablesLink,

@@ -1,5 +1,7 @@
 #include "calculator/Ucalcdialog.h"
 
+#include "calculator/Ucalcalg.h"
+
 #include "components/Uactions.h"
 #include "platform/Dialogs.h"
 
@@ -23,27 +25,6 @@ constexpr std::uint8_t kOK = 136;
 constexpr std::uint8_t kSelect = 137;
 constexpr std::uint8_t kEdit = 138;
 constexpr std::uint8_t kPlot = 151;
-
-// What a key types into a text field being edited, and how far the cursor
-// then steps back (into the brackets of a template).
-struct TTypedKey {
-    std::uint8_t Code;
-    const char* Text;
-    int Back;
-};
-
-constexpr TTypedKey kTypedKeys[] = {
-    {0, "0", 0},       {1, "1", 0},       {2, "2", 0},       {3, "3", 0},         {4, "4", 0},
-    {5, "5", 0},       {6, "6", 0},       {7, "7", 0},       {8, "8", 0},         {9, "9", 0},
-    {12, "X", 0},      {32, "1/", 0},     {33, "\x83", 0},   {34, "XROOT(;)", 2}, {39, "ABS()", 1},
-    {17, "ARG()", 1},  {18, "CONJ()", 1}, {19, "NORM()", 1}, {20, "INV()", 1},    {37, "EXP()", 1},
-    {38, "ALOG()", 1}, {36, "LN()", 1},   {35, "LOG()", 1},  {40, "SIN()", 1},    {44, "ASIN()", 1},
-    {41, "COS()", 1},  {45, "ACOS()", 1}, {42, "TAN()", 1},  {46, "ATAN()", 1},   {13, "+", 0},
-    {14, "-", 0},      {15, "*", 0},      {16, "/", 0},      {60, "^", 0},        {91, "\xB2", 0},
-    {105, "=", 0},     {106, "<>", 0},    {108, "<=", 0},    {110, ">=", 0},      {107, "<", 0},
-    {109, ">", 0},     {93, "ANS()", 1},  {96, "()", 1},     {99, "[]", 1},       {102, "{;}", 2},
-    {121, "\x87", 0},  {21, "\x85()", 1}, {23, "AVG()", 1},  {25, "MAX()", 1},    {24, "MIN()", 1},
-};
 
 } // namespace
 
@@ -107,13 +88,14 @@ void TCalcEdit::EndEditing(const AnsiString& text) {
 }
 
 bool TCalcEdit::TypeKey(std::uint8_t code) {
-    for (const TTypedKey& key : kTypedKeys) {
-        if (key.Code != code) continue;
-        FLCD->InsertToBuffer(key.Text);
-        if (key.Back > 0) FLCD->BufferCursorLeft(key.Back);
-        return true;
-    }
-    return false;
+    // The keys type what they type on the algebraic input line, brackets
+    // included.
+    AnsiString text;
+    int back = 0;
+    if (!InputLineKeyText(code, text, back)) return false;
+    FLCD->InsertToBuffer(text);
+    if (back > 0) FLCD->BufferCursorLeft(back);
+    return true;
 }
 
 void TCalcEdit::KeyPress(std::uint8_t& code) {

@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "values/Ucomplex.h"
@@ -88,4 +89,19 @@ void TCalcObject::RefuseKey(std::uint8_t& code) {
 
 void TCalcObject::ShowError(const AnsiString& text) {
     if (FOwner) FOwner->ShowMsg(text);
+}
+
+bool TCalcObject::PasteToInputLine() {
+    AnsiString text = ClipboardText();
+    if (text.empty() || !FLCD) return false;
+    if (text.size() > kMaxPasteLength) {
+        ShowError("Clipboard text is too long!");
+        return false;
+    }
+    // The service gives code page text already; control characters would
+    // be glyphs of the LCD.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = ' ';
+    FLCD->InsertToBuffer(text);
+    return true;
 }

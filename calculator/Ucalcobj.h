@@ -27,6 +27,7 @@
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +44,9 @@ class THistoryLink;
 
 class TCalcObject {
 public:
+    // The longest clipboard text PASTE takes.
+    static constexpr size_t kMaxPasteLength = 65535;
+
     // Takes the LCD from the owner's GetDisplay; owner is borrowed.
     explicit TCalcObject(TCalcWindow* owner);
     virtual ~TCalcObject();
@@ -133,6 +137,11 @@ protected:
     void RefuseKey(std::uint8_t& code);
     // A calculation error in the main window's message window.
     void ShowError(const AnsiString& text);
+    // Puts the clipboard's text, whole, at the input line's cursor, line
+    // breaks, tabs and other control characters as blanks. A text longer
+    // than kMaxPasteLength is refused with a message and nothing goes in;
+    // false then, and for an empty clipboard (which inserts nothing).
+    bool PasteToInputLine();
 
     bool FClosed = false;
     TSoftKeys FSoftKeys; // with the set put aside

@@ -47,7 +47,6 @@ enum : std::uint8_t {
 };
 
 constexpr std::uint8_t kNoKey = 155;
-constexpr int kPasteLimit = 255;
 const char kTag[] = "Stack";
 constexpr size_t kTagSize = sizeof(kTag) - 1;
 
@@ -105,15 +104,6 @@ TQComplex ReadNumber(const AnsiString& text) {
         (!IsBlank(Copy(text, 1, open - 1)) || !IsBlank(Copy(text, close + 1, text.size()))))
         throw Exception("[" + Trim(text) + "] - cannot convert to complex number...");
     return StrToComplex(text);
-}
-
-// Clipboard text as the input line takes it: control characters become
-// blanks, and no more than the line's limit goes in.
-AnsiString CleanPaste(const AnsiString& text) {
-    AnsiString s = text.substr(0, kPasteLimit);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 32 || c == '\x7F') c = ' ';
-    return s;
 }
 
 } // namespace
@@ -291,9 +281,8 @@ void TCalcRPN::MoveCursor(std::uint8_t code) {
 }
 
 void TCalcRPN::Paste() {
-    const AnsiString text = ClipboardText();
-    if (text.empty()) return ShowError("Clipboard is empty!");
-    FLCD->InsertToBuffer(CleanPaste(text));
+    if (ClipboardText().empty()) return ShowError("Clipboard is empty!");
+    PasteToInputLine();
 }
 
 bool TCalcRPN::PushInput(const AnsiString& text) {

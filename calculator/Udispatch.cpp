@@ -188,10 +188,12 @@ TImgButton* TActionDispatcher::ButtonOfAction(std::uint8_t code, std::uint8_t& s
 
 std::uint8_t TActionDispatcher::TypedAction(int ch) const {
     // A sign that a template put after the cursor ("}" and ";" of "{;}", the
-    // second quote) is typed over: the cursor steps past it, so that
-    // {1;2} typed as it reads gives {1;2}.
+    // second quote, the ")" of SIN(), the "]" of []) is typed over: the
+    // cursor steps past it, so that {1;2} or SIN(30) typed as it reads gives
+    // itself. The keyboard cannot tell a template's sign from a typed one,
+    // so any such sign is stepped over.
     const TLCDDisplay* lcd = LCD();
-    if (lcd && std::strchr("};\"'", ch)) {
+    if (lcd && ch != 0 && std::strchr("};\"')]", ch)) {
         const AnsiString& line = lcd->InputBuffer();
         const int at = lcd->BufferPos();
         if (at >= 1 && at <= static_cast<int>(line.size()) &&

@@ -314,22 +314,31 @@ TEST(TCalcAlg, TypingOrANameLeavesBrowseMode) {
     EXPECT_EQ(rig.Screen->GetSoftKey(5).Label, AnsiString("PASTE"));
 }
 
-TEST(TCalcAlg, PasteTakesOneLineOfText) {
+TEST(TCalcAlg, PasteTakesTheWholeTextAsOneLine) {
+    const std::string longest(TCalcObject::kMaxPasteLength, '7');
     const struct {
         std::string Clipboard;
         std::string Buffer;
+        const char* Message; // none when null
     } cases[] = {
-        {"1+2", "1+2|"},
-        {"1+\r\n2\t", "1+  2 |"},
-        {"", "|"},
-        {std::string(300, '7'), std::string(255, '7') + "|"},
+        {"1+2", "1+2|", nullptr},
+        {"1+\r\n2\t", "1+  2 |", nullptr},
+        {"", "|", nullptr},
+        {std::string(300, '7'), std::string(300, '7') + "|", nullptr},
+        {longest, longest + "|", nullptr},
+        // One more is refused whole, not cut.
+        {longest + "7", "|", "Clipboard text is too long!"},
     };
     for (const auto& c : cases) {
         TAlgRig rig;
         rig.Clipboard.Text = c.Clipboard;
         rig.Window.Send(kPaste);
-        EXPECT_EQ(rig.Buffer(), c.Buffer);
+        EXPECT_EQ(rig.Buffer(), c.Buffer) << c.Clipboard.size();
         EXPECT_EQ(rig.Clipboard.Reads, 1);
+        if (c.Message)
+            EXPECT_EQ(rig.Window.Messages, std::vector<AnsiString>{c.Message});
+        else
+            EXPECT_TRUE(rig.Window.Messages.empty());
     }
 }
 

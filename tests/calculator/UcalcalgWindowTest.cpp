@@ -232,11 +232,9 @@ TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
     const std::string once{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_EQ(once.size(), 395u);
     const std::string text = once + once;
-    // The PASTE soft key (F5) takes 255 characters at a time.
-    for (std::size_t at = 0; at < text.size(); at += 255) {
-        clipboard.Text = text.substr(at, 255);
-        Type(calc, Qt::Key_F5);
-    }
+    // The PASTE soft key (F5).
+    clipboard.Text = text;
+    Type(calc, Qt::Key_F5);
     ASSERT_EQ(lcd.InputBuffer().size(), text.size());
     Type(calc, Qt::Key_Enter, true);
     // A message window with the evaluator's error; no result in the history.
@@ -244,4 +242,125 @@ TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
     TCalcObject* screen = calc.Dispatcher().Screen(scAlg);
     const TCalcHistory& history = *static_cast<TCalcAlg*>(screen)->GetCalcParser()->GetHistory();
     EXPECT_EQ(history.EntryCount(), 0);
+}
+
+namespace {
+
+// The history of the window's algebraic screen.
+const TCalcHistory& HistoryOf(TCalc& calc) {
+    TCalcObject* screen = calc.Dispatcher().Screen(scAlg);
+    return *static_cast<TCalcAlg*>(screen)->GetCalcParser()->GetHistory();
+}
+
+// The items joined with sep and put between open and close.
+std::string Joined(const char* open, int count, const char* item, const char* sep,
+                   const char* close) {
+    std::string s = open;
+    for (int i = 0; i < count; ++i)
+        s += (i ? sep : "") + std::string(item);
+    return s + close;
+}
+
+} // namespace
+
+// The clipboard's text went in cut at 255 characters without a word: a
+// pasted sum of 150 ones computed 128, a pasted vector of 150 items gave
+// "Brackets not passed!".
+TEST(AlgebraicWindow, PasteTakesTheWholeText) {
+    const struct {
+        std::string Pasted;
+        std::string Result; // the newest history line
+    } rows[] = {
+        {Joined("", 150, "1", "+", ""), "150"},
+        {"DOT(" + Joined("[", 150, "1", ",", "]") + "," + Joined("[", 150, "2", ",", "]") + ")",
+         "300"},
+        {Joined("LEN([", 150, "0", ",", "])"), "0"},
+        {"2*\r\n3\t+1", "7"},
+    };
+    for (const auto& row : rows) {
+        TScopedMessageRecorder recorder;
+        TScopedClipboardRecorder clipboard;
+        TSystemStartEnvironment machine;
+        const auto started = StartCalc(CopyDefaultSkin("alg-window-paste"), machine);
+        TCalc& calc = *started;
+        ASSERT_TRUE(calc.Started());
+        const TLCDDisplay& lcd = *calc.GetDisplay();
+        clipboard.Text = row.Pasted;
+        Type(calc, Qt::Key_F5);
+        EXPECT_EQ(lcd.InputBuffer().size(), row.Pasted.size());
+        Type(calc, Qt::Key_Enter, true);
+        EXPECT_EQ(lcd.LCDMode(), lcdNormal) << row.Pasted.substr(0, 20);
+        const TCalcHistory& history = HistoryOf(calc);
+        ASSERT_EQ(history.EntryCount(), 1) << row.Pasted.substr(0, 20);
+        EXPECT_EQ(history.GetStrings()[0], row.Result);
+    }
+}
+
+TEST(AlgebraicWindow, ATextTooLongToPasteIsRefusedWhole) {
+    TScopedMessageRecorder recorder;
+    TScopedClipboardRecorder clipboard;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("alg-window-paste-long"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    Type(calc, Qt::Key_7, true);
+    clipboard.Text = std::string(TCalcObject::kMaxPasteLength + 1, '1');
+    Type(calc, Qt::Key_F5);
+    // A message window, and the line as it was.
+    EXPECT_EQ(lcd.LCDMode(), lcdMessage);
+    EXPECT_EQ(lcd.InputBuffer(), "7");
+    Type(calc, Qt::Key_F6); // OK
+    EXPECT_EQ(lcd.LCDMode(), lcdNormal);
+    EXPECT_EQ(lcd.InputBuffer(), "7");
+}
+
+// SIN() puts its ")" after the cursor; the ")" typed as the formula reads
+// was inserted as well, and SIN(30)) gave "Brackets not passed!".
+TEST(AlgebraicWindow, AClosingSignTypedOverTheTemplatesStepsPastIt) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("alg-window-close"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    // The default skin starts in degrees: s 3 0 ) as the keyboard gives them.
+    Type(calc, Qt::Key_S);
+    Type(calc, Qt::Key_3);
+    Type(calc, Qt::Key_0);
+    TypeKey(calc, Qt::Key_ParenRight, Qt::ShiftModifier, ")");
+    EXPECT_EQ(lcd.InputBuffer(), "SIN(30)");
+    EXPECT_EQ(lcd.BufferPos(), 8);
+    Type(calc, Qt::Key_Enter, true);
+    const TCalcHistory& history = HistoryOf(calc);
+    ASSERT_EQ(history.EntryCount(), 1);
+    EXPECT_EQ(history.GetStrings()[0], "0.5");
+    // A "]" typed before a "]" steps over it too; a ")" and a "]" where
+    // none stands after the cursor go in.
+    TypeKey(calc, Qt::Key_BracketLeft, Qt::NoModifier, "[");
+    Type(calc, Qt::Key_2);
+    TypeKey(calc, Qt::Key_BracketRight, Qt::NoModifier, "]");
+    Type(calc, Qt::Key_Left);
+    TypeKey(calc, Qt::Key_BracketRight, Qt::NoModifier, "]");
+    EXPECT_EQ(lcd.InputBuffer(), "[2]");
+    TypeKey(calc, Qt::Key_ParenRight, Qt::ShiftModifier, ")");
+    TypeKey(calc, Qt::Key_BracketRight, Qt::NoModifier, "]");
+    EXPECT_EQ(lcd.InputBuffer(), "[2])]");
+    Type(calc, Qt::Key_Escape);
+    EXPECT_EQ(lcd.InputBuffer(), "");
+    // BIN() from the base menu (B, the second item), 1 0 1 ).
+    Type(calc, Qt::Key_B);
+    ASSERT_EQ(lcd.LCDMode(), lcdMenu);
+    Type(calc, Qt::Key_Down);
+    Type(calc, Qt::Key_Enter, true);
+    EXPECT_EQ(lcd.InputBuffer(), "BIN()");
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_0, Qt::Key_1})
+        Type(calc, key);
+    TypeKey(calc, Qt::Key_ParenRight, Qt::ShiftModifier, ")");
+    EXPECT_EQ(lcd.InputBuffer(), "BIN(101)");
+    Type(calc, Qt::Key_Enter, true);
+    EXPECT_EQ(lcd.LCDMode(), lcdNormal);
+    EXPECT_EQ(history.EntryCount(), 2);
+    EXPECT_EQ(history.GetStrings()[1], "BIN(101)");
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
 }

@@ -238,14 +238,17 @@ TEST_F(DialogTest, EditingKeysWorkInTheInputLine) {
         {{138, 76, 9, 26}, "a9b", "", 0, false},
         {{138, 76, 77, 9, 26}, "ab9", "", 0, false},
         {{138, 40}, "ab", "abSIN()", 7, true},
-        {{138, 34}, "ab", "abXROOT(;)", 9, true},
+        {{138, 34}, "ab", "abXROOT(,)", 9, true},
         {{138, 102}, "ab", "ab{;}", 4, true},
         {{138, 21}, "ab", "ab\x85()", 5, true},
         {{138, 33, 121, 91}, "ab", "ab\x83\x87\xB2", 6, true},
         {{138, 13, 14, 15, 16, 60}, "ab", "ab+-*/^", 8, true},
-        {{138, 105, 106, 108, 110, 107, 109}, "ab", "ab=<><=>=<>", 12, true},
+        {{138, 105, 106, 108, 110, 107, 109}, "ab", "ab==<><=>=<>", 13, true},
+        // The brackets on their own, as the algebraic line takes them.
+        {{138, 94, 12, 95, 97, 1, 98}, "ab", "ab(X)[1]", 9, true},
+        {{138, 96, 99, 101}, "ab", "ab([||])", 6, true},
         {{138, 12, 32}, "ab", "abX1/", 6, true},
-        {{138, 93}, "ab", "abANS()", 7, true},
+        {{138, 93}, "ab", "abANS(1)", 8, true},
         {{138, 151}, "ab", "ab", 3, true}, // PLOT does nothing while editing
     };
     for (const auto& row : rows) {

@@ -55,3 +55,35 @@ TEST(PlotWindow, PlotsSinXTimesXTypedInTheDialog) {
     d.ExecAction(87);
     EXPECT_EQ(d.CurrentScreen(), d.Screen(scAlg));
 }
+
+// The dialog's formula line dropped typed brackets: /(x-x) appended to
+// COS(X) gave COS(X)/X-X, plotted without a word.
+TEST(PlotWindow, TheFormulaLineTakesWhatTheInputLineTakes) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    const auto started = StartCalc(CopyDefaultSkin("plot-window-brackets"), machine);
+    TCalc& calc = *started;
+    ASSERT_TRUE(calc.Started());
+    TActionDispatcher& d = calc.Dispatcher();
+    // The plot key (G on the default skin); EDIT (F1); / ( x - x ) as the
+    // keyboard gives them; Enter.
+    TypeKey(calc, Qt::Key_G);
+    ASSERT_EQ(d.CurrentScreen(), d.Screen(scPlotDlg));
+    TypeKey(calc, Qt::Key_F1);
+    TypeKey(calc, Qt::Key_Slash, Qt::NoModifier, "/");
+    TypeKey(calc, Qt::Key_ParenLeft, Qt::ShiftModifier, "(");
+    TypeKey(calc, Qt::Key_X);
+    TypeKey(calc, Qt::Key_Minus, Qt::NoModifier, "-");
+    TypeKey(calc, Qt::Key_X);
+    TypeKey(calc, Qt::Key_ParenRight, Qt::ShiftModifier, ")");
+    const TLCDDisplay& lcd = *calc.GetDisplay();
+    EXPECT_EQ(lcd.InputBuffer(), "COS(X)/(X-X)");
+    TypeKey(calc, Qt::Key_Return);
+    const auto* dialog = static_cast<TCalcPlotDlg*>(d.Screen(scPlotDlg));
+    EXPECT_EQ(dialog->FunctionField()->Text(), "COS(X)/(X-X)");
+    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+    // PLOT (F3) takes the formula as it reads.
+    TypeKey(calc, Qt::Key_F3);
+    EXPECT_EQ(d.CurrentScreen(), d.Screen(scPlot));
+    EXPECT_EQ(d.Screen(scPlotDlg)->GetPlotFunctionLink()->GetPlotFunction(), "COS(X)/(X-X)");
+}

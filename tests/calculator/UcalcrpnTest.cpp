@@ -373,14 +373,21 @@ TEST(RPNScreen, ClipboardCopyAndPaste) {
     EXPECT_EQ(rig.Window.OpenMessage, "Clipboard is empty!");
     rig.Keys("OK");
 
-    // Control characters become blanks, and 255 characters at most go in.
+    // Control characters become blanks, and the text goes in whole up to
+    // its limit; a longer one is refused and nothing goes in.
     rig.Clipboard.Text = "1.5\t2\r\n";
     rig.Keys("PASTE");
     EXPECT_EQ(rig.Screen->GetInput(), "1.5 2  ");
     rig.Screen->Activate();
-    rig.Clipboard.Text = std::string(300, '7');
+    rig.Clipboard.Text = std::string(TCalcObject::kMaxPasteLength, '7');
     rig.Keys("F5");
-    EXPECT_EQ(rig.Screen->GetInput(), std::string(255, '7'));
+    EXPECT_EQ(rig.Screen->GetInput(), rig.Clipboard.Text);
+    rig.Screen->Activate();
+    rig.Clipboard.Text += "7";
+    rig.Keys("F5");
+    EXPECT_EQ(rig.Window.OpenMessage, "Clipboard text is too long!");
+    rig.Keys("OK");
+    EXPECT_EQ(rig.Screen->GetInput(), "");
     rig.Screen->Activate();
 
     // COPY puts the selected level's full text on the clipboard.

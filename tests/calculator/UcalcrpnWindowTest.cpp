@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,4 +72,51 @@ TEST(RPNWindow, ASkinStartingInRPNComputesWhatIsTyped) {
     EXPECT_EQ(Shown(lcd, 1), Level("2:", "", width));
     EXPECT_EQ(static_cast<TCalcRPN*>(rpn)->GetStack().Count(), 1);
     EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+}
+
+// DROP and SWAP with a number still being typed push it first, as the other
+// command keys do: 1 and 2 on the stack, 3 typed.
+TEST(RPNWindow, DropAndSwapPushTheTypedNumberFirst) {
+    const struct {
+        Qt::Key Command;                 // O is DROP on the default skin, W is SWAP
+        std::vector<std::string> Levels; // level 1 first, after the command and "-"
+        bool Subtract;
+    } rows[] = {
+        {Qt::Key_O, {"2", "1"}, false},
+        {Qt::Key_W, {"1", "1"}, true}, // 1, 3, 2 and then 3 - 2
+        {Qt::Key_W, {"2", "3", "1"}, false},
+    };
+    for (const auto& row : rows) {
+        TScopedMessageRecorder recorder;
+        TSystemStartEnvironment machine;
+        const std::string base = CopyDefaultSkin("rpn-window-drop");
+        {
+            TIniFile skin(base + "/Skins/Default/Skin.csk");
+            skin.WriteString("Display", "StartMode", "RPN");
+            skin.UpdateFile();
+        }
+        const auto started = StartCalc(base, machine);
+        TCalc& calc = *started;
+        ASSERT_TRUE(calc.Started());
+        const TLCDDisplay& lcd = *calc.GetDisplay();
+        const int width = lcd.LineWidth();
+        Type(calc, Qt::Key_1, "1", true);
+        Type(calc, Qt::Key_Enter, "\r", true);
+        Type(calc, Qt::Key_2, "2", true);
+        Type(calc, Qt::Key_Enter, "\r", true);
+        Type(calc, Qt::Key_3, "3", true);
+        Type(calc, row.Command, "", false);
+        if (row.Subtract) Type(calc, Qt::Key_Minus, "-", true);
+        EXPECT_EQ(lcd.LCDMode(), lcdNormal);
+        EXPECT_EQ(lcd.InputBuffer(), "");
+        const TMathStack& stack =
+            static_cast<TCalcRPN*>(calc.Dispatcher().Screen(scRPN))->GetStack();
+        EXPECT_EQ(stack.Count(), static_cast<int>(row.Levels.size()));
+        for (std::size_t i = 0; i < row.Levels.size(); ++i) {
+            const std::string label = std::to_string(i + 1) + ":";
+            EXPECT_EQ(Shown(lcd, static_cast<int>(i)), Level(label, row.Levels[i], width))
+                << "level " << i + 1;
+        }
+        EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -242,6 +243,53 @@ TEST(FramedEdit, QtsEnabledIsTheComponentsEnabled) {
     EXPECT_TRUE(e.isEnabled());
     EXPECT_TRUE(e.InnerEdit()->isEnabled());
     EXPECT_EQ(Grab(e)->Pixels(3, 17), ColorToRGB(clBtnText));
+}
+
+// The focus going to a popup (a menu, a completer) or leaving with the
+// window comes back to the same edit: the form saw no enter or exit.
+TEST(FramedEdit, FocusThatStaysInTheFormFiresNoEnterOrExit) {
+    const struct {
+        Qt::FocusReason Reason;
+        int Fired; // OnEnter and OnExit each
+    } rows[] = {
+        {Qt::PopupFocusReason, 0}, {Qt::ActiveWindowFocusReason, 0}, {Qt::MouseFocusReason, 1},
+        {Qt::TabFocusReason, 1},   {Qt::OtherFocusReason, 1},
+    };
+    for (const auto& row : rows) {
+        TFramedEdit e;
+        int enter = 0, exit = 0;
+        e.OnEnter = [&](QObject*) { ++enter; };
+        e.OnExit = [&](QObject*) { ++exit; };
+        QFocusEvent in(QEvent::FocusIn, row.Reason);
+        QApplication::sendEvent(e.InnerEdit(), &in);
+        QFocusEvent out(QEvent::FocusOut, row.Reason);
+        QApplication::sendEvent(e.InnerEdit(), &out);
+        EXPECT_EQ(enter, row.Fired) << row.Reason;
+        EXPECT_EQ(exit, row.Fired) << row.Reason;
+    }
+}
+
+// A press on the frame let go outside the framed edit is no click, as a
+// button's is not; let go inside it is.
+TEST(FramedEdit, OnlyAReleaseInsideIsAClick) {
+    TFramedEdit e;
+    e.SetBounds(0, 0, 120, 23);
+    const struct {
+        QPoint Release;
+        int Clicks;
+    } rows[] = {
+        {QPoint(1, 10), 1}, {QPoint(119, 22), 1}, {QPoint(120, 10), 0},
+        {QPoint(1, 23), 0}, {QPoint(-1, 10), 0},  {QPoint(300, 200), 0},
+    };
+    for (const auto& row : rows) {
+        int clicks = 0, ups = 0;
+        e.OnClick = [&](QObject*) { ++clicks; };
+        e.OnMouseUp = [&](QObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+        Mouse(&e, QEvent::MouseButtonPress, QPoint(1, 10), Qt::LeftButton);
+        Mouse(&e, QEvent::MouseButtonRelease, row.Release, Qt::NoButton);
+        EXPECT_EQ(clicks, row.Clicks) << row.Release.x() << "," << row.Release.y();
+        EXPECT_EQ(ups, 1);
+    }
 }
 
 TEST(FramedEdit, EachEventFiresOnceByItsAction) {

@@ -106,6 +106,7 @@ TEST(FormulaRewrite, EachPassRewritesItsNotation) {
             {Matrix, "[[1,2]]+[[3]]", "__Matrix(1,2,1,2)+__Matrix(3,1,1)"},
             {Vector, "[1,2,3]", "__Vect(1,2,3)"},
             {Vector, "[1,[2,3]]", "__Vect(1,__Vect(2,3))"},
+            {Vector, "[[1,2]*2]", "__Vect(__Vect(1,2)*2)"},
             {Vector, "[]", "__Vect()"},
             {Vector, "[\"]\",1]", "__Vect(\"]\",1)"},
             {Bars, "|-3|", "Abs(-3)"},

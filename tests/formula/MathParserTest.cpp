@@ -538,7 +538,10 @@ TEST(MathParser, TheLimitsTheReadmeGives) {
         {call("Max", 100), "#577 Syntax error!"},
         {call("Sum", 99), "99"},
         {call("Sum", 100), "#577 Syntax error!"},
+        {call("Max", 999), "#577 Syntax error!"},
         {call("Max", 1000), "#577 Too many arguments!"},
+        {call("Sin", 999), "#577 Syntax error!"},
+        {call("Sin", 1000), "#577 Too many arguments!"},
         {matrix(998), "#577 Too many arguments!"},
         // Typed numbers beyond the double range are infinities...
         {"1E999", "INF"},

@@ -41,6 +41,8 @@ TEST(VectorFunctions, ValuesAndRefusals) {
             {"[a, b]", R, "[[1,2,0],[3,4,5]]"},
             {"[a, 1]", R, "#1 __Vect:ERROR!"},
             {"[[1, 2], [3, 4]]", R, "[[1,2],[3,4]]"},
+            // "[[" with no "]]" is a vector in a vector, the inner one first.
+            {"[[1,2]*2 ]", R, "[[2,4]]"},
             {"__Matrix(1, 2, 3, 2, 2)", R, "#1 __Matrix:Invalid dimension:[2][2]!"},
             {"__Matrix(1, 0, 0)", R, "#1 __Matrix:Invalid dimension:[0][0]!"},
             {"__Matrix(1, 2, -1, -2)", R, "#1 __Matrix:Invalid dimension:[-1][-2]!"},
