@@ -349,13 +349,20 @@ std::unique_ptr<TBitmap> Composed(TAlgRig& rig) {
 }
 
 // The lowest rows of picture, 1:1, stand at the bottom of the room above
-// bottom on the LCD's canvas, from column 1.
-void ExpectLowestRowsShown(const TLCDDisplay& lcd, const TBitmap& picture, int bottom) {
-    const int rows = std::min(picture.Height(), bottom - lcd.UpRowSize() - 1);
+// bottom on the LCD's canvas, from column 1: the rows of the newest pieces
+// that fit whole; the room above them is paper.
+void ExpectLowestRowsShown(const TLCDDisplay& lcd, const TBitmap& picture, int bottom,
+                           const TQBitmapList& pieces) {
+    const int room = bottom - lcd.UpRowSize() - 1;
+    int rows = 0;
+    for (int i = 0; i < pieces.Count() && rows + pieces.Get(i)->GetHeight() + 1 <= room; ++i)
+        rows += pieces.Get(i)->GetHeight() + 1;
+    ASSERT_GT(rows, 0);
     const TBitmap& canvas = lcd.GetCanvasBitmap();
-    for (int r = 1; r <= rows; ++r)
+    for (int r = 1; r <= room; ++r)
         for (int x = 0; x < picture.Width(); ++x)
-            ASSERT_EQ(canvas.Pixels(1 + x, bottom - r), picture.Pixels(x, picture.Height() - r))
+            ASSERT_EQ(canvas.Pixels(1 + x, bottom - r),
+                      r <= rows ? picture.Pixels(x, picture.Height() - r) : lcd.Color())
                 << "row " << r << " column " << x;
 }
 
@@ -371,13 +378,14 @@ TEST(TCalcAlg, GraphicsShowTheNewestPictures) {
     const std::unique_ptr<TBitmap> all = Composed(rig);
     ASSERT_TRUE(all);
     ASSERT_GT(all->Height(), lcd.Height());
-    ExpectLowestRowsShown(lcd, *all, lcd.Height() - lcd.DownRowSize());
+    ExpectLowestRowsShown(lcd, *all, lcd.Height() - lcd.DownRowSize(), rig.History().GetImages());
     // No text lines are drawn over the pictures.
     EXPECT_EQ(rig.Shown(1), "");
 
     // With the input line shown the room ends one cell higher.
     rig.Keys({1, kPlus});
-    ExpectLowestRowsShown(lcd, *all, lcd.Height() - lcd.DownRowSize() - lcd.CellHeight());
+    ExpectLowestRowsShown(lcd, *all, lcd.Height() - lcd.DownRowSize() - lcd.CellHeight(),
+                          rig.History().GetImages());
     EXPECT_EQ(rig.Shown(0), "1+");
 
     // Browse mode and graphics off show text.
