@@ -26,19 +26,21 @@ int GlyphOfByte(unsigned char b) {
 }
 
 // Whether source of picture already stands at (x, y) of target, so that
-// copying it would change nothing; false where either rectangle leaves its
-// picture.
+// copying it would change nothing (only the part within target counts);
+// false where the source leaves its picture.
 bool AlreadyThere(const TBitmap& target, int x, int y, const TBitmap& picture,
                   const TRect& source) {
-    const int w = source.Width();
-    const int h = source.Height();
-    if (x < 0 || y < 0 || x + w > target.Width() || y + h > target.Height()) return false;
     if (source.Left < 0 || source.Top < 0 || source.Right > picture.Width() ||
         source.Bottom > picture.Height())
         return false;
-    for (int j = 0; j < h; ++j) {
+    const int i0 = std::max(0, -x);
+    const int i1 = std::min(source.Width(), target.Width() - x);
+    const int j0 = std::max(0, -y);
+    const int j1 = std::min(source.Height(), target.Height() - y);
+    if (i0 >= i1 || j0 >= j1) return true; // nothing of it on the target
+    for (int j = j0; j < j1; ++j) {
         const TColor* in = picture.ScanLine(source.Top + j) + source.Left;
-        if (!std::equal(in, in + w, target.ScanLine(y + j) + x)) return false;
+        if (!std::equal(in + i0, in + i1, target.ScanLine(y + j) + x + i0)) return false;
     }
     return true;
 }
