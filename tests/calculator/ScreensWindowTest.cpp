@@ -430,9 +430,10 @@ TEST_F(ScreensWindow, NoLeftoversAroundAndAfterMessagesAndMenus) {
 
 TEST_F(ScreensWindow, AMenuOverTheHistorysPicturesShowsNoPiecesOfThemBesideIt) {
     Current()->GetGraphicsLink()->SetGraphics(true);
-    for (const char* line : {"a:=2", "1/3", "SQRT(2)", "2^10", "5/7"}) {
+    for (const char* line : {"a:=2", "1/3", "2/9", "2^10", "5/7"}) {
         Type(line);
         Key(Qt::Key_Return, "\r");
+        ASSERT_EQ(LCD().LCDMode(), lcdNormal) << line;
     }
     ASSERT_EQ(LCD().LCDMode(), lcdNormal);
     Type("v"); // the variables menu

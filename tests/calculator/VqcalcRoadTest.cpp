@@ -11,14 +11,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <pwd.h>
 #include <memory>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,27 @@ public:
         }
         return false;
     }
+    // The message box captioned caption, answered with Return: whether one
+    // showed within a few seconds.
+    bool AnswerMessage(const QString& display, const QString& caption) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 15000) {
+            int code = -1;
+            const QString box = Run({"xdotool", "search", "--onlyvisible", "--name",
+                                     "^" + QRegularExpression::escape(caption) + "$"},
+                                    &code, display)
+                                    .split('\n')
+                                    .first();
+            if (!box.isEmpty()) {
+                Run({"xdotool", "windowfocus", "--sync", box}, &code, display);
+                Run({"xdotool", "key", "Return"}, &code, display);
+                return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
     void Keys(const QString& display, const QStringList& keys) {
         int code = -1;
         Run({"xdotool", "windowfocus", FWindow}, &code, display);
@@ -223,6 +245,9 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
         ::kill(pid_t(calc->processId()), SIGTERM);
         break;
     }
+    // The close that first keeps the state in the data folder says where.
+    if (row.Ending == enReadOnly)
+        EXPECT_TRUE(road.AnswerMessage(display, "Error!")) << "no message said where it went";
     EXPECT_TRUE(Ended(*calc)) << "it did not end";
     EXPECT_TRUE(road.StateHolds(kFormula))
         << "nothing saved; it said: " << calc->readAllStandardError().toStdString();
