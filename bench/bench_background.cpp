@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,7 @@ void Background(benchmark::State& state) {
         TFormShaper shaper(&form);
         TBitmap background;
         background.LoadFromFile(path);
-        shaper.SetBkgndBitmap(&background);
+        shaper.SetBkgndBitmap(std::move(background));
         benchmark::DoNotOptimize(form.size());
     }
 }

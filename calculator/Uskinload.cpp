@@ -65,7 +65,7 @@ bool TSkinLoader::ApplySkin(const TSkinDescription& skin) {
 
     // 3. The window takes the face and outline, then the LCD.
     FSkin = skin;
-    FWindow.Shaper->SetBkgndBitmap(&background);
+    FWindow.Shaper->SetBkgndBitmap(std::move(background));
     FDisplay = lcd.get();
     (new TSkinLCDView(std::move(lcd), FWindow.Form))->show(); // the form owns it
 

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <utility>
+
 std::vector<TRect> PictureRegion(const TBitmap& picture) {
     std::vector<TRect> runs;
     if (picture.Empty()) return runs;
@@ -104,10 +106,15 @@ void TFormShaper::SetBkgndBitmap(const TBitmap* picture) {
     BkgndBitmapChange();
 }
 
+void TFormShaper::SetBkgndBitmap(TBitmap&& picture) {
+    if (&picture != &FBkgndBitmap) FBkgndBitmap.TakeFrom(picture);
+    BkgndBitmapChange();
+}
+
 void TFormShaper::LoadBkgndBitmap(const AnsiString& fileName) {
     TBitmap picture;
     picture.LoadFromFile(fileName);
-    SetBkgndBitmap(&picture);
+    SetBkgndBitmap(std::move(picture));
 }
 
 void TFormShaper::BkgndBitmapChange() {

@@ -35,6 +35,9 @@ public:
     const TBitmap& BkgndBitmap() const { return FBkgndBitmap; }
     // Copies the picture (null empties it) and shapes the form by it.
     void SetBkgndBitmap(const TBitmap* picture);
+    // The same, taking the picture's pixels instead of copying them; the
+    // picture is left empty.
+    void SetBkgndBitmap(TBitmap&& picture);
     // Loads the picture from a bitmap file and shapes the form by it;
     // raises Exception when the file cannot be read, changing nothing.
     void LoadBkgndBitmap(const AnsiString& fileName);

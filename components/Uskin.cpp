@@ -180,7 +180,7 @@ AnsiString BackgroundSizeFault(const AnsiString& path) {
         (width <= MaxSkinBackground && height <= MaxSkinBackground))
         return "";
     return path + " is " + IntToStr(width) + " x " + IntToStr(height) +
-           " pixels, more than a screen shows (" + IntToStr(MaxSkinBackground) + " x " +
+           " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) + " x " +
            IntToStr(MaxSkinBackground) + ")";
 }
 

@@ -36,9 +36,10 @@ constexpr int NoKeyAssigned = -1;
 // them.
 constexpr int MaxSkinExtent = 32767;
 constexpr int MaxSkinFontSize = 400;
-// A background wider or higher than this is refused: no screen shows it,
-// and reading and shaping it would keep the start busy for seconds.
-constexpr int MaxSkinBackground = 4096;
+// A background wider or higher than this is refused: reading and shaping
+// a larger one keeps the start busy for more than a second, and the
+// outline of a finely cut one no longer fits one request to the X server.
+constexpr int MaxSkinBackground = 2048;
 
 // Start modes, bases and angle measures as the calculator codes them.
 enum : std::uint8_t { smClear = 0, smRPN = 1, smAlgebraic = 3, smStandard = 5 };

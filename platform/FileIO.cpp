@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -138,12 +139,14 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
         ::close(fd);
         return TReadResult::TooLarge;
     }
-    std::string data;
-    // The size known, a large file is not copied again as the text grows.
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into a buffer of the file's size (a picture file is tens
+    // of megabytes: growing the text as it comes copies it over and over);
+    // a file that grows meanwhile gets more room, still within cap.
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == data.size()) data.resize(std::min(data.size() * 2, cap + 1));
+        const ssize_t n = ::read(fd, data.data() + size, data.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
@@ -152,12 +155,13 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
             return Failed(TReadResult::CannotOpen);
         }
         if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
-        if (data.size() > cap) {
+        size += static_cast<std::size_t>(n);
+        if (size > cap) {
             ::close(fd);
             return TReadResult::TooLarge;
         }
     }
+    data.resize(size);
     ::close(fd);
     bytes.swap(data);
     return TReadResult::Ok;

@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------- colours
 
@@ -138,6 +139,15 @@ void TBitmap::SetSize(int width, int height) {
     FPixels.swap(pixels);
     FWidth = width;
     FHeight = height;
+}
+
+void TBitmap::TakeFrom(TBitmap& source) {
+    if (&source == this) return;
+    FPixels = std::move(source.FPixels);
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    source.FPixels.clear();
+    source.FWidth = source.FHeight = 0;
 }
 
 void TBitmap::Assign(const TBitmap* source) {

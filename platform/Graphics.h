@@ -425,6 +425,10 @@ public:
     // pen, brush and font. A null source empties the bitmap.
     void Assign(const TBitmap* source);
     void Assign(const TBitmap& source) { Assign(&source); }
+    // Takes the source's size and pixels without copying them (a background
+    // is tens of megabytes), leaving the source empty; each canvas keeps its
+    // own pen, brush and font.
+    void TakeFrom(TBitmap& source);
 
     // Reads a Windows bitmap file: 1, 4, 8, 16, 24 or 32 bits per pixel,
     // uncompressed or with bit fields, bottom-up or top-down. A file that

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +106,22 @@ TEST(FormShaper, ShapesTheFormByThePicture) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.size(), QSize(200, 150));
     EXPECT_TRUE(form.mask().isEmpty());
+}
+
+TEST(FormShaper, TakesAPictureWithoutCopyingAndShapesAlike) {
+    auto pic = Picture({"a.b.c", ".....", "ddddd", "e.f.."});
+    QWidget copied, taken;
+    TFormShaper byCopy(&copied), byTaking(&taken);
+    byCopy.SetBkgndBitmap(pic.get());
+    TBitmap moved;
+    moved.Assign(pic.get());
+    byTaking.SetBkgndBitmap(std::move(moved));
+
+    EXPECT_TRUE(moved.Empty());
+    EXPECT_EQ(taken.size(), QSize(5, 4));
+    EXPECT_EQ(taken.mask(), copied.mask());
+    EXPECT_EQ(byTaking.BkgndBitmap().Pixels(4, 0), pic->Pixels(4, 0));
+    EXPECT_TRUE(taken.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
 TEST(FormShaper, PictureWithoutRunsShowsTheWholeWindow) {

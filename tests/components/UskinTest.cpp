@@ -347,7 +347,8 @@ TEST(SkinRead, BackgroundsLargerThanAScreenAreRefused) {
                   "[" + folder.Ini->FileName() + "]\n" + Utf8ToAnsi("Brak pliku z obrazem tła!") +
                       "\n[Main] Background=Back.bmp: " + folder.Folder + "/Back.bmp is " +
                       IntToStr(c.Width) + " x " + IntToStr(std::abs(c.Height)) +
-                      " pixels, more than a screen shows (4096 x 4096)!");
+                      " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) + " x " +
+                      IntToStr(MaxSkinBackground) + ")!");
     }
 }
 

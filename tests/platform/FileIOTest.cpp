@@ -220,4 +220,28 @@ TEST(ReadWholeFile, AFileThatCannotBeOpenedIsNotRead) {
     EXPECT_EQ(ReadWholeFile(path, bytes, 3), TReadResult::TooLarge);
 }
 
+// Read in one piece of the file's size: every size around the cap and an
+// empty file come back whole or refused.
+TEST(ReadWholeFile, SizesAroundTheCap) {
+    const std::string dir = ScratchDir("fileio-sizes");
+    const std::string path = dir + "/f.dat";
+    struct TCase {
+        std::size_t Size, Cap;
+        TReadResult Result;
+    };
+    const TCase cases[] = {
+        {0, 10, TReadResult::Ok},          {9, 10, TReadResult::Ok},
+        {10, 10, TReadResult::Ok},         {11, 10, TReadResult::TooLarge},
+        {300000, 300000, TReadResult::Ok}, {300001, 300000, TReadResult::TooLarge}};
+    for (const TCase& c : cases) {
+        std::string text(c.Size, 'x');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(WriteWholeFile(path, text));
+        std::string bytes = "before";
+        EXPECT_EQ(ReadWholeFile(path, bytes, c.Cap), c.Result) << c.Size << " of " << c.Cap;
+        if (c.Result == TReadResult::Ok) EXPECT_EQ(bytes, text) << c.Size;
+    }
+}
+
 } // namespace

@@ -109,6 +109,23 @@ TEST(Bitmap, AssignCopiesDeeply) {
     EXPECT_TRUE(b.Empty());
 }
 
+TEST(Bitmap, TakeFromMovesThePixelsAndEmptiesTheSource) {
+    TBitmap a(3, 2);
+    Fill(a, clGreen);
+    TBitmap b(1, 1);
+    TCanvas* canvas = b.Canvas();
+    b.TakeFrom(a);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Pixels(2, 1), clGreen);
+    EXPECT_EQ(b.Canvas(), canvas);
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(a.Width(), 0);
+    EXPECT_EQ(a.Height(), 0);
+    b.TakeFrom(b); // taking from itself keeps the picture
+    EXPECT_EQ(b.Pixels(0, 0), clGreen);
+}
+
 // Lines leave out their end point: a run of n pixels for a line n long.
 TEST(Canvas, LineToLeavesOutItsEndPoint) {
     struct TCase {

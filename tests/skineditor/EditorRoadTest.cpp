@@ -308,7 +308,7 @@ std::string SparseBitmap(const std::string& path, int width, int height) {
 TEST_F(EditorRoad, ABackgroundLargerThanTheCalculatorTakesIsRefusedFromItsHeader) {
     // The editor read all 108 MB of it and opened it, seconds later.
     const std::string huge = SparseBitmap(Dir + "/huge.bmp", 6000, 6000);
-    const AnsiString why = huge + " is 6000 x 6000 pixels, more than a screen shows (" +
+    const AnsiString why = huge + " is 6000 x 6000 pixels, more than the calculator takes (" +
                            IntToStr(MaxSkinBackground) + " x " + IntToStr(MaxSkinBackground) + ")";
     EXPECT_EQ(BackgroundSizeFault(huge), why); // the calculator's own words
     Form->miNew->trigger();
