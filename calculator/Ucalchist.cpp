@@ -43,7 +43,7 @@ int WritePicture(TByteStream& f, const TQBitmap& picture) {
 
 // Little-endian int32 colours decoded where they lie. On a little-endian
 // machine they are TColor values already, and the loop is a mask the
-// compiler vectorises (a call a pixel took a tenth of the start).
+// compiler vectorises (a call a pixel took nearly a tenth of the start).
 void DecodeColours(TColor* pixels, size_t count) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     for (TColor* p = pixels; p != pixels + count; ++p)
