@@ -41,6 +41,21 @@ int WritePicture(TByteStream& f, const TQBitmap& picture) {
     return f.Write(out.data(), out.size()) == out.size() ? 0 : 11;
 }
 
+// Little-endian int32 colours decoded where they lie. On a little-endian
+// machine they are TColor values already, and the loop is a mask the
+// compiler vectorises (a call a pixel took nearly a tenth of the start).
+void DecodeColours(TColor* pixels, size_t count) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (TColor* p = pixels; p != pixels + count; ++p)
+        *p &= 0xFFFFFF;
+#else
+    for (TColor* p = pixels; p != pixels + count; ++p) {
+        const auto* b = reinterpret_cast<const uint8_t*>(p);
+        *p = TColor(b[0]) | TColor(b[1]) << 8 | TColor(b[2]) << 16;
+    }
+#endif
+}
+
 // A picture record; null when it is cut short or its sizes do not agree,
 // before anything of its size is allocated.
 std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
@@ -59,12 +74,12 @@ std::unique_ptr<TQBitmap> ReadPicture(TByteStream& f) {
         return nullptr;
     // 1. The pixels straight into the bitmap, then decoded where they lie:
     //    the file's colours are little-endian int32 values, as TColor.
-    auto bitmap = std::make_unique<TBitmap>(w, h);
+    //    Every pixel is read in, so none is filled first.
+    auto bitmap = std::make_unique<TBitmap>(w, h, TBitmap::TUnfilled{});
     if (count > 0) {
         TColor* pixels = bitmap->ScanLine(0);
         if (f.Read(pixels, 4 * size_t(count)) != 4 * size_t(count)) return nullptr;
-        for (TColor* p = pixels; p != pixels + count; ++p)
-            *p = TColor(GetInt32LE(reinterpret_cast<const uint8_t*>(p))) & 0xFFFFFF;
+        DecodeColours(pixels, size_t(count));
     }
     // 2. The bitmap itself becomes the picture.
     auto picture = std::make_unique<TQBitmap>(std::move(bitmap), moSingle, 0, 0);

@@ -96,14 +96,20 @@ std::string BuildState(const TStateHeader& header, const TStateParts& parts) {
 
 TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
                      const std::function<void(const TStateHeader&)>& applyHeader) {
+    TByteViewStream stream(bytes.data(), bytes.size());
+    return ReadState(stream, parts, applyHeader);
+}
+
+TStateRead ReadState(TByteStream& stream, const TStateParts& parts,
+                     const std::function<void(const TStateHeader&)>& applyHeader) {
     TStateRead result;
     result.Found = true;
     // 1. The header, whole or not at all.
-    if (bytes.size() < std::size_t(kStateHeaderSize)) {
+    std::uint8_t p[kStateHeaderSize];
+    if (stream.Read(p, sizeof p) != sizeof p) {
         result.Damaged = true;
         return result;
     }
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     TStateHeader h;
     std::int32_t* fields[] = {&h.Base,      &h.Mode, &h.Angle, &h.Precision,
                               &h.StayOnTop, &h.Left, &h.Top};
@@ -113,7 +119,6 @@ TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
     if (applyHeader) applyHeader(h);
     // 2. The blocks in order, each from where the one before stopped; their
     //    readers' boxes become lines of the one message.
-    TByteViewStream stream(p + kStateHeaderSize, bytes.size() - kStateHeaderSize);
     const struct {
         const TStateBlock* Block;
         const char* Name;
@@ -168,17 +173,20 @@ bool ShiftBadCopies(const AnsiString& path) {
     return !Exists(BadName(path, 0));
 }
 
-// Keeps the damaged file aside (moved when it was too large to read); sets
-// BadCopy, or Reason when that failed.
-void KeepBadCopy(const AnsiString& path, const std::string& bytes, TStateRead& result) {
+// Keeps the damaged file aside (moved when it was too large to read, else
+// copied as it is now); sets BadCopy, or Reason when that failed.
+void KeepBadCopy(const AnsiString& path, TStateRead& result) {
+    const std::string native = NativePath(path);
     const std::string bad = NativePath(BadName(path, 0));
+    std::string bytes;
     bool kept = ShiftBadCopies(path);
     if (!kept)
         result.Reason = "an earlier copy is in the way";
     else if (result.TooLarge)
-        kept = std::rename(NativePath(path).c_str(), bad.c_str()) == 0;
+        kept = std::rename(native.c_str(), bad.c_str()) == 0;
     else
-        kept = WriteWholeFile(bad, bytes);
+        kept = ReadWholeFile(native, bytes, kMaxStateFile) == TReadResult::Ok &&
+               WriteWholeFile(bad, bytes);
     if (kept)
         result.BadCopy = BadName(path, 0);
     else if (result.Reason.empty())
@@ -191,8 +199,11 @@ void KeepBadCopy(const AnsiString& path, const std::string& bytes, TStateRead& r
 TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
                          const std::function<void(const TStateHeader&)>& applyHeader) {
     const std::string native = NativePath(path);
-    std::string bytes;
-    const TReadResult read = ReadWholeFile(native, bytes, kMaxStateFile);
+    TReadResult read;
+    // Read through the file, not from a copy of it: a large history's
+    // pictures then hold the only copy of their pixels.
+    const std::unique_ptr<TFileReadStream> file =
+        TFileReadStream::Open(native, kMaxStateFile, read);
     TStateRead result;
     if (read == TReadResult::CannotOpen) {
         // Missing is the first run; there but not readable is said.
@@ -205,9 +216,9 @@ TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
     if (read == TReadResult::TooLarge) {
         result.Found = result.Damaged = result.TooLarge = true;
     } else {
-        result = ReadState(bytes, parts, applyHeader);
+        result = ReadState(*file, parts, applyHeader);
     }
-    if (result.Damaged) KeepBadCopy(path, bytes, result);
+    if (result.Damaged) KeepBadCopy(path, result);
     return result;
 }
 

@@ -97,6 +97,10 @@ struct TStateRead {
 // what follows its block cannot be found.
 TStateRead ReadState(const std::string& bytes, const TStateParts& parts,
                      const std::function<void(const TStateHeader&)>& applyHeader);
+// The same for the bytes a stream holds from its position on.
+class TByteStream;
+TStateRead ReadState(TByteStream& stream, const TStateParts& parts,
+                     const std::function<void(const TStateHeader&)>& applyHeader);
 
 // Writes the file at path (system text) through write; a failure shows
 // "Error saving state!" (caption "Error!") and returns false.

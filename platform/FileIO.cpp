@@ -120,29 +120,48 @@ TFileFault SetFileFault(TFileFault fault) {
     return before;
 }
 
-TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap) {
+namespace {
+
+// A descriptor of the regular file at nativePath, at most cap bytes
+// (size its size), or -1 with result saying why.
+int OpenForReading(const std::string& nativePath, std::size_t cap, TReadResult& result,
+                   std::size_t& size) {
     ClearError();
-    if (!Allowed(TFileStep::OpenForRead, nativePath)) return Failed(TReadResult::CannotOpen);
+    result = TReadResult::CannotOpen;
+    if (!Allowed(TFileStep::OpenForRead, nativePath)) return Failed(-1);
     // 1. Only a regular file is opened: opening a FIFO waits for a writer,
     //    a device may do anything. The open cannot block either, should the
     //    file change in between.
     struct stat st {};
-    if (::stat(nativePath.c_str(), &st) != 0) return Failed(TReadResult::CannotOpen);
-    if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode, TReadResult::CannotOpen);
+    if (::stat(nativePath.c_str(), &st) != 0) return Failed(-1);
+    if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode, -1);
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Failed(TReadResult::CannotOpen);
+    if (fd < 0) return Failed(-1);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return NotRegular(st.st_mode, TReadResult::CannotOpen);
+        return NotRegular(st.st_mode, -1);
     }
     if (static_cast<unsigned long long>(st.st_size) > cap) {
         ::close(fd);
-        return TReadResult::TooLarge;
+        result = TReadResult::TooLarge;
+        return -1;
     }
+    result = TReadResult::Ok;
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+} // namespace
+
+TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap) {
+    TReadResult result;
+    std::size_t expected = 0;
+    const int fd = OpenForReading(nativePath, cap, result, expected);
+    if (fd < 0) return result;
     // Read straight into a buffer of the file's size (a picture file is tens
     // of megabytes: growing the text as it comes copies it over and over);
     // a file that grows meanwhile gets more room, still within cap.
-    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::string data(expected + 1, '\0');
     std::size_t size = 0;
     for (;;) {
         if (size == data.size()) data.resize(std::min(data.size() * 2, cap + 1));
@@ -165,6 +184,59 @@ TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std
     ::close(fd);
     bytes.swap(data);
     return TReadResult::Ok;
+}
+
+std::unique_ptr<TFileReadStream> TFileReadStream::Open(const std::string& nativePath,
+                                                       std::size_t cap, TReadResult& result) {
+    std::size_t size = 0;
+    const int fd = OpenForReading(nativePath, cap, result, size);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<TFileReadStream>(new TFileReadStream(fd, size));
+}
+
+TFileReadStream::~TFileReadStream() {
+    ::close(FFd);
+}
+
+// Up to count bytes from the file; 0 at its end or a read error.
+std::size_t TFileReadStream::ReadFile(char* buffer, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(FFd, buffer, count);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? 0 : static_cast<std::size_t>(n);
+    }
+}
+
+size_t TFileReadStream::Read(void* buffer, size_t count) {
+    constexpr std::size_t kBufferSize = 65536;
+    count = std::min(count, FSize - FPosition);
+    char* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        if (FStart == FEnd) {
+            // Large reads go straight where they are wanted, not through
+            // the buffer.
+            const bool direct = count - done >= kBufferSize;
+            if (!direct && FBuffer.empty()) FBuffer.resize(kBufferSize);
+            const std::size_t n = direct ? ReadFile(out + done, count - done)
+                                         : ReadFile(FBuffer.data(), FBuffer.size());
+            if (n == 0) break;
+            if (direct) {
+                done += n;
+                continue;
+            }
+            FStart = 0;
+            FEnd = n;
+        }
+        const std::size_t n = std::min(count - done, FEnd - FStart);
+        std::memcpy(out + done, FBuffer.data() + FStart, n);
+        FStart += n;
+        done += n;
+    }
+    FPosition += done;
+    // The file ended early or could not be read: nothing more comes.
+    if (done < count) FSize = FPosition;
+    return done;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // failed write never leaves half a file behind, and reach the disk before
 // they replace the old file, so a power cut leaves one or the other.
 
+#include "platform/ByteStream.h"
 #include "platform/SysUtils.h"
 
 #include <cstddef>
@@ -20,6 +21,34 @@ enum class TReadResult { Ok, CannotOpen, TooLarge };
 // but can't be read (no permission, a read error, no regular file: a
 // folder, FIFO, socket or device is never opened, so that no read blocks).
 TReadResult ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t cap);
+
+// A file read from start to end through a small buffer, for a large file
+// that need not be held whole beside what is made of it. Opened as
+// ReadWholeFile opens (a regular file only, the same cap); reading stops at
+// the size the file had then, and for good at a read error or an early end.
+class TFileReadStream : public TByteStream {
+public:
+    // Null, result saying why, where ReadWholeFile would not read the file.
+    static std::unique_ptr<TFileReadStream> Open(const std::string& nativePath, std::size_t cap,
+                                                 TReadResult& result);
+    ~TFileReadStream() override;
+    TFileReadStream(const TFileReadStream&) = delete;
+    TFileReadStream& operator=(const TFileReadStream&) = delete;
+
+    size_t Read(void* buffer, size_t count) override;
+    size_t Write(const void*, size_t) override { return 0; }
+    int64_t Remaining() override { return int64_t(FSize - FPosition); }
+
+private:
+    TFileReadStream(int fd, std::size_t size) : FFd(fd), FSize(size) {}
+    std::size_t ReadFile(char* buffer, std::size_t count);
+
+    int FFd;
+    std::size_t FSize;
+    std::size_t FPosition = 0;
+    std::vector<char> FBuffer;
+    std::size_t FStart = 0, FEnd = 0;
+};
 
 // Replaces the file at a native path by bytes: written beside it under a
 // temporary name of its own (CreateTemporaryFile's), flushed to the disk,

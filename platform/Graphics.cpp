@@ -121,16 +121,29 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
     SetSize(width, height);
 }
 
+TBitmap::TBitmap(int width, int height, TUnfilled) : TBitmap() {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    CheckSize(width, height);
+    FPixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    FWidth = width;
+    FHeight = height;
+}
+
 TBitmap::~TBitmap() = default;
+
+void TBitmap::CheckSize(int width, int height) {
+    if (static_cast<long long>(width) * height > MaxPixels)
+        throw Exception(Format("Bitmap of %d x %d pixels is too large", width, height));
+}
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight) return;
-    if (static_cast<long long>(width) * height > MaxPixels)
-        throw Exception(Format("Bitmap of %d x %d pixels is too large", width, height));
-    std::vector<TColor> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                               clWhite);
+    CheckSize(width, height);
+    TBitmapPixels pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                         clWhite);
     const int keepW = std::min(width, FWidth);
     const int keepH = std::min(height, FHeight);
     for (int y = 0; y < keepH; ++y)

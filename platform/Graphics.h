@@ -22,6 +22,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------- colours
@@ -390,10 +391,36 @@ struct TBitmapFileFormat {
     std::vector<TColor> Palette;
 };
 
+// Pixels whose new elements are left as they come (growing with a value
+// still fills), so that pixels about to be overwritten are written once.
+template <typename T>
+struct TUnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = TUnfilledAllocator<U>;
+    };
+    TUnfilledAllocator() = default;
+    template <typename U>
+    TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using TBitmapPixels = std::vector<TColor, TUnfilledAllocator<TColor>>;
+
 class TBitmap {
 public:
     TBitmap();
     TBitmap(int width, int height);
+    // A bitmap whose pixels are not filled, for a caller that writes every
+    // one of them before any is read (a picture read from a file).
+    struct TUnfilled {};
+    TBitmap(int width, int height, TUnfilled);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
@@ -448,6 +475,8 @@ public:
     static constexpr long long MaxPixels = 1LL << 26;
 
 private:
+    // Raises Exception for a picture of more than MaxPixels pixels.
+    static void CheckSize(int width, int height);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
@@ -456,6 +485,6 @@ private:
 
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<TColor> FPixels;
+    TBitmapPixels FPixels;
     std::unique_ptr<TCanvas> FCanvas;
 };

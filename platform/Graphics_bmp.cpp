@@ -203,7 +203,7 @@ TBmpInfo ReadHeaders(const TBytes& f) {
 }
 
 // 5. The rows, top row first in the result.
-void ReadPixels(const TBytes& f, const TBmpInfo& info, std::vector<TColor>& pixels) {
+void ReadPixels(const TBytes& f, const TBmpInfo& info, TBitmapPixels& pixels) {
     const int w = info.Width;
     const std::size_t lastRow = (static_cast<std::size_t>(w) * info.BitCount + 7) / 8;
     pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(info.Height), clBlack);
@@ -278,7 +278,7 @@ void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name) {
 
 void TBitmap::LoadFromBytes(const std::string& data, const AnsiString& name,
                             TBitmapFileFormat* format) {
-    std::vector<TColor> pixels;
+    TBitmapPixels pixels;
     TBmpInfo info;
     try {
         const TBytes bytes(data);

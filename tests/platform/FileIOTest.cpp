@@ -244,4 +244,65 @@ TEST(ReadWholeFile, SizesAroundTheCap) {
     }
 }
 
+// The stream a large file is read through: the same checks as a whole read,
+// the bytes in order through small reads and large ones alike.
+TEST(TFileReadStream, OpensWhatAWholeReadOpensAndReadsTheSameBytes) {
+    const std::string dir = ScratchDir("fileio-stream");
+    const std::string path = dir + "/f.dat";
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += char(i * 7 + i / 256);
+    ASSERT_TRUE(WriteWholeFile(path, bytes));
+    TReadResult result = TReadResult::Ok;
+    auto stream = TFileReadStream::Open(path, bytes.size(), result);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(result, TReadResult::Ok);
+    EXPECT_EQ(stream->Remaining(), int64_t(bytes.size()));
+    std::string read;
+    for (const std::size_t n : {std::size_t(3), std::size_t(70000), std::size_t(1),
+                                std::size_t(100), std::size_t(200000)}) {
+        std::string part(n, '\0');
+        part.resize(stream->Read(part.data(), n));
+        read += part;
+        EXPECT_EQ(stream->Remaining(), int64_t(bytes.size() - read.size()));
+    }
+    EXPECT_EQ(read, bytes);
+    char more = 0;
+    EXPECT_EQ(stream->Read(&more, 1), 0u);
+    EXPECT_EQ(stream->Write("x", 1), 0u);
+
+    EXPECT_FALSE(TFileReadStream::Open(path, bytes.size() - 1, result));
+    EXPECT_EQ(result, TReadResult::TooLarge);
+    EXPECT_FALSE(TFileReadStream::Open(dir + "/missing", 100, result));
+    EXPECT_EQ(result, TReadResult::CannotOpen);
+    {
+        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        EXPECT_FALSE(TFileReadStream::Open(path, bytes.size(), result));
+        EXPECT_EQ(result, TReadResult::CannotOpen);
+        EXPECT_EQ(LastFileError(), std::strerror(EACCES));
+    }
+    const std::string fifo = dir + "/fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(TFileReadStream::Open(fifo, 100, result));
+    EXPECT_EQ(result, TReadResult::CannotOpen);
+    EXPECT_EQ(LastFileError(), "a FIFO, not a regular file");
+    EXPECT_FALSE(TFileReadStream::Open(dir, 100, result));
+    EXPECT_EQ(LastFileError(), "a folder, not a regular file");
+}
+
+// A file cut short after it was opened ends the stream where it ends.
+TEST(TFileReadStream, AFileCutShortEndsTheStream) {
+    const std::string dir = ScratchDir("fileio-stream-cut");
+    const std::string path = dir + "/f.dat";
+    ASSERT_TRUE(WriteWholeFile(path, std::string(100000, 'a')));
+    TReadResult result = TReadResult::Ok;
+    auto stream = TFileReadStream::Open(path, 100000, result);
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+    std::string part(100000, '\0');
+    EXPECT_EQ(stream->Read(part.data(), part.size()), 10u);
+    EXPECT_EQ(stream->Remaining(), 0);
+    EXPECT_EQ(stream->Read(part.data(), 1), 0u);
+}
+
 } // namespace
