@@ -27,6 +27,19 @@ bool IsPrivateFolder(const AnsiString& dir) {
     return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 0077) == 0;
 }
 
+// An exclusive lock on fd that never waits: fd is kept in handle when the
+// lock is ours, closed otherwise.
+TLockResult LockOrClose(int fd, int& handle) {
+    if (fd < 0) return lrFailed;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        return error == EWOULDBLOCK ? lrTaken : lrFailed;
+    }
+    handle = fd;
+    return lrAcquired;
+}
+
 } // namespace
 
 TSingleInstanceLock::TSingleInstanceLock(AnsiString name) : FName(std::move(name)) {}
@@ -59,15 +72,8 @@ TLockResult TSingleInstanceLock::Acquire() {
     const AnsiString path = Path();
     if (path.empty()) return lrFailed;
     // Close-on-exec: a program this one starts must not keep the lock alive.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return lrFailed;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        return error == EWOULDBLOCK ? lrTaken : lrFailed;
-    }
-    FHandle = fd;
-    return lrAcquired;
+    return LockOrClose(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600),
+                       FHandle);
 }
 
 void TSingleInstanceLock::Release() {
@@ -82,15 +88,7 @@ TFolderLock::~TFolderLock() {
 
 TLockResult TFolderLock::Acquire(const std::string& nativeFolder) {
     Release();
-    const int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return lrFailed;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        return error == EWOULDBLOCK ? lrTaken : lrFailed;
-    }
-    FHandle = fd;
-    return lrAcquired;
+    return LockOrClose(open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), FHandle);
 }
 
 void TFolderLock::Release() {
