@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 #include <QString>
 #include <fstream>
 #include <sstream>
@@ -90,4 +92,18 @@ std::string FileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TScopedEnv::TScopedEnv(const char* name, const std::string& value) : FName(name) {
+    const char* was = std::getenv(name);
+    FHad = was != nullptr;
+    if (was) FBefore = was;
+    ::setenv(name, value.c_str(), 1);
+}
+
+TScopedEnv::~TScopedEnv() {
+    if (FHad)
+        ::setenv(FName.c_str(), FBefore.c_str(), 1);
+    else
+        ::unsetenv(FName.c_str());
 }

@@ -17,6 +17,19 @@ std::string FileBytes(const std::string& path);
 // Makes path a file of exactly these bytes.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// Sets an environment variable for the scope, and puts back what was there.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const std::string& value);
+    ~TScopedEnv();
+    TScopedEnv(const TScopedEnv&) = delete;
+    TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+private:
+    std::string FName, FBefore;
+    bool FHad = false;
+};
+
 // A metafile read back by an independent reader, libwmf's wmf2svg: the
 // frame's size, and the one bitmap it holds with its place and size.
 struct TMetafileReadBack {

@@ -279,24 +279,6 @@ TEST(StatePlace, TheDataFolderIsXdgDataHomeElseTheHomesLocalShare) {
         ::unsetenv("XDG_DATA_HOME");
 }
 
-// Sets XDG_DATA_HOME to a scratch folder for the scope.
-struct TScopedDataHome {
-    explicit TScopedDataHome(const std::string& dir) {
-        const char* was = std::getenv("XDG_DATA_HOME");
-        Had = was != nullptr;
-        if (was) Before = was;
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    ~TScopedDataHome() {
-        if (Had)
-            ::setenv("XDG_DATA_HOME", Before.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
-    bool Had = false;
-    std::string Before;
-};
-
 // A skin folder that refuses files (tests run as root: the file layer's
 // fault stands in for the permissions) keeps the state in the data folder,
 // says so once, and the next start reads it from there.
@@ -304,7 +286,7 @@ TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
     const std::string root = ScratchDir("stateplace-readonly");
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
-    TScopedDataHome data(root + "/data");
+    TScopedEnv data("XDG_DATA_HOME", root + "/data");
     const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
     const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
         return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
@@ -350,7 +332,7 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     const std::string root = ScratchDir("stateplace-refused");
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
-    TScopedDataHome data(root + "/data");
+    TScopedEnv data("XDG_DATA_HOME", root + "/data");
     const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
     TFakeParts parts;
     TStatePlace place;

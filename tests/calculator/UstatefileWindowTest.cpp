@@ -388,24 +388,6 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
     }
 }
 
-// Sets XDG_DATA_HOME to a scratch folder for the scope.
-struct TScopedDataHome {
-    explicit TScopedDataHome(const std::string& dir) {
-        const char* was = std::getenv("XDG_DATA_HOME");
-        Had = was != nullptr;
-        if (was) Before = was;
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    ~TScopedDataHome() {
-        if (Had)
-            ::setenv("XDG_DATA_HOME", Before.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
-    bool Had = false;
-    std::string Before;
-};
-
 // 2+3 Enter in the algebraic screen.
 void ComputeAFormula(TCalc& calc) {
     calc.Dispatcher().SetMode(mdAlgebraic);
@@ -476,7 +458,7 @@ TEST(StateFileWindow, AStateFileThatIsNoRegularFileIsSaidNotReadAndKept) {
 TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFolder) {
     TRestartRig rig;
     const std::string skin = rig.Base + "/Skins/Default";
-    TScopedDataHome data(rig.Base + "/data");
+    TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
     const std::string dataFile = rig.Base + "/data/vqcalc/Skins/Default/vqcalc.dat";
     const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
         return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
