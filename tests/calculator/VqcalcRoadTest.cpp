@@ -135,6 +135,14 @@ public:
         }
         return false;
     }
+    // The names of the windows shown on display: what stood in the way when
+    // the calculator's did not come.
+    QString ShownWindows(const QString& display) {
+        int code = -1;
+        return Run({"xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"},
+                   &code, display)
+            .replace('\n', " | ");
+    }
     // The message box captioned caption, answered with Return: whether one
     // showed within a few seconds.
     bool AnswerMessage(const QString& display, const QString& caption) {
@@ -230,7 +238,9 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
     ASSERT_TRUE(server.Start("1024x768x24"));
     QString display = QString::fromStdString(server.Display());
     std::unique_ptr<QProcess> calc(road.Start(display, {program}));
-    ASSERT_TRUE(road.WaitForWindow(display)) << calc->readAllStandardError().toStdString();
+    ASSERT_TRUE(road.WaitForWindow(display))
+        << "shown: " << road.ShownWindows(display).toStdString()
+        << "; it said: " << calc->readAllStandardError().toStdString();
     road.Keys(display, kFormulaKeys);
     QThread::msleep(500);
     switch (row.Ending) {
@@ -258,7 +268,9 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
         display = QString::fromStdString(server.Display());
     }
     calc.reset(road.Start(display, {program}));
-    ASSERT_TRUE(road.WaitForWindow(display)) << calc->readAllStandardError().toStdString();
+    ASSERT_TRUE(road.WaitForWindow(display))
+        << "shown: " << road.ShownWindows(display).toStdString()
+        << "; it said: " << calc->readAllStandardError().toStdString();
     ::kill(pid_t(calc->processId()), SIGTERM);
     EXPECT_TRUE(Ended(*calc));
     EXPECT_TRUE(road.StateHolds(kFormula)) << "the history did not come back";
