@@ -31,6 +31,15 @@ std::string Level(const std::string& label, const std::string& text, int width) 
     return label + std::string(width - int(label.size() + text.size()), ' ') + text;
 }
 
+// A copy of the default skin that starts in the RPN mode.
+std::string CopyRPNSkin(const std::string& name) {
+    const std::string base = CopyDefaultSkin(name);
+    TIniFile skin(base + "/Skins/Default/Skin.csk");
+    skin.WriteString("Display", "StartMode", "RPN");
+    skin.UpdateFile();
+    return base;
+}
+
 void Type(TCalc& calc, Qt::Key key, const char* text, bool keypad) {
     TypeKey(calc, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, text);
 }
@@ -40,12 +49,7 @@ void Type(TCalc& calc, Qt::Key key, const char* text, bool keypad) {
 TEST(RPNWindow, ASkinStartingInRPNComputesWhatIsTyped) {
     TScopedMessageRecorder recorder;
     TSystemStartEnvironment machine;
-    const std::string base = CopyDefaultSkin("rpn-window");
-    {
-        TIniFile skin(base + "/Skins/Default/Skin.csk");
-        skin.WriteString("Display", "StartMode", "RPN");
-        skin.UpdateFile();
-    }
+    const std::string base = CopyRPNSkin("rpn-window");
     const auto started = StartCalc(base, machine);
     TCalc& calc = *started;
     ASSERT_TRUE(calc.Started());
@@ -89,12 +93,7 @@ TEST(RPNWindow, DropAndSwapPushTheTypedNumberFirst) {
     for (const auto& row : rows) {
         TScopedMessageRecorder recorder;
         TSystemStartEnvironment machine;
-        const std::string base = CopyDefaultSkin("rpn-window-drop");
-        {
-            TIniFile skin(base + "/Skins/Default/Skin.csk");
-            skin.WriteString("Display", "StartMode", "RPN");
-            skin.UpdateFile();
-        }
+        const std::string base = CopyRPNSkin("rpn-window-drop");
         const auto started = StartCalc(base, machine);
         TCalc& calc = *started;
         ASSERT_TRUE(calc.Started());
