@@ -41,8 +41,11 @@ bool TXvfb::Start(const std::string& screen, const std::vector<std::string>& ext
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {program, "-displayfd", "3",         "-screen",
-                                     "0",     screen,       "-nolisten", "tcp"};
+    // Without -noreset the server resets whenever its last client leaves and
+    // drops every client that connected meanwhile: a program starting while
+    // a poller (xdotool) disconnects then "could not connect to display".
+    std::vector<std::string> args = {program, "-displayfd", "3",   "-screen", "0",
+                                     screen,  "-nolisten",  "tcp", "-noreset"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)

@@ -120,11 +120,13 @@ public:
         *code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
         return QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
     }
-    // The calculator's window on display, within a few seconds.
-    bool WaitForWindow(const QString& display) {
+    // The calculator's window on display, within a few seconds; false at
+    // once when calc has ended.
+    bool WaitForWindow(const QString& display, QProcess& calc) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 30000) {
+            if (calc.waitForFinished(0) || calc.state() == QProcess::NotRunning) return false;
             int code = -1;
             FWindow =
                 Run({"xdotool", "search", "--onlyvisible", "--name", "^VQCalc$"}, &code, display)
@@ -142,6 +144,17 @@ public:
         return Run({"xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"},
                    &code, display)
             .replace('\n', " | ");
+    }
+    // What stood in the way when calc's window did not come: the windows
+    // display shows, and how calc ended and what it said when it has.
+    std::string WhyNoWindow(const QString& display, QProcess& calc) {
+        std::string why = "shown: " + ShownWindows(display).toStdString();
+        if (calc.waitForFinished(1000))
+            why +=
+                "; it ended (" +
+                std::string(calc.exitStatus() == QProcess::NormalExit ? "exit code " : "signal ") +
+                std::to_string(calc.exitCode()) + ")";
+        return why + "; it said: " + calc.readAllStandardError().toStdString();
     }
     // The message box captioned caption, answered with Return: whether one
     // showed within a few seconds.
@@ -238,9 +251,7 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
     ASSERT_TRUE(server.Start("1024x768x24"));
     QString display = QString::fromStdString(server.Display());
     std::unique_ptr<QProcess> calc(road.Start(display, {program}));
-    ASSERT_TRUE(road.WaitForWindow(display))
-        << "shown: " << road.ShownWindows(display).toStdString()
-        << "; it said: " << calc->readAllStandardError().toStdString();
+    ASSERT_TRUE(road.WaitForWindow(display, *calc)) << road.WhyNoWindow(display, *calc);
     road.Keys(display, kFormulaKeys);
     QThread::msleep(500);
     switch (row.Ending) {
@@ -256,8 +267,9 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
         break;
     }
     // The close that first keeps the state in the data folder says where.
-    if (row.Ending == enReadOnly)
+    if (row.Ending == enReadOnly) {
         EXPECT_TRUE(road.AnswerMessage(display, "Error!")) << "no message said where it went";
+    }
     EXPECT_TRUE(Ended(*calc)) << "it did not end";
     EXPECT_TRUE(road.StateHolds(kFormula))
         << "nothing saved; it said: " << calc->readAllStandardError().toStdString();
@@ -268,9 +280,7 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
         display = QString::fromStdString(server.Display());
     }
     calc.reset(road.Start(display, {program}));
-    ASSERT_TRUE(road.WaitForWindow(display))
-        << "shown: " << road.ShownWindows(display).toStdString()
-        << "; it said: " << calc->readAllStandardError().toStdString();
+    ASSERT_TRUE(road.WaitForWindow(display, *calc)) << road.WhyNoWindow(display, *calc);
     ::kill(pid_t(calc->processId()), SIGTERM);
     EXPECT_TRUE(Ended(*calc));
     EXPECT_TRUE(road.StateHolds(kFormula)) << "the history did not come back";
