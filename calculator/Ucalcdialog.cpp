@@ -65,7 +65,9 @@ TCalcEdit::TCalcEdit(int x, int y, TCalcDialog* dialog, const AnsiString& text)
 void TCalcEdit::Draw() {
     const int w = FLCD->CellWidth();
     const int h = FLCD->CellHeight();
-    FDialog->ClearArea(TRect(FX, FY, FLCD->Width() - 1, FY + h));
+    // To the LCD's edge: a text longer than the field is inverted up to the
+    // last column, which a shorter text must clear again.
+    FDialog->ClearArea(TRect(FX, FY, FLCD->Width(), FY + h));
     FDialog->DrawText(FX, FY, FText, lfNormal);
     if (FFocused)
         FDialog->InvertArea(TRect(FX, FY, FX + static_cast<int>(FText.size()) * w, FY + h));

@@ -89,7 +89,14 @@ public:
         ASSERT_NE(Current(), nullptr);
         const auto shown = CopyOf(LCD().GetCanvasBitmap());
         const TRect all(0, 0, LCD().Width(), LCD().Height());
-        EXPECT_TRUE(SamePixels(*shown, LCD().GetBufferBitmap(), all));
+        const bool onScreen = SamePixels(*shown, LCD().GetBufferBitmap(), all);
+        EXPECT_TRUE(onScreen) << "the LCD's screen buffer is not its canvas";
+        if (!onScreen) {
+            std::string name = what;
+            std::replace(name.begin(), name.end(), ' ', '-');
+            shown->SaveToFile(ArtifactPath("unshown-" + name + "-canvas.bmp"));
+            LCD().GetBufferBitmap().SaveToFile(ArtifactPath("unshown-" + name + "-buffer.bmp"));
+        }
         LCD().ClearRect(TextArea());
         Current()->Redraw();
         const bool same = SamePixels(*shown, LCD().GetCanvasBitmap(), all);
@@ -366,6 +373,64 @@ void NoLeftoversAfterThePlot(ScreensWindow& w) {
             w.ExpectAsDrawnAfresh("plot dialog cancelled");
         }
     }
+}
+
+// The plot dialog itself, drawn again after each thing done in it, over
+// every screen: its formula edited longer and shorter, the edit cancelled,
+// a formula that does not compile, the graph left with EDIT.
+void NoLeftoversInThePlotDialog(ScreensWindow& w) {
+    for (bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "pictures" : "text");
+        w.Calc->Dispatcher().Screen(scAlg)->GetGraphicsLink()->SetGraphics(graphics);
+        w.ChooseMode(0);
+        w.Type("1+2");
+        w.Key(Qt::Key_Return, "\r");
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(mode);
+            w.ChooseMode(mode);
+            w.Type("g");
+            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+            w.ExpectAsDrawnAfresh("plot dialog opened");
+            w.Key(Qt::Key_F1); // EDIT
+            w.Type("*(x+1)*(x-2)*(x+3)*(x-4)");
+            w.Key(Qt::Key_Return, "\r");
+            w.ExpectAsDrawnAfresh("formula made longer than the line");
+            w.Key(Qt::Key_F1);
+            for (int i = 0; i < 24; ++i)
+                w.Key(Qt::Key_Backspace);
+            w.Key(Qt::Key_Return, "\r");
+            w.ExpectAsDrawnAfresh("formula made shorter");
+            w.Key(Qt::Key_F1);
+            w.Type("*2");
+            w.Key(Qt::Key_Escape);
+            w.ExpectAsDrawnAfresh("edit cancelled");
+            w.Key(Qt::Key_F1);
+            w.Type("/");
+            w.Key(Qt::Key_Return, "\r");
+            w.Key(Qt::Key_F3); // PLOT of a formula that does not compile
+            ASSERT_EQ(w.LCD().LCDMode(), lcdMessage);
+            w.Key(Qt::Key_F6); // the message's OK, over the graph
+            w.ExpectAsDrawnAfresh("message closed");
+            w.Key(Qt::Key_F1); // EDIT: back from the graph
+            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+            w.ExpectAsDrawnAfresh("back from a graph that failed");
+            w.Key(Qt::Key_F1);
+            w.Key(Qt::Key_Backspace);
+            w.Key(Qt::Key_Return, "\r");
+            w.Key(Qt::Key_F3);
+            w.Key(Qt::Key_F1);
+            w.ExpectAsDrawnAfresh("back from the graph");
+            w.Key(Qt::Key_Escape);
+        }
+    }
+}
+
+TEST_F(ScreensWindow, NoLeftoversInThePlotDialog) {
+    NoLeftoversInThePlotDialog(*this);
+}
+
+TEST_F(SmallLCDWindow, NoLeftoversInThePlotDialog) {
+    NoLeftoversInThePlotDialog(*this);
 }
 
 TEST_F(ScreensWindow, NoLeftoversAfterTheModeDialogOnEveryScreen) {
