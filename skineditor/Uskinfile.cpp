@@ -207,7 +207,7 @@ bool LoadPicture(TBitmap& bitmap, const AnsiString& path, bool font) {
         Error("[" + path + "]\nInvalid font size!");
         return false;
     }
-    bitmap.Assign(loaded);
+    bitmap.TakeFrom(loaded); // a background is tens of megabytes
     return true;
 }
 
