@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -345,9 +346,9 @@ void NoLeftoversAfterTheModeDialog(ScreensWindow& w) {
     }
 }
 
-// The plot dialog and the plot left every way over every screen, with the
-// algebraic history as text and as pictures.
-void NoLeftoversAfterThePlot(ScreensWindow& w) {
+// walk over each of the three screens, with an algebraic history shown as
+// text and as pictures.
+void OverEveryScreen(ScreensWindow& w, const std::function<void()>& walk) {
     for (bool graphics : {false, true}) {
         SCOPED_TRACE(graphics ? "pictures" : "text");
         w.Calc->Dispatcher().Screen(scAlg)->GetGraphicsLink()->SetGraphics(graphics);
@@ -357,72 +358,71 @@ void NoLeftoversAfterThePlot(ScreensWindow& w) {
         for (int mode : {0, 1, 2}) {
             SCOPED_TRACE(mode);
             w.ChooseMode(mode);
-            w.Type("g");
-            w.Key(Qt::Key_F3); // PLOT
-            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlot));
-            w.Key(Qt::Key_F6); // CANCL
-            w.ExpectAsDrawnAfresh("plot cancelled");
-            w.Type("g");
-            w.Key(Qt::Key_F3);
-            w.Key(Qt::Key_F1); // EDIT: back to the dialog
-            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
-            w.Key(Qt::Key_Escape);
-            w.ExpectAsDrawnAfresh("plot dialog after the plot");
-            w.Type("g");
-            w.Key(Qt::Key_Escape);
-            w.ExpectAsDrawnAfresh("plot dialog cancelled");
+            walk();
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
+}
+
+// The plot dialog and the plot left every way over every screen.
+void NoLeftoversAfterThePlot(ScreensWindow& w) {
+    OverEveryScreen(w, [&w] {
+        w.Type("g");
+        w.Key(Qt::Key_F3); // PLOT
+        ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlot));
+        w.Key(Qt::Key_F6); // CANCL
+        w.ExpectAsDrawnAfresh("plot cancelled");
+        w.Type("g");
+        w.Key(Qt::Key_F3);
+        w.Key(Qt::Key_F1); // EDIT: back to the dialog
+        ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+        w.Key(Qt::Key_Escape);
+        w.ExpectAsDrawnAfresh("plot dialog after the plot");
+        w.Type("g");
+        w.Key(Qt::Key_Escape);
+        w.ExpectAsDrawnAfresh("plot dialog cancelled");
+    });
 }
 
 // The plot dialog itself, drawn again after each thing done in it, over
 // every screen: its formula edited longer and shorter, the edit cancelled,
 // a formula that does not compile, the graph left with EDIT.
 void NoLeftoversInThePlotDialog(ScreensWindow& w) {
-    for (bool graphics : {false, true}) {
-        SCOPED_TRACE(graphics ? "pictures" : "text");
-        w.Calc->Dispatcher().Screen(scAlg)->GetGraphicsLink()->SetGraphics(graphics);
-        w.ChooseMode(0);
-        w.Type("1+2");
+    OverEveryScreen(w, [&w] {
+        w.Type("g");
+        ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+        w.ExpectAsDrawnAfresh("plot dialog opened");
+        w.Key(Qt::Key_F1); // EDIT
+        w.Type("*(x+1)*(x-2)*(x+3)*(x-4)");
         w.Key(Qt::Key_Return, "\r");
-        for (int mode : {0, 1, 2}) {
-            SCOPED_TRACE(mode);
-            w.ChooseMode(mode);
-            w.Type("g");
-            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
-            w.ExpectAsDrawnAfresh("plot dialog opened");
-            w.Key(Qt::Key_F1); // EDIT
-            w.Type("*(x+1)*(x-2)*(x+3)*(x-4)");
-            w.Key(Qt::Key_Return, "\r");
-            w.ExpectAsDrawnAfresh("formula made longer than the line");
-            w.Key(Qt::Key_F1);
-            for (int i = 0; i < 24; ++i)
-                w.Key(Qt::Key_Backspace);
-            w.Key(Qt::Key_Return, "\r");
-            w.ExpectAsDrawnAfresh("formula made shorter");
-            w.Key(Qt::Key_F1);
-            w.Type("*2");
-            w.Key(Qt::Key_Escape);
-            w.ExpectAsDrawnAfresh("edit cancelled");
-            w.Key(Qt::Key_F1);
-            w.Type("/");
-            w.Key(Qt::Key_Return, "\r");
-            w.Key(Qt::Key_F3); // PLOT of a formula that does not compile
-            ASSERT_EQ(w.LCD().LCDMode(), lcdMessage);
-            w.Key(Qt::Key_F6); // the message's OK, over the graph
-            w.ExpectAsDrawnAfresh("message closed");
-            w.Key(Qt::Key_F1); // EDIT: back from the graph
-            ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
-            w.ExpectAsDrawnAfresh("back from a graph that failed");
-            w.Key(Qt::Key_F1);
+        w.ExpectAsDrawnAfresh("formula made longer than the line");
+        w.Key(Qt::Key_F1);
+        for (int i = 0; i < 24; ++i)
             w.Key(Qt::Key_Backspace);
-            w.Key(Qt::Key_Return, "\r");
-            w.Key(Qt::Key_F3);
-            w.Key(Qt::Key_F1);
-            w.ExpectAsDrawnAfresh("back from the graph");
-            w.Key(Qt::Key_Escape);
-        }
-    }
+        w.Key(Qt::Key_Return, "\r");
+        w.ExpectAsDrawnAfresh("formula made shorter");
+        w.Key(Qt::Key_F1);
+        w.Type("*2");
+        w.Key(Qt::Key_Escape);
+        w.ExpectAsDrawnAfresh("edit cancelled");
+        w.Key(Qt::Key_F1);
+        w.Type("/");
+        w.Key(Qt::Key_Return, "\r");
+        w.Key(Qt::Key_F3); // PLOT of a formula that does not compile
+        ASSERT_EQ(w.LCD().LCDMode(), lcdMessage);
+        w.Key(Qt::Key_F6); // the message's OK, over the graph
+        w.ExpectAsDrawnAfresh("message closed");
+        w.Key(Qt::Key_F1); // EDIT: back from the graph
+        ASSERT_EQ(w.Current(), w.Calc->Dispatcher().Screen(scPlotDlg));
+        w.ExpectAsDrawnAfresh("back from a graph that failed");
+        w.Key(Qt::Key_F1);
+        w.Key(Qt::Key_Backspace);
+        w.Key(Qt::Key_Return, "\r");
+        w.Key(Qt::Key_F3);
+        w.Key(Qt::Key_F1);
+        w.ExpectAsDrawnAfresh("back from the graph");
+        w.Key(Qt::Key_Escape);
+    });
 }
 
 TEST_F(ScreensWindow, NoLeftoversInThePlotDialog) {
