@@ -149,11 +149,10 @@ public:
     // display shows, and how calc ended and what it said when it has.
     std::string WhyNoWindow(const QString& display, QProcess& calc) {
         std::string why = "shown: " + ShownWindows(display).toStdString();
-        if (calc.waitForFinished(1000))
-            why +=
-                "; it ended (" +
-                std::string(calc.exitStatus() == QProcess::NormalExit ? "exit code " : "signal ") +
-                std::to_string(calc.exitCode()) + ")";
+        if (calc.waitForFinished(1000) || calc.state() == QProcess::NotRunning)
+            why += calc.exitStatus() == QProcess::NormalExit
+                       ? "; it ended with exit code " + std::to_string(calc.exitCode())
+                       : std::string("; it crashed");
         return why + "; it said: " + calc.readAllStandardError().toStdString();
     }
     // The message box captioned caption, answered with Return: whether one
