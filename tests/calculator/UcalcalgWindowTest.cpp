@@ -27,6 +27,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,13 +36,22 @@ void Type(TCalc& calc, Qt::Key key, bool keypad = false) {
     TypeKey(calc, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
+// The real window on a fresh copy of the default skin, its messages and
+// clipboard recorded.
+struct TAlgWindow {
+    explicit TAlgWindow(const std::string& scratchName)
+        : Calc(StartCalc(CopyDefaultSkin(scratchName), Machine)) {}
+    TScopedMessageRecorder Recorder;
+    TScopedClipboardRecorder Clipboard;
+    TSystemStartEnvironment Machine;
+    std::unique_ptr<TCalc> Calc;
+};
+
 } // namespace
 
 TEST(AlgebraicWindow, EvaluatesTypedLinesAndShowsTheirPictures) {
-    TScopedMessageRecorder recorder;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
 
     TCalcObject* screen = calc.Dispatcher().CurrentScreen();
@@ -73,7 +83,7 @@ TEST(AlgebraicWindow, EvaluatesTypedLinesAndShowsTheirPictures) {
     Type(calc, Qt::Key_Enter, true);
 
     EXPECT_EQ(lcd.LCDMode(), lcdNormal);
-    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+    EXPECT_EQ(window.Recorder.Count(TMessageRecorder::rkBeep), 0);
     const TCalcHistory& history = *static_cast<TCalcAlg*>(screen)->GetCalcParser()->GetHistory();
     ASSERT_EQ(history.EntryCount(), 3);
     const char* expected[] = {"2", "ANS(1)*2", "1", "SIN(\x87/2)", "14", "2+3*4"};
@@ -121,10 +131,8 @@ T* ChildOf(TCalc& calc) {
 } // namespace
 
 TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
-    TScopedMessageRecorder recorder;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window-repaint"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window-repaint");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     calc.show();
     QCoreApplication::processEvents();
@@ -184,10 +192,8 @@ TEST(AlgebraicWindow, AKeyRepaintsTheLCDNotTheWindow) {
 // The window shows only the LCD's changed rectangles: after every key of
 // a sequence, in text and in pictures, it shows what the LCD holds.
 TEST(AlgebraicWindow, TheWindowShowsTheLCDAfterEveryKey) {
-    TScopedMessageRecorder recorder;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window-shown"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window-shown");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     calc.show();
     QCoreApplication::processEvents();
@@ -221,11 +227,8 @@ TEST(AlgebraicWindow, TheWindowShowsTheLCDAfterEveryKey) {
 // for 274 s while memory grew to 11 GB: nested matrix literals padded one
 // another's padding. The formula is refused at once now.
 TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
-    TScopedMessageRecorder recorder;
-    TScopedClipboardRecorder clipboard;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window-fuzz"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window-fuzz");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     const TLCDDisplay& lcd = *calc.GetDisplay();
     std::ifstream in(FixturePath("formula/rewrite-slow-2"), std::ios::binary);
@@ -233,7 +236,7 @@ TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
     ASSERT_EQ(once.size(), 395u);
     const std::string text = once + once;
     // The PASTE soft key (F5).
-    clipboard.Text = text;
+    window.Clipboard.Text = text;
     Type(calc, Qt::Key_F5);
     ASSERT_EQ(lcd.InputBuffer().size(), text.size());
     Type(calc, Qt::Key_Enter, true);
@@ -278,14 +281,11 @@ TEST(AlgebraicWindow, PasteTakesTheWholeText) {
         {"2*\r\n3\t+1", "7"},
     };
     for (const auto& row : rows) {
-        TScopedMessageRecorder recorder;
-        TScopedClipboardRecorder clipboard;
-        TSystemStartEnvironment machine;
-        const auto started = StartCalc(CopyDefaultSkin("alg-window-paste"), machine);
-        TCalc& calc = *started;
+        TAlgWindow window("alg-window-paste");
+        TCalc& calc = *window.Calc;
         ASSERT_TRUE(calc.Started());
         const TLCDDisplay& lcd = *calc.GetDisplay();
-        clipboard.Text = row.Pasted;
+        window.Clipboard.Text = row.Pasted;
         Type(calc, Qt::Key_F5);
         EXPECT_EQ(lcd.InputBuffer().size(), row.Pasted.size());
         Type(calc, Qt::Key_Enter, true);
@@ -297,15 +297,12 @@ TEST(AlgebraicWindow, PasteTakesTheWholeText) {
 }
 
 TEST(AlgebraicWindow, ATextTooLongToPasteIsRefusedWhole) {
-    TScopedMessageRecorder recorder;
-    TScopedClipboardRecorder clipboard;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window-paste-long"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window-paste-long");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     const TLCDDisplay& lcd = *calc.GetDisplay();
     Type(calc, Qt::Key_7, true);
-    clipboard.Text = std::string(TCalcObject::kMaxPasteLength + 1, '1');
+    window.Clipboard.Text = std::string(TCalcObject::kMaxPasteLength + 1, '1');
     Type(calc, Qt::Key_F5);
     // A message window, and the line as it was.
     EXPECT_EQ(lcd.LCDMode(), lcdMessage);
@@ -318,10 +315,8 @@ TEST(AlgebraicWindow, ATextTooLongToPasteIsRefusedWhole) {
 // SIN() puts its ")" after the cursor; the ")" typed as the formula reads
 // was inserted as well, and SIN(30)) gave "Brackets not passed!".
 TEST(AlgebraicWindow, AClosingSignTypedOverTheTemplatesStepsPastIt) {
-    TScopedMessageRecorder recorder;
-    TSystemStartEnvironment machine;
-    const auto started = StartCalc(CopyDefaultSkin("alg-window-close"), machine);
-    TCalc& calc = *started;
+    TAlgWindow window("alg-window-close");
+    TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     const TLCDDisplay& lcd = *calc.GetDisplay();
     // The default skin starts in degrees: s 3 0 ) as the keyboard gives them.
@@ -362,5 +357,5 @@ TEST(AlgebraicWindow, AClosingSignTypedOverTheTemplatesStepsPastIt) {
     EXPECT_EQ(lcd.LCDMode(), lcdNormal);
     EXPECT_EQ(history.EntryCount(), 2);
     EXPECT_EQ(history.GetStrings()[1], "BIN(101)");
-    EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep), 0);
+    EXPECT_EQ(window.Recorder.Count(TMessageRecorder::rkBeep), 0);
 }
