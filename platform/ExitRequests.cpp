@@ -20,14 +20,18 @@ int gPipe[2] = {-1, -1};
 // set: it finds nothing to do after the object is gone.
 TExitRequests* gLiving = nullptr;
 
+// The latest ending signal, for EndBySignal.
+volatile sig_atomic_t gLastSignal = SIGTERM;
+
 extern "C" void OnProcessExit() {
     TExitRequests* owner = gLiving;
     gLiving = nullptr; // once, even when the call ends the process again
     if (owner && owner->OnAbruptEnd) owner->OnAbruptEnd();
 }
 
-extern "C" void OnExitSignal(int) {
+extern "C" void OnExitSignal(int signal) {
     const int saved = errno;
+    gLastSignal = signal;
     const char byte = 1;
     // A full pipe already holds a request: nothing is lost.
     [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
@@ -35,6 +39,20 @@ extern "C" void OnExitSignal(int) {
 }
 
 } // namespace
+
+void TExitRequests::EndBySignal() {
+    const int signal = gLastSignal;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    std::_Exit(128 + signal); // the default action ends the process before this
+}
 
 class TExitRequests::TImpl {
 public:

@@ -19,6 +19,11 @@ public:
     TExitRequests(const TExitRequests&) = delete;
     TExitRequests& operator=(const TExitRequests&) = delete;
 
+    // Ends the program at once by the default action of the latest of those
+    // signals (SIGTERM before any), as if it had not been caught: for a
+    // second signal while the first one's close waits on the user.
+    [[noreturn]] void EndBySignal();
+
     // SIGTERM, SIGHUP or SIGINT arrived: end as the user would (close the
     // window).
     std::function<void()> OnSignal;

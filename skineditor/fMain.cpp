@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 #include <exception>
@@ -379,6 +381,30 @@ void TMainForm::miExitClick() {
     close();
 }
 
+void TMainForm::ExitBySignal() {
+    // 1. The user was asked already and did not answer: nobody is there.
+    if (FSignalWaits) {
+        EndAtOnce();
+        return;
+    }
+    FSignalWaits = true;
+    // 2. Exit's questions stand: they are this signal's too.
+    if (FAsking) return;
+    CloseForSignal();
+}
+
+void TMainForm::CloseForSignal() {
+    if (!FSignalWaits) return; // a close since then took it
+    // A dialog or menu of another command runs its own loop, and that
+    // command still uses its project when it returns: the close waits.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(100, this, [this] { CloseForSignal(); });
+        return;
+    }
+    close();
+    FSignalWaits = false;
+}
+
 void TMainForm::About1Click() {
     TAbout about(this);
     about.exec();
@@ -386,11 +412,17 @@ void TMainForm::About1Click() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // 1. Every project window is asked, in order, before any closes; the
-    //    first Cancel keeps them all and the frame.
+    //    first Cancel keeps them all and the frame. A signal that came
+    //    meanwhile was answered with them.
     std::vector<TSkinWindow*> windows;
     for (QMdiSubWindow* sub : FMdi->subWindowList())
         for (const auto& entry : FEntries)
             if (entry.second.Widget == sub->widget()) windows.push_back(entry.first);
+    struct TAsking {
+        TMainForm& Form;
+        ~TAsking() { Form.FAsking = Form.FSignalWaits = false; }
+    } asking{*this};
+    FAsking = true;
     for (TSkinWindow* window : windows)
         if (!window->CloseQuery()) {
             event->ignore();

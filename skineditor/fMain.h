@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     std::function<std::unique_ptr<TSkinWindow>(TSkinFrame&)> WindowFactory = CreateSkinWindow;
     // Probes for a running calculator before Test (CalculatorRunning unless set).
     std::function<bool()> CalculatorProbe = CalculatorRunning;
+    // Ends the program at once, nothing saved (the program sets the exit
+    // requests' end by the signal).
+    std::function<void()> EndAtOnce = [] { std::_Exit(EXIT_FAILURE); };
 
     // The commands.
     TSkinWindow* NewProject();
@@ -67,6 +71,11 @@ public:
     void miTestClick();
     void miExitClick();
     void About1Click();
+
+    // An ending signal (a kill, Ctrl+C, a closed terminal): closes as Exit
+    // does, each changed project asking. A second one while the first one
+    // waits on the user ends the program at once (EndAtOnce).
+    void ExitBySignal();
 
     // The form's parts (owned by the form).
     QMenu* miFile = nullptr;
@@ -105,8 +114,13 @@ private:
     AnsiString AskSkinFile(bool save, const AnsiString& title);
     // MainPath as the calculator reads it; false when the key is missing.
     bool ReadMainPath(AnsiString& mainPath);
+    // The close a signal asked for, once no dialog runs its own loop.
+    void CloseForSignal();
 
     std::uint32_t FProjectCounter = 1;
+    // The close's questions stand; a signal waits on the user.
+    bool FAsking = false;
+    bool FSignalWaits = false;
     QMdiArea* FMdi = nullptr;
     // The open projects: each window's widget (compared without calling
     // into a window that may be going) and its Window entry.

@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/ExitRequests.h"
 #include "platform/FileDialogs.h"
 #include "skineditor/fMain.h"
 
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     HandleException([&] {
         SetApplicationTitle("VQ ViraZereor v.1.0");
         TMainForm form;
+        // A kill, Ctrl+C or a closed terminal closes the frame as Exit does;
+        // the end of the display asks nothing (nothing can be shown then),
+        // so unsaved changes go with it.
+        TExitRequests exits;
+        exits.OnSignal = [&form] { form.ExitBySignal(); };
+        form.EndAtOnce = [&exits] { exits.EndBySignal(); };
         form.show();
         app.Run();
     });

@@ -34,6 +34,28 @@ TEST(ExitRequests, EachEndingSignalIsACallOnTheLoop) {
     }
 }
 
+// A second ending signal while the editor's close question stood could not
+// end it: the signal is caught, so its own action never comes.
+TEST(ExitRequestsDeathTest, EndBySignalTakesTheLatestSignalsOwnAction) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        EXPECT_EXIT(
+            {
+                TExitRequests exits;
+                bool called = false;
+                exits.OnSignal = [&called] { called = true; };
+                std::raise(signal);
+                QElapsedTimer clock;
+                clock.start();
+                while (!called && clock.elapsed() < 5000)
+                    QCoreApplication::processEvents();
+                exits.EndBySignal();
+            },
+            testing::KilledBySignal(signal), "");
+    }
+}
+
 void Mark(const std::string& path) {
     std::ofstream(path, std::ios::app) << "x";
 }

@@ -4,7 +4,8 @@
 // photographed (build/test/artifacts/editor-skin-xvfb.png, and
 // editor-skin-xvfb-pressed.png with the first button held down): the
 // background and the first button's picture are the skin's, and the button
-// takes its pressed look when the X server presses it.
+// takes its pressed look when the X server presses it. And the editor itself
+// on that server, ended by signals while a project is changed.
 
 #include "tests/skineditor/EditorRoad.h"
 
@@ -28,8 +29,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -222,4 +225,112 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
         << "a held button looks as at rest";
     EXPECT_EQ(Differences(pressed, background, 40, below, background.Width() - 41, below + 40), 0)
         << "pressing one button changed the face beside it";
+}
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The real editor on a private X server, driven by its keyboard.
+struct TEditorOnX {
+    QProcessEnvironment Env;
+    QProcess Editor;
+
+    QString Find(const QString& title) {
+        const QString found =
+            RunProgram(Env, "xdotool", {"search", "--onlyvisible", "--name", title});
+        return found.split('\n').first();
+    }
+    bool Shown(const QString& title) { return !Find(title).isEmpty(); }
+    void Keys(const QString& window, const QStringList& keys) {
+        RunProgram(Env, "xdotool", {"windowfocus", "--sync", window});
+        RunProgram(Env, "xdotool", QStringList{"key", "--clearmodifiers"} + keys);
+    }
+    void Signal(int signal) { ::kill(pid_t(Editor.processId()), signal); }
+    bool Running() { return Editor.state() == QProcess::Running; }
+};
+
+} // namespace
+
+// A kill, Ctrl+C or a closed terminal ended the editor at once with its
+// changed project unsaved, where the close button asks.
+TEST(EditorOnX, ASignalAsksAboutTheChangedProjectAsExitDoes) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    const QString built = QCoreApplication::applicationDirPath() + "/vqskined";
+    ASSERT_TRUE(QFileInfo(built).isExecutable()) << "build the vqskined target";
+    const std::string root =
+        ScratchDir("editor-signal-" + std::to_string(QCoreApplication::applicationPid()));
+    struct TRemove {
+        std::string Path;
+        ~TRemove() {
+            std::error_code error;
+            fs::remove_all(Path, error);
+        }
+    } remove{root};
+    fs::create_directories(root + "/config");
+    fs::create_directories(root + "/runtime");
+    ::chmod((root + "/runtime").c_str(), 0700);
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    TEditorOnX x;
+    x.Env = QProcessEnvironment::systemEnvironment();
+    x.Env.insert("DISPLAY", QString::fromStdString(server.Display()));
+    x.Env.insert("QT_QPA_PLATFORM", "xcb");
+    x.Env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+    x.Env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
+    x.Env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    x.Env.remove("XAUTHORITY");
+    x.Env.remove("WAYLAND_DISPLAY");
+    x.Editor.setProcessEnvironment(x.Env);
+    x.Editor.setWorkingDirectory(QString::fromStdString(root));
+    x.Editor.start(built, {});
+    ASSERT_TRUE(x.Editor.waitForStarted(5000));
+    struct TEnd {
+        QProcess& Editor;
+        ~TEnd() {
+            if (Editor.state() == QProcess::NotRunning) return;
+            Editor.kill();
+            Editor.waitForFinished(5000);
+        }
+    } end{x.Editor};
+    const QString question = "^Confirm close$";
+
+    // 1. A new project with its skin name typed (File / New skin, Tab to the
+    //    name); the About box after it shows once the keys before it were
+    //    taken, and goes with Esc.
+    ASSERT_TRUE(WaitFor([&] { return x.Shown("^VQ Skin Editor"); }, 15000))
+        << x.Editor.readAllStandardError().toStdString();
+    const QString frame = x.Find("^VQ Skin Editor");
+    x.Keys(frame, {"alt+f", "n", "Tab", "x", "alt+h", "a"});
+    ASSERT_TRUE(WaitFor([&] { return x.Shown("^About$"); }, 10000));
+    x.Keys(x.Find("^About$"), {"Escape"});
+    ASSERT_TRUE(WaitFor([&] { return !x.Shown("^About$"); }, 10000));
+
+    // 2. SIGTERM asks; Cancel keeps the editor and its window.
+    x.Signal(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return x.Shown(question) || !x.Running(); }, 10000));
+    ASSERT_TRUE(x.Running()) << "ended without asking";
+    x.Keys(x.Find(question), {"Escape"});
+    ASSERT_TRUE(WaitFor([&] { return !x.Shown(question); }, 10000));
+    EXPECT_FALSE(x.Editor.waitForFinished(0));
+    EXPECT_TRUE(x.Running());
+    EXPECT_TRUE(x.Shown("^VQ Skin Editor"));
+
+    // 3. The next one asks again, and a second one while it stands ends the
+    //    editor at once, by the signal.
+    x.Signal(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return x.Shown(question) || !x.Running(); }, 10000));
+    ASSERT_TRUE(x.Running()) << "Cancel let the next signal end the editor without asking";
+    x.Signal(SIGTERM);
+    ASSERT_TRUE(x.Editor.waitForFinished(10000)) << "a second signal did not end the editor";
+    EXPECT_EQ(x.Editor.exitStatus(), QProcess::CrashExit);
 }
