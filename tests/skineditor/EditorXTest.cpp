@@ -255,7 +255,8 @@ struct TEditorOnX {
         RunProgram(Env, "xdotool", QStringList{"key", "--clearmodifiers"} + keys);
     }
     void Signal(int signal) { ::kill(pid_t(Editor.processId()), signal); }
-    bool Running() { return Editor.state() == QProcess::Running; }
+    // Without an event loop only a wait learns that the process ended.
+    bool Running() { return Editor.state() != QProcess::NotRunning && !Editor.waitForFinished(0); }
 };
 
 } // namespace
@@ -321,7 +322,6 @@ TEST(EditorOnX, ASignalAsksAboutTheChangedProjectAsExitDoes) {
     ASSERT_TRUE(x.Running()) << "ended without asking";
     x.Keys(x.Find(question), {"Escape"});
     ASSERT_TRUE(WaitFor([&] { return !x.Shown(question); }, 10000));
-    EXPECT_FALSE(x.Editor.waitForFinished(0));
     EXPECT_TRUE(x.Running());
     EXPECT_TRUE(x.Shown("^VQ Skin Editor"));
 

@@ -6,23 +6,32 @@
 #include "platform/Processes.h"
 #include "platform/QtBridge.h"
 #include "platform/Registry.h"
+#include "skineditor/fSkinEd.h"
 #include "tests/TestSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -391,6 +400,108 @@ TEST_F(MainFormTest, ExitStopsAtAWindowThatStaysOpen) {
     second->RefuseClose = false;
     form->miExit->trigger();
     EXPECT_FALSE(form->isVisible());
+}
+
+// Answers as told and does what a test does while the question stands.
+class TAskingRecorder : public TScopedMessageRecorder {
+public:
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) override {
+        const int answer = TScopedMessageRecorder::MessageBox(text, caption, flags);
+        if (WhileAsked) WhileAsked();
+        return answer;
+    }
+    std::function<void()> WhileAsked;
+};
+
+// A kill, Ctrl+C or a closed terminal ended the editor at once, its changed
+// project unsaved and nothing asked, where the close button asks.
+TEST(MainFormSignal, TakesTheExitRoadAndASecondOneEndsAtOnce) {
+    struct TCase {
+        const char* What;
+        int Answer;
+        bool FromExit;    // the first close is Exit's, the signals come while it asks
+        int WhileAsked;   // signals while the question stands
+        bool Saved, Open; // after it
+        int Ends;         // of the program, at once
+    };
+    const TCase cases[] = {
+        {"Yes saves", IDYES, false, 0, true, false, 0},
+        {"No drops", IDNO, false, 0, false, false, 0},
+        {"Cancel keeps the editor", IDCANCEL, false, 0, false, true, 0},
+        {"a second signal ends at once", IDCANCEL, false, 1, false, true, 1},
+        {"Exit's question is the signal's too", IDCANCEL, true, 1, false, true, 0},
+        {"and a second one then ends at once", IDCANCEL, true, 2, false, true, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        // A copy of the default skin, opened and renamed.
+        const std::string dir = ScratchDir("fMain-signal");
+        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", dir, fs::copy_options::recursive);
+        const std::string skin = dir + "/Skin.csk";
+        TAskingRecorder messages;
+        TScopedFileDialogRecorder dialogs;
+        dialogs.Answer = {true, skin, 1};
+        TMainForm form;
+        int ends = 0;
+        form.EndAtOnce = [&ends] { ++ends; };
+        form.show();
+        ASSERT_TRUE(form.OpenProject());
+        static_cast<TViraZereor*>(form.ActiveProject())->edSkinName->setText("Signalled");
+        messages.Answer = c.Answer;
+        int sent = 0;
+        messages.WhileAsked = [&] {
+            for (; sent < c.WhileAsked; ++sent)
+                form.ExitBySignal();
+        };
+        if (c.FromExit)
+            form.miExit->trigger();
+        else
+            form.ExitBySignal();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(messages.Count(TMessageRecorder::rkMessageBox), 1);
+        EXPECT_EQ(messages.Entries[0].Text, "Project has been changed!\nDo you want to save?");
+        EXPECT_EQ(FileBytes(skin).find("Signalled") != std::string::npos, c.Saved);
+        EXPECT_EQ(form.isVisible(), c.Open);
+        EXPECT_EQ(form.MdiArea()->subWindowList().size(), c.Open ? 1 : 0);
+        EXPECT_EQ(ends, c.Ends);
+        if (!c.Open) continue;
+        // Still running: the next signal asks again.
+        messages.WhileAsked = nullptr;
+        form.ExitBySignal();
+        EXPECT_EQ(messages.Count(TMessageRecorder::rkMessageBox), 2);
+        EXPECT_EQ(ends, c.Ends);
+    }
+}
+
+// A signal while a dialog of another command ran its own loop closed the
+// project under that command, which then used the freed window.
+TEST(MainFormSignal, WaitsForADialogOfAnotherCommand) {
+    TScopedMessageRecorder messages;
+    messages.Answer = IDNO;
+    TMainForm form;
+    form.EndAtOnce = [] { ADD_FAILURE() << "ended at once"; };
+    form.show();
+    static_cast<TViraZereor*>(form.NewProject())->edSkinName->setText("changed");
+    int askedWhileOpen = -1;
+    QEventLoop loop; // the program's own
+    QTimer::singleShot(0, &loop, [&] {
+        QEventLoop dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            form.ExitBySignal();
+            askedWhileOpen = messages.Count(TMessageRecorder::rkMessageBox);
+            dialog.quit();
+        });
+        dialog.exec();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(askedWhileOpen, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (form.isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(messages.Count(TMessageRecorder::rkMessageBox), 1);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(MainFormPicture, FrameWithTheDefaultSkinOpen) {
