@@ -382,7 +382,8 @@ void TMainForm::miExitClick() {
 }
 
 void TMainForm::ExitBySignal() {
-    // 1. The user was asked already and did not answer: nobody is there.
+    // 1. The first one still waits on the user (its questions, or a dialog
+    //    before them): nobody answers, so this one ends the program.
     if (FSignalWaits) {
         EndAtOnce();
         return;
