@@ -119,8 +119,12 @@ public:
     void SaveState();
     // The program ends without a close (its display went away): the state
     // is written once, unless FormDestroy wrote it already; nothing is
-    // shown.
+    // shown: what the save says goes to standard error.
     void SaveStateAtEnd();
+    // A signal ends the program (a kill, Ctrl+C, a closed terminal): the
+    // window closes as the user's close does, but nobody may be there to
+    // answer, so what the close's save says goes to standard error.
+    void EndBySignal();
     AnsiString StateFilePath() const;
     // The message about the state file still to be shown (empty: none).
     const AnsiString& PendingStateReport() const { return FStateReport; }
@@ -179,6 +183,7 @@ private:
     bool FDestroyed = false;
     bool FSavedAtEnd = false;
     bool FKeepStateFile = false;
+    bool FUnattended = false; // nobody may answer a box: a signal or the display's end
     TStatePlace FStatePlace;
     AnsiString FStateReport;
     TAutoHide FAutoHide;

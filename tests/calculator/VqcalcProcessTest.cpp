@@ -1,6 +1,7 @@
 // The real vqcalc program as a process: its installer step, and its end by
 // a signal on a private X server.
 
+#include "calculator/Ustatefile.h"
 #include "platform/FileIO.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
@@ -194,18 +195,26 @@ TEST(VqcalcProcess, AReadOnlySkinFolderKeepsTheSessionInTheDataFolder) {
         ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
     }
     const std::string skinState = installation.Install + "/Skins/Default/vqcalc.dat";
-    const std::string dataState = installation.Root + "/data/vqcalc/Skins/Default/vqcalc.dat";
-    // 1. The first close puts the state in the data folder and says where
-    //    (a message box, which the test does not wait for).
+    std::string dataState;
+    {
+        TScopedEnv data("XDG_DATA_HOME", installation.Root + "/data");
+        dataState = DataFolderStatePath(installation.Install + "/Skins/Default");
+    }
+    // 1. The first close puts the state in the data folder and says where:
+    //    a signal ended it, so on standard error, not in a box nobody
+    //    answers.
     {
         QProcess calc;
         ASSERT_TRUE(run({}, calc));
         ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(calc.processId()); }, 30000))
             << calc.readAllStandardError().toStdString();
         ::kill(pid_t(calc.processId()), SIGTERM);
-        EXPECT_TRUE(WaitFor([&] { return fs::exists(dataState); }, 15000));
-        calc.kill();
+        const bool ended = calc.waitForFinished(15000);
+        if (!ended) calc.kill();
+        EXPECT_TRUE(ended) << "a box held the close";
         calc.waitForFinished(5000);
+        const std::string said = calc.readAllStandardError().toStdString();
+        EXPECT_NE(said.find("The state was kept in " + dataState), std::string::npos) << said;
     }
     std::string bytes;
     ASSERT_EQ(ReadWholeFile(dataState, bytes, 1 << 24), TReadResult::Ok);
