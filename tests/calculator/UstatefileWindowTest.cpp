@@ -49,6 +49,7 @@ struct TScopedFault {
         : Before(SetFileFault([step, error](TFileStep s, const std::string& path) {
               return s == step && path.find("vqcalc.dat") != std::string::npos ? error : 0;
           })) {}
+    explicit TScopedFault(TFileFault fault) : Before(SetFileFault(std::move(fault))) {}
     ~TScopedFault() { SetFileFault(Before); }
     TFileFault Before;
 };
@@ -589,6 +590,52 @@ TEST(StateFileWindow, ADamagedFileInAReadOnlySkinFolderIsSaidAsInAWritableOne) {
     EXPECT_EQ(Slurp(rig.StatePath()), damaged); // never touched
     auto calc = rig.Start();
     EXPECT_EQ(HistoryEntries(*calc), 4); // the three that came back and 2+3
+}
+
+// A file that must outlive the run holds back the save only where the save
+// would replace or remove it: a skin folder's file that can't be read, in a
+// folder that can't take the file, is never written, and the session goes
+// to the data folder; the data folder's newer file, which the save to a
+// writable skin folder would remove, holds it back.
+TEST(StateFileWindow, AFileThatCannotBeReadHoldsBackOnlyASaveThatWouldReplaceIt) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "the skin folder's, read-only" : "the data folder's, newer");
+        TRestartRig rig;
+        const std::string skin = rig.Base + "/Skins/Default";
+        TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
+        const std::string dataFile = DataFolderStatePath(skin);
+        const std::string before = rig.WriteState();
+        if (!readOnly) {
+            fs::create_directories(fs::path(dataFile).parent_path());
+            ASSERT_TRUE(WriteWholeFile(dataFile, before));
+        }
+        const std::string unreadable = readOnly ? rig.StatePath() : dataFile;
+        {
+            TScopedFault fault([&](TFileStep step, const std::string& path) {
+                if (step == TFileStep::OpenForRead && path == unreadable) return EACCES;
+                return readOnly && step == TFileStep::CreateTemporary &&
+                               path.rfind(skin + "/", 0) == 0
+                           ? EACCES
+                           : 0;
+            });
+            rig.Recorder.Clear();
+            auto calc = rig.Start();
+            ASSERT_TRUE(calc->Started());
+            const std::vector<AnsiString> said = rig.StateMessages();
+            ASSERT_FALSE(said.empty());
+            EXPECT_NE(said[0].find(unreadable + " could not be read (Permission denied)"),
+                      AnsiString::npos)
+                << said[0];
+            ComputeAFormula(*calc);
+        }
+        EXPECT_EQ(Slurp(unreadable), before);
+        if (readOnly) {
+            auto calc = rig.Start(); // the data folder's file, with this session
+            EXPECT_EQ(HistoryEntries(*calc), 1);
+        } else {
+            EXPECT_EQ(Slurp(rig.StatePath()), before);
+        }
+    }
 }
 
 // Two calculators in two sessions on one install both ran on one skin
