@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
         TExitRequests exits;
         exits.OnSignal = [&calc] { calc.EndBySignal(); };
         exits.OnSessionEnd = [&calc] { calc.SaveState(); };
-        exits.OnAbruptEnd = [&calc] { calc.SaveStateAtEnd(); };
+        exits.OnAbruptEnd = [&calc] {
+            // No box can show on the dead connection from here on.
+            SetMessageService(nullptr);
+            calc.SaveStateAtEnd();
+        };
         calc.show();
         app.Run();
         // The state is written while the ending signals are still caught: a

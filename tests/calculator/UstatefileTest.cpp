@@ -281,11 +281,6 @@ TFileFault RefusingFolder(const std::string& folder, int error = EACCES) {
     };
 }
 
-// The data folder's state file of a skin folder under root/data.
-std::string DataFile(const std::string& skin) {
-    return DataFolderStatePath(skin);
-}
-
 // The data folder of every install was named by the skin folder's last
 // name alone: two installs' Default skins shared one state, and the second
 // was refused as "in use". An XDG_DATA_HOME outside code page 1250 became
@@ -358,7 +353,7 @@ TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
-    const std::string dataFile = DataFile(skin);
+    const std::string dataFile = DataFolderStatePath(skin);
     TFakeParts parts;
     {
         TScopedFileFault fault(RefusingFolder(skin));
@@ -406,7 +401,7 @@ TEST(StatePlace, AReadOnlySkinFolderNeverHidesTheStateItHolds) {
     const std::string skin = root + "/Skins/Default";
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
-    const std::string skinFile = skin + "/vqcalc.dat", dataFile = DataFile(skin);
+    const std::string skinFile = skin + "/vqcalc.dat", dataFile = DataFolderStatePath(skin);
     TScopedMessageRecorder messages;
     TFakeParts writable, readOnly, again;
     readOnly.History.Value = 44;
@@ -477,7 +472,7 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhereOnce) {
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
-    const std::string dataFile = DataFile(skin);
+    const std::string dataFile = DataFolderStatePath(skin);
     TFakeParts parts;
     TStatePlace place;
     ASSERT_EQ(place.Open(skin), lrAcquired);
@@ -612,7 +607,8 @@ TEST(StatePlace, TheStartRemovesWhatACrashLeftOfAWriteAndNothingElse) {
     EXPECT_TRUE(std::filesystem::exists(skin + "/.vqLINKED0000.tmp"));
     // A skin folder that can't take the file: the data folder's, which is
     // written, under its lock.
-    const std::string dataFolder = std::filesystem::path(DataFile(skin)).parent_path().string();
+    const std::string dataFolder =
+        std::filesystem::path(DataFolderStatePath(skin)).parent_path().string();
     std::filesystem::create_directories(dataFolder);
     WriteFileBytes(dataFolder + "/.vqAbCdE12345.tmp", "left");
     std::filesystem::last_write_time(dataFolder + "/.vqAbCdE12345.tmp", old);
