@@ -110,11 +110,13 @@ public:
     void DrawLogo();
 
     // The state file, vqcalc.dat in the skin folder (in the user's data
-    // folder when the skin folder can't take it: FStatePlace): read at the end of a
-    // complete construction, written by FormDestroy after a complete start
-    // (and at the end of the desktop session), unless the file could not be
-    // read or was damaged and could not be kept aside. What was wrong with
-    // it is shown once, after the first activation (StateReport).
+    // folder when the skin folder can't take it: FStatePlace chooses the
+    // file read and the file written): read at the end of a complete
+    // construction, written by FormDestroy after a complete start (and at
+    // the end of the desktop session), unless the file read could not be
+    // read or was damaged and could not be kept aside, and the save would
+    // replace or remove it. What was wrong with it is shown once, after the
+    // first activation (StateReport).
     void LoadState();
     void SaveState();
     // The program ends without a close (its display went away): the state
