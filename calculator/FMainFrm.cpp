@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/FileIO.h"
 #include "platform/QtBridge.h"
 #include "platform/VirtualKeys.h"
 
@@ -96,7 +97,7 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
     // already (another session on this install) ends this one, as the
     // single-instance check does, rather than overwrite its session.
     if (FStatePlace.Open(FSkinFolder) == lrTaken) {
-        MessageBox("The state file " + ShownPath(FStatePlace.Path()) +
+        MessageBox("The state file " + ShownPath(Utf8ToAnsi(FStatePlace.Path())) +
                        " is in use by another calculator!\nProgram will stop!",
                    "Error!", MB_ICONERROR);
         return;
@@ -250,7 +251,8 @@ void TCalc::FormDestroy() {
 }
 
 AnsiString TCalc::StateFilePath() const {
-    return FStatePlace.Path().empty() ? FSkinFolder + "\\vqcalc.dat" : FStatePlace.Path();
+    return FStatePlace.ReadPath().empty() ? FSkinFolder + "\\vqcalc.dat"
+                                          : Utf8ToAnsi(FStatePlace.ReadPath());
 }
 
 // The blocks after the header: the algebraic screen's, the RPN screen's and
@@ -296,8 +298,13 @@ void TCalc::LoadState() {
     skin.StayOnTop = FStayOnTop;
     const TStateParts parts = StateParts();
     std::vector<AnsiString> outOfRange;
-    TStateRead read =
-        LoadStateFile(StateFilePath(), parts, [this, &skin, &outOfRange](const TStateHeader& read) {
+    // The data folder's path as the file system has it, never through
+    // system text.
+    const std::string path =
+        FStatePlace.ReadPath().empty() ? NativePath(StateFilePath()) : FStatePlace.ReadPath();
+    const std::string keepAs = FStatePlace.BadCopyPath().empty() ? path : FStatePlace.BadCopyPath();
+    TStateRead read = LoadNativeStateFile(
+        path, keepAs, parts, [this, &skin, &outOfRange](const TStateHeader& read) {
             const TStateHeader h = SanitizedHeader(read, skin, &outOfRange);
             FDispatcher->FStartBase = std::uint8_t(h.Base);
             FDispatcher->FStartMode = std::uint8_t(h.Mode);
@@ -309,7 +316,9 @@ void TCalc::LoadState() {
             PlaceWindow(h.Left, h.Top);
         });
     read.OutOfRange = std::move(outOfRange);
-    FKeepStateFile = read.KeepFile();
+    // A file that must outlive the run holds back the save only where the
+    // save would replace or remove it.
+    FKeepStateFile = read.KeepFile() && !FStatePlace.SaveLeavesFileRead();
     FStateReport = StateReport(StateFilePath(), read, parts);
     if (FStayOnTop) SetStayOnTop(true);
 }
@@ -337,13 +346,23 @@ void TCalc::SaveState() {
     h.StayOnTop = FStayOnTop ? 1 : 0;
     h.Left = x();
     h.Top = y();
+    // Nobody may be there to answer a box: what the save says goes to
+    // standard error, and the process ends.
+    TMessageService* const before = FUnattended ? SetMessageService(nullptr) : nullptr;
     FStatePlace.Save(h, StateParts());
+    if (FUnattended) SetMessageService(before);
 }
 
 void TCalc::SaveStateAtEnd() {
     if (!FStarted || FDestroyed || FSavedAtEnd) return;
     FSavedAtEnd = true;
+    FUnattended = true;
     SaveState();
+}
+
+void TCalc::EndBySignal() {
+    FUnattended = true;
+    close();
 }
 
 void TCalc::DrawLogo() {

@@ -110,17 +110,23 @@ public:
     void DrawLogo();
 
     // The state file, vqcalc.dat in the skin folder (in the user's data
-    // folder when the skin folder can't take it: FStatePlace): read at the end of a
-    // complete construction, written by FormDestroy after a complete start
-    // (and at the end of the desktop session), unless the file could not be
-    // read or was damaged and could not be kept aside. What was wrong with
-    // it is shown once, after the first activation (StateReport).
+    // folder when the skin folder can't take it: FStatePlace chooses the
+    // file read and the file written): read at the end of a complete
+    // construction, written by FormDestroy after a complete start (and at
+    // the end of the desktop session), unless the file read could not be
+    // read or was damaged and could not be kept aside, and the save would
+    // replace or remove it. What was wrong with it is shown once, after the
+    // first activation (StateReport).
     void LoadState();
     void SaveState();
     // The program ends without a close (its display went away): the state
     // is written once, unless FormDestroy wrote it already; nothing is
-    // shown.
+    // shown: what the save says goes to standard error.
     void SaveStateAtEnd();
+    // A signal ends the program (a kill, Ctrl+C, a closed terminal): the
+    // window closes as the user's close does, but nobody may be there to
+    // answer, so what the close's save says goes to standard error.
+    void EndBySignal();
     AnsiString StateFilePath() const;
     // The message about the state file still to be shown (empty: none).
     const AnsiString& PendingStateReport() const { return FStateReport; }
@@ -179,6 +185,7 @@ private:
     bool FDestroyed = false;
     bool FSavedAtEnd = false;
     bool FKeepStateFile = false;
+    bool FUnattended = false; // nobody may answer a box: a signal or the display's end
     TStatePlace FStatePlace;
     AnsiString FStateReport;
     TAutoHide FAutoHide;

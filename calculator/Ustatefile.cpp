@@ -15,12 +15,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace {
 
 // A history of pictures is a few megabytes; a file far beyond that is not ours.
 constexpr std::size_t kMaxStateFile = 256u << 20;
+
+// A path as this machine writes it, for a message.
+AnsiString Shown(AnsiString path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 bool IsBase(std::int32_t v) {
     return v >= 0 && v <= 3;
@@ -152,43 +159,44 @@ bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TSt
 
 namespace {
 
-AnsiString BadName(const AnsiString& path, int n) {
-    return n == 0 ? path + ".bad" : path + ".bad." + IntToStr(n);
+std::string BadName(const std::string& path, int n) {
+    return n == 0 ? path + ".bad" : path + ".bad." + std::to_string(n);
 }
 
-bool Exists(const AnsiString& path) {
+bool Exists(const std::string& path) {
     struct stat st {};
-    return ::lstat(NativePath(path).c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Makes room for a new ".bad" copy: the copies before the first free number
 // move one number on (all taken: the oldest beyond the last number goes),
 // the ones after it stay. False when ".bad" is still taken.
-bool ShiftBadCopies(const AnsiString& path) {
+bool ShiftBadCopies(const std::string& path) {
     int free = 0;
     while (free < BadCopies - 1 && Exists(BadName(path, free)))
         ++free;
     for (int n = free; n >= 1; --n)
-        std::rename(NativePath(BadName(path, n - 1)).c_str(), NativePath(BadName(path, n)).c_str());
+        std::rename(BadName(path, n - 1).c_str(), BadName(path, n).c_str());
     return !Exists(BadName(path, 0));
 }
 
-// Keeps the damaged file aside (moved when it was too large to read, else
-// copied as it is now); sets BadCopy, or Reason when that failed.
-void KeepBadCopy(const AnsiString& path, TStateRead& result) {
-    const std::string native = NativePath(path);
-    const std::string bad = NativePath(BadName(path, 0));
+// Keeps the damaged file at path aside as keepAs + ".bad" (moved when it was
+// too large to read, else copied as it is now); sets BadCopy, or Reason
+// when that failed.
+void KeepBadCopy(const std::string& path, const std::string& keepAs, TStateRead& result) {
+    const std::string bad = BadName(keepAs, 0);
+    result.BadCopyWanted = Utf8ToAnsi(bad);
     std::string bytes;
-    bool kept = ShiftBadCopies(path);
+    bool kept = ShiftBadCopies(keepAs);
     if (!kept)
         result.Reason = "an earlier copy is in the way";
     else if (result.TooLarge)
-        kept = std::rename(native.c_str(), bad.c_str()) == 0;
+        kept = std::rename(path.c_str(), bad.c_str()) == 0;
     else
-        kept = ReadWholeFile(native, bytes, kMaxStateFile) == TReadResult::Ok &&
+        kept = ReadWholeFile(path, bytes, kMaxStateFile) == TReadResult::Ok &&
                WriteWholeFile(bad, bytes);
     if (kept)
-        result.BadCopy = BadName(path, 0);
+        result.BadCopy = Utf8ToAnsi(bad);
     else if (result.Reason.empty())
         result.Reason =
             Utf8ToAnsi(LastFileError().empty() ? std::strerror(errno) : LastFileError());
@@ -198,7 +206,12 @@ void KeepBadCopy(const AnsiString& path, TStateRead& result) {
 
 TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
                          const std::function<void(const TStateHeader&)>& applyHeader) {
-    const std::string native = NativePath(path);
+    return LoadNativeStateFile(NativePath(path), NativePath(path), parts, applyHeader);
+}
+
+TStateRead LoadNativeStateFile(const std::string& native, const std::string& keepAs,
+                               const TStateParts& parts,
+                               const std::function<void(const TStateHeader&)>& applyHeader) {
     TReadResult read;
     // Read through the file, not from a copy of it: a large history's
     // pictures then hold the only copy of their pixels.
@@ -218,7 +231,7 @@ TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
     } else {
         result = ReadState(*file, parts, applyHeader);
     }
-    if (result.Damaged) KeepBadCopy(path, result);
+    if (result.Damaged) KeepBadCopy(native, keepAs, result);
     return result;
 }
 
@@ -278,8 +291,9 @@ AnsiString StateReport(const AnsiString& systemPath, const TStateRead& read,
     if (!badCopy.empty())
         text += "\nThe damaged file was kept as " + badCopy + ".";
     else
-        text += "\nThe damaged file could not be kept as " + path + ".bad (" + read.Reason + ")." +
-                kept;
+        text += "\nThe damaged file could not be kept as " +
+                (read.BadCopyWanted.empty() ? path + ".bad" : Shown(read.BadCopyWanted)) + " (" +
+                read.Reason + ")." + kept;
     return text;
 }
 
@@ -323,11 +337,9 @@ namespace {
 
 const char* const kStateFileName = "vqcalc.dat";
 
-// A path as this machine writes it, for a message.
-AnsiString Shown(AnsiString path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
+// A temporary older than this beside the state file is a crash's, not a
+// write in progress.
+constexpr std::time_t kLeftTemporaryAge = 5 * 60;
 
 std::string NativeFolderOf(const std::string& path) {
     const std::size_t cut = path.rfind('/');
@@ -347,9 +359,38 @@ void SayNotSaved(const AnsiString& details) {
     MessageBox("Error saving state!\n" + details, "Error!", MB_ICONERROR);
 }
 
+bool IsThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether the file at path was modified after the one at other (which may
+// be missing).
+bool NewerThan(const std::string& path, const std::string& other) {
+    struct stat a {
+    }, b{};
+    if (::stat(path.c_str(), &a) != 0) return false;
+    if (::stat(other.c_str(), &b) != 0) return true;
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
+    return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// A short digest of a path's bytes (FNV-1a), the same on every run.
+std::string PathDigest(const std::string& path) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%012llx",
+                  static_cast<unsigned long long>(hash & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
 } // namespace
 
-AnsiString DataFolderStatePath(const AnsiString& skinFolder) {
+std::string DataFolderStatePath(const AnsiString& skinFolder) {
     namespace fs = std::filesystem;
     std::string data;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -363,12 +404,15 @@ AnsiString DataFolderStatePath(const AnsiString& skinFolder) {
                 if (user->pw_dir) homeFolder = user->pw_dir;
         data = homeFolder + "/.local/share";
     }
+    // The skin folder's name tells the user which skin it is; the digest of
+    // its whole path keeps two installs' skins of one name apart.
     std::error_code error;
     fs::path folder = fs::absolute(NativePath(skinFolder), error).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
     std::string name = folder.filename().string();
     if (name.empty() || name == "." || name == "..") name = "Default";
-    return Utf8ToAnsi(data + "/vqcalc/Skins/" + name + "/" + kStateFileName);
+    return data + "/vqcalc/Skins/" + name + "-" + PathDigest(folder.string()) + "/" +
+           kStateFileName;
 }
 
 // "The state file <path> could not be written: <why>."
@@ -378,36 +422,59 @@ AnsiString WriteFailure(const AnsiString& path) {
 
 TLockResult TStatePlace::Open(const AnsiString& skinFolder) {
     FSkinFolder = skinFolder;
-    FSkinPath = skinFolder + "\\" + kStateFileName;
+    FSkinPath = NativePath(skinFolder + "\\" + kStateFileName);
     FDataPath = DataFolderStatePath(skinFolder);
-    // 1. The skin folder, when it takes the state file; else the data folder.
-    FInDataFolder = !FolderTakesFile(NativePath(FSkinPath));
-    if (FInDataFolder) FSkinReason = Why();
-    FPath = FInDataFolder ? FDataPath : FSkinPath;
-    if (!FInDataFolder) return FLock.Acquire(NativeFolderOf(NativePath(FSkinPath)));
-    // 2. The data folder is made for the lock; a file there is the one read.
-    struct stat st {};
-    FDataFileWasThere = ::lstat(NativePath(FDataPath).c_str(), &st) == 0;
-    return LockDataFolder();
+    FDataFileWasThere = IsThere(FDataPath);
+    // 1. A skin folder that takes the state file: the newer of its file and
+    //    the data folder's is read, its own is written.
+    FInDataFolder = !FolderTakesFile(FSkinPath);
+    TLockResult lock;
+    if (!FInDataFolder) {
+        FPath = FSkinPath;
+        FReadPath = NewerThan(FDataPath, FSkinPath) ? FDataPath : FSkinPath;
+        lock = FLock.Acquire(NativeFolderOf(FSkinPath));
+    } else {
+        // 2. One that can't: the data folder's file, else the skin folder's,
+        //    whose state then moves to the data folder.
+        FSkinReason = Why();
+        FPath = FDataPath;
+        FReadPath = FDataFileWasThere || !IsThere(FSkinPath) ? FDataPath : FSkinPath;
+        lock = LockDataFolder();
+    }
+    // 3. What a crash left of a write beside the file written, while no
+    //    other calculator writes there.
+    if (lock == lrAcquired)
+        RemoveLeftTemporaries(NativeFolderOf(FPath), std::time(nullptr) - kLeftTemporaryAge);
+    return lock;
+}
+
+const std::string& TStatePlace::BadCopyPath() const {
+    return SaveLeavesFileRead() ? FDataPath : FReadPath;
 }
 
 TLockResult TStatePlace::LockDataFolder() {
     if (FDataLock.Held()) return lrAcquired;
-    const std::string folder = NativeFolderOf(NativePath(FDataPath));
+    const std::string folder = NativeFolderOf(FDataPath);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    FDataFolderError = error ? Utf8ToAnsi(error.message()) : AnsiString();
     return FDataLock.Acquire(folder);
 }
 
 bool TStatePlace::Save(const TStateHeader& header, const TStateParts& parts,
                        const TWholeFileWriter& write) {
     const std::string bytes = BuildState(header, parts);
-    AnsiString skinFailed; // the skin folder's line of the message
+    AnsiString skinFailed; // why the skin folder did not take it
     if (!FInDataFolder) {
-        // 1. The skin folder; only one that refuses files sends the state on.
-        if (write(NativePath(FSkinPath), bytes)) return true;
-        skinFailed = WriteFailure(FSkinPath);
-        if (FolderTakesFile(NativePath(FSkinPath))) {
+        // 1. The skin folder; once it has the state, the data folder's older
+        //    copy would only hide it. Only a folder that refuses files sends
+        //    the state on.
+        if (write(FSkinPath, bytes)) {
+            if (IsThere(FDataPath)) ::unlink(FDataPath.c_str());
+            return true;
+        }
+        skinFailed = WriteFailure(Utf8ToAnsi(FSkinPath));
+        if (FolderTakesFile(FSkinPath)) {
             SayNotSaved(skinFailed);
             return false;
         }
@@ -415,28 +482,30 @@ bool TStatePlace::Save(const TStateHeader& header, const TStateParts& parts,
         skinFailed = "The skin folder " + Shown(FSkinFolder) +
                      " can't take the state file: " + FSkinReason + ".";
     }
-    // 2. The user's data folder, locked as the skin folder would have been.
-    bool saved = false;
-    AnsiString reason;
-    if (LockDataFolder() == lrTaken) {
-        reason = "another calculator keeps its state there";
-    } else {
-        saved = write(NativePath(FDataPath), bytes);
-        if (!saved) reason = Why();
-    }
-    if (!saved) {
-        SayNotSaved(skinFailed + "\nNor could it be kept in " + Shown(FDataPath) + ": " + reason +
-                    ".");
+    // 2. The user's data folder, locked as the skin folder would have been;
+    //    the first step that failed is the reason.
+    const AnsiString dataPath = Utf8ToAnsi(FDataPath);
+    AnsiString failed;
+    if (LockDataFolder() == lrTaken)
+        failed =
+            "Nor could it be kept in " + dataPath + ": another calculator keeps its state there.";
+    else if (!FDataFolderError.empty())
+        failed = "Nor could the folder " + Utf8ToAnsi(NativeFolderOf(FDataPath)) +
+                 " be made to keep it: " + FDataFolderError + ".";
+    else if (!write(FDataPath, bytes))
+        failed = "Nor could it be kept in " + dataPath + ": " + Why() + ".";
+    if (!failed.empty()) {
+        SayNotSaved(skinFailed + "\n" + failed);
         return false;
     }
-    // 3. Where it went, said once: at the close that first put it there.
+    // 3. Where it went and why, once a run: no error, the state is whole.
     const bool first = !FInDataFolder || !FDataFileWasThere;
     FDataFileWasThere = true;
     if (first && !FSaidWhere) {
         FSaidWhere = true;
-        SayNotSaved(skinFailed + "\nThe state was kept in " + Shown(FDataPath) +
-                    " instead; the calculator reads it from there while the skin folder can't "
-                    "take it.");
+        MessageBox("The state was kept in " + dataPath + ".\n" + skinFailed +
+                       " The calculator reads it from there while the skin folder can't take it.",
+                   "State file", MB_ICONINFORMATION);
     }
     return true;
 }

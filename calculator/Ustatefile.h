@@ -80,7 +80,8 @@ struct TStateRead {
     // their readers said, in file order.
     std::vector<AnsiString> FailedBlocks;
     std::vector<AnsiString> Said;
-    AnsiString BadCopy; // where the damaged file was kept; empty when it could not be
+    AnsiString BadCopy;       // where the damaged file was kept; empty when it could not be
+    AnsiString BadCopyWanted; // where it was to be kept
     // The settings that were out of their ranges and took the skin's values
     // (SanitizedHeader's names); set by the reader's caller.
     std::vector<AnsiString> OutOfRange;
@@ -116,6 +117,11 @@ bool SaveStateFile(const AnsiString& path, const TStateHeader& header, const TSt
 constexpr int BadCopies = 5;
 TStateRead LoadStateFile(const AnsiString& path, const TStateParts& parts,
                          const std::function<void(const TStateHeader&)>& applyHeader);
+// The same for the file at a native path, a damaged one copied to keepAs +
+// ".bad" (and so on): beside it, or elsewhere when its folder takes no file.
+TStateRead LoadNativeStateFile(const std::string& nativePath, const std::string& keepAs,
+                               const TStateParts& parts,
+                               const std::function<void(const TStateHeader&)>& applyHeader);
 
 // The one message about a state file that was not read whole: what was
 // wrong, which block failed, what came back and where the damaged file was
@@ -137,32 +143,50 @@ void PlaceOnScreens(int& left, int& top, int width, int height,
 //
 // vqcalc.dat in the skin folder, the first place. A skin folder the user
 // may read but not write (a shared or system-wide install) keeps it in the
-// user's data folder instead: DataFolderStatePath. At the start the file
-// read is the skin folder's when the folder takes the state file, else the
-// data folder's; the one read is the one written at close, and it is locked
-// for the whole run (the folder that holds it, which outlives the rename of
-// every write), so that two calculators in two sessions never overwrite
-// each other's session.
+// user's data folder instead: DataFolderStatePath. At the start, while the
+// skin folder takes the state file, the newer of its file and the data
+// folder's is read and the skin folder's is written (the data folder's then
+// goes); while it can't, the data folder's file is read when there is one
+// (a shared install's own file never overrides the user's session), else
+// the skin folder's, and the data folder's is written. Only the data
+// folder's copy is ever removed. The file written is locked for the whole
+// run (the folder that holds it, which outlives the rename of every
+// write), so that two calculators in two sessions never overwrite each
+// other's session.
 
-// $XDG_DATA_HOME/vqcalc/Skins/<skin folder name>/vqcalc.dat, ~/.local/share
-// when XDG_DATA_HOME is unset or not absolute (system text).
-AnsiString DataFolderStatePath(const AnsiString& skinFolder);
+// $XDG_DATA_HOME/vqcalc/Skins/<skin folder name>-<digest>/vqcalc.dat, the
+// digest one of the skin folder's whole path, so that no two installs share
+// it; ~/.local/share when XDG_DATA_HOME is unset or not absolute. A native
+// path: the data folder's bytes stay as the file system has them.
+std::string DataFolderStatePath(const AnsiString& skinFolder);
 
 class TStatePlace {
 public:
-    // Chooses the state file of the skin in skinFolder and locks it:
-    // lrTaken when another calculator holds it; lrFailed when no lock could
-    // be taken (a file system without locks), which does not stop the run.
+    // Chooses the state files of the skin in skinFolder and locks the one
+    // written: lrTaken when another calculator holds it; lrFailed when no
+    // lock could be taken (a file system without locks), which does not
+    // stop the run. Holding the lock, it removes what a crash left of a
+    // write there (the file layer's temporaries of a few minutes ago).
     TLockResult Open(const AnsiString& skinFolder);
-    // The state file read at the start and written at close (system text).
-    const AnsiString& Path() const { return FPath; }
+    // The state file written at close (native path).
+    const std::string& Path() const { return FPath; }
+    // The state file read at the start (native path).
+    const std::string& ReadPath() const { return FReadPath; }
+    // Where a damaged file read is kept aside (".bad" added): beside it, or
+    // in the data folder when it is the skin folder's, which can't take it.
+    const std::string& BadCopyPath() const;
     bool InDataFolder() const { return FInDataFolder; }
+    // Whether the close leaves the file read as it is: the skin folder's,
+    // which can't take the state file. One that must outlive the run then
+    // does not stop the session being saved.
+    bool SaveLeavesFileRead() const { return FInDataFolder && FReadPath == FSkinPath; }
 
     // Writes the state file through write; when the skin folder can't take
     // it, the data folder's. A failure shows "Error saving state!" with a
-    // second line naming the file and the reason, and where the state was
-    // kept instead when it was; the first time the state goes to the data
-    // folder, where it went is said in that close's message. False when it
+    // second line naming the file and the reason (the first step that
+    // failed), and where the state was kept instead when it was. A state
+    // kept in the data folder is no error: the first save of a run that
+    // puts it there says where it went and why, in a note. False when it
     // was kept nowhere.
     bool Save(const TStateHeader& header, const TStateParts& parts, const TWholeFileWriter& write);
     bool Save(const TStateHeader& header, const TStateParts& parts);
@@ -170,8 +194,10 @@ public:
 private:
     TLockResult LockDataFolder();
 
-    AnsiString FSkinFolder, FSkinPath, FDataPath, FPath;
-    AnsiString FSkinReason; // why the skin folder can't take the file
+    AnsiString FSkinFolder;
+    std::string FSkinPath, FDataPath, FPath, FReadPath;
+    AnsiString FSkinReason;      // why the skin folder can't take the file
+    AnsiString FDataFolderError; // why the data folder could not be made
     bool FInDataFolder = false;
     bool FDataFileWasThere = false;
     bool FSaidWhere = false;

@@ -65,17 +65,22 @@ int main(int argc, char** argv) {
         calc.OnClose = [&app] { app.Terminate(); };
         // A kill, Ctrl+C or a logout closes the window as the user does, so
         // the state is written; the session's end writes it at once, and so
-        // does the end of the display, after which no window can show what
-        // the save says: that goes to standard error.
+        // does the end of the display. After a signal or the display's end
+        // nobody may answer a box: what the save says goes to standard
+        // error.
         TExitRequests exits;
-        exits.OnSignal = [&calc] { calc.close(); };
+        exits.OnSignal = [&calc] { calc.EndBySignal(); };
         exits.OnSessionEnd = [&calc] { calc.SaveState(); };
         exits.OnAbruptEnd = [&calc] {
+            // No box can show on the dead connection from here on.
             SetMessageService(nullptr);
             calc.SaveStateAtEnd();
         };
         calc.show();
         app.Run();
+        // The state is written while the ending signals are still caught: a
+        // second Ctrl+C during the close must not end the program unsaved.
+        calc.FormDestroy();
     });
     SetFileDialogService(nullptr);
     SetClipboardService(nullptr);

@@ -309,6 +309,32 @@ std::string KeepUnderTemporaryName(const std::string& nativePath) {
     return Failed(std::string());
 }
 
+bool IsTemporaryName(const std::string& name) {
+    // ".vq", the ten letters of RandomLetters, ".tmp".
+    if (name.size() != 17 || name.compare(0, 3, ".vq") != 0 || name.compare(13, 4, ".tmp") != 0)
+        return false;
+    return std::all_of(name.begin() + 3, name.begin() + 13, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+int RemoveLeftTemporaries(const std::string& nativeFolder, std::time_t before) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    int removed = 0;
+    for (fs::directory_iterator it(nativeFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        const std::string path = it->path().string();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+            st.st_mtime >= before)
+            continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool FolderTakesFile(const std::string& nativePath) {
     ClearError();
     std::string temp;

@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -70,6 +71,18 @@ std::string CreateTemporaryFile(const std::string& nativePath);
 // A second name for the existing file at nativePath, made as
 // CreateTemporaryFile's (a hard link, else a copy); its path, or empty.
 std::string KeepUnderTemporaryName(const std::string& nativePath);
+
+// Whether name (a file name without its folder) is one that
+// CreateTemporaryFile and KeepUnderTemporaryName give.
+bool IsTemporaryName(const std::string& name);
+
+// Removes from nativeFolder what a write killed between its temporary and
+// its rename left: regular files under this layer's temporary names, with
+// no second name (a file kept under a temporary name while its writer runs
+// has one), last modified before before. No other file, nor anything
+// below the folder. Call it holding the lock of the folder's writers. The
+// number removed.
+int RemoveLeftTemporaries(const std::string& nativeFolder, std::time_t before);
 
 // Whether the folder of nativePath takes the temporary file a whole-file
 // write of it needs: one is made and removed again. False with

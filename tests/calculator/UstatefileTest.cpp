@@ -16,8 +16,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -254,86 +260,219 @@ TEST(StateFile, BadCopiesShiftOnlyAsFarAsTheFirstFreeNumber) {
     }
 }
 
-// The data folder for a skin folder the user can't write.
-TEST(StatePlace, TheDataFolderIsXdgDataHomeElseTheHomesLocalShare) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::string savedXdg = xdg ? xdg : "";
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home ? home : "";
-    ::setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
-              "/data/home/vqcalc/Skins/Default/vqcalc.dat");
-    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Blue/"),
-              "/data/home/vqcalc/Skins/Blue/vqcalc.dat");
-    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    ::setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
-              "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
-              "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
-    ::setenv("HOME", savedHome.c_str(), 1);
-    if (xdg)
-        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
-}
+// Sets a fault of the file layer for the scope, and puts back the one
+// before, also when an assertion fails.
+class TScopedFileFault {
+public:
+    explicit TScopedFileFault(TFileFault fault) : FBefore(SetFileFault(std::move(fault))) {}
+    ~TScopedFileFault() { SetFileFault(FBefore); }
+    TScopedFileFault(const TScopedFileFault&) = delete;
+    TScopedFileFault& operator=(const TScopedFileFault&) = delete;
+
+private:
+    TFileFault FBefore;
+};
 
 // A skin folder that refuses files (tests run as root: the file layer's
-// fault stands in for the permissions) keeps the state in the data folder,
-// says so once, and the next start reads it from there.
+// fault stands in for the permissions).
+TFileFault RefusingFolder(const std::string& folder, int error = EACCES) {
+    return [folder, error](TFileStep step, const std::string& path) {
+        return step == TFileStep::CreateTemporary && path.rfind(folder + "/", 0) == 0 ? error : 0;
+    };
+}
+
+// The data folder of every install was named by the skin folder's last
+// name alone: two installs' Default skins shared one state, and the second
+// was refused as "in use". An XDG_DATA_HOME outside code page 1250 became
+// "??".
+TEST(StatePlace, TheDataFolderIsTheInstallsOwnUnderXdgDataHomeElseTheHomesLocalShare) {
+    TScopedEnv xdg("XDG_DATA_HOME", "/data/home");
+    TScopedEnv home("HOME", "/home/someone");
+    const std::string opt = DataFolderStatePath("/opt/vqcalc/Skins/Default");
+    const std::string prefix = "/data/home/vqcalc/Skins/Default-";
+    ASSERT_EQ(opt.rfind(prefix, 0), 0u) << opt;
+    const std::string digest = opt.substr(prefix.size(), opt.size() - prefix.size() - 11);
+    EXPECT_EQ(opt.substr(prefix.size() + digest.size()), "/vqcalc.dat") << opt;
+    EXPECT_EQ(digest.size(), 12u) << opt;
+    EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos) << opt;
+    // One folder however it is written; another install, another folder.
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default/"), opt);
+    EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/./Default"), opt);
+    EXPECT_NE(DataFolderStatePath("/srv/vqcalc/Skins/Default"), opt);
+    EXPECT_EQ(
+        DataFolderStatePath("/opt/vqcalc/Skins/Blue").rfind("/data/home/vqcalc/Skins/Blue-", 0),
+        0u);
+    // The bytes of the data folder as the file system has them.
+    {
+        TScopedEnv foreign("XDG_DATA_HOME", "/data/\xE6\x97\xA5\xE6\x9C\xAC");
+        EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
+                  "/data/\xE6\x97\xA5\xE6\x9C\xAC/vqcalc/Skins/Default-" + digest + "/vqcalc.dat");
+    }
+    for (const char* notAbsolute : {"relative/is/ignored", ""}) {
+        TScopedEnv relative("XDG_DATA_HOME", notAbsolute);
+        EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
+                  "/home/someone/.local/share/vqcalc/Skins/Default-" + digest + "/vqcalc.dat");
+    }
+}
+
+// Two installs whose skin folders have one name shared one data-folder
+// state: the second started with the first one's history, and run
+// together the second was refused as "in use".
+TEST(StatePlace, TwoInstallsWithSkinFoldersOfOneNameKeepTwoStates) {
+    const std::string root = ScratchDir("stateplace-two-installs");
+    TScopedEnv data("XDG_DATA_HOME", root + "/data");
+    const std::string first = root + "/one/Skins/Default", second = root + "/two/Skins/Default";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    TScopedFileFault fault([first, second](TFileStep step, const std::string& path) {
+        return RefusingFolder(first)(step, path) | RefusingFolder(second)(step, path);
+    });
+    TScopedMessageRecorder messages;
+    TFakeParts one, two;
+    two.History.Value = 44;
+    {
+        TStatePlace a, b;
+        ASSERT_EQ(a.Open(first), lrAcquired);
+        ASSERT_EQ(b.Open(second), lrAcquired) << "refused as in use";
+        EXPECT_NE(a.Path(), b.Path());
+        EXPECT_TRUE(a.Save(kHeader, one.Parts()));
+        EXPECT_TRUE(b.Save(kHeader, two.Parts()));
+    }
+    TStatePlace a, b;
+    ASSERT_EQ(a.Open(first), lrAcquired);
+    ASSERT_EQ(b.Open(second), lrAcquired);
+    EXPECT_EQ(ReadFile(a.ReadPath()), BuildState(kHeader, one.Parts()));
+    EXPECT_EQ(ReadFile(b.ReadPath()), BuildState(kHeader, two.Parts()));
+}
+
+// A skin folder that refuses files keeps the state in the data folder,
+// says where once in a note (no error: the state is whole), and the next
+// start reads it from there.
 TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
     const std::string root = ScratchDir("stateplace-readonly");
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
-    const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
-    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
-        return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
-    });
+    const std::string dataFile = DataFolderStatePath(skin);
     TFakeParts parts;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        TScopedMessageRecorder messages;
-        TStatePlace place;
-        ASSERT_EQ(place.Open(skin), lrAcquired);
-        EXPECT_TRUE(place.InDataFolder());
-        EXPECT_EQ(place.Path(), dataFile);
-        EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
-        EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the session's end, then the close
-        EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
-        if (run == 0) {
-            ASSERT_EQ(messages.Messages().size(), 1u);
-            EXPECT_EQ(messages.Messages()[0],
-                      "Error saving state!\nThe skin folder " + skin +
-                          " can't take the state file: Permission denied.\nThe state was kept in " +
-                          dataFile +
-                          " instead; the calculator reads it from there while the skin folder "
-                          "can't take it.");
-        } else {
-            EXPECT_TRUE(messages.Messages().empty()); // said once
+    {
+        TScopedFileFault fault(RefusingFolder(skin));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            TScopedMessageRecorder messages;
+            TStatePlace place;
+            ASSERT_EQ(place.Open(skin), lrAcquired);
+            EXPECT_TRUE(place.InDataFolder());
+            EXPECT_EQ(place.Path(), dataFile);
+            EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
+            EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the session's end, then the close
+            EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
+            if (run == 0) {
+                ASSERT_EQ(messages.Entries.size(), 1u);
+                const TMessageRecorder::TEntry& note = messages.Entries[0];
+                EXPECT_EQ(note.Text, "The state was kept in " + dataFile + ".\nThe skin folder " +
+                                         skin +
+                                         " can't take the state file: Permission denied. The "
+                                         "calculator reads it from there while the skin folder "
+                                         "can't take it.");
+                EXPECT_EQ(note.Caption, "State file");
+                EXPECT_EQ(note.Flags, unsigned(MB_ICONINFORMATION));
+            } else {
+                EXPECT_TRUE(messages.Messages().empty()); // said once
+            }
+            // Another calculator on the same data folder is told it is taken.
+            TStatePlace second;
+            EXPECT_EQ(second.Open(skin), lrTaken);
         }
-        // Another calculator on the same data folder is told it is taken.
-        TStatePlace second;
-        EXPECT_EQ(second.Open(skin), lrTaken);
     }
-    SetFileFault(before);
     EXPECT_FALSE(std::filesystem::exists(skin + "/vqcalc.dat"));
     // A skin folder that takes the file again is the first place again.
     TStatePlace place;
     ASSERT_EQ(place.Open(skin), lrAcquired);
     EXPECT_FALSE(place.InDataFolder());
-    EXPECT_EQ(place.Path(), skin + "\\vqcalc.dat");
+    EXPECT_EQ(place.Path(), skin + "/vqcalc.dat");
 }
 
-// A skin folder that stops taking files during the run: the close's message
-// says what failed and where the state went; a disk that is full is only said.
-TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
+// A skin folder that held a vqcalc.dat and became read-only started empty
+// (only the data folder's file was read), and once it took files again the
+// data folder's newer state was ignored.
+TEST(StatePlace, AReadOnlySkinFolderNeverHidesTheStateItHolds) {
+    const std::string root = ScratchDir("stateplace-both-ways");
+    const std::string skin = root + "/Skins/Default";
+    std::filesystem::create_directories(skin);
+    TScopedEnv data("XDG_DATA_HOME", root + "/data");
+    const std::string skinFile = skin + "/vqcalc.dat", dataFile = DataFolderStatePath(skin);
+    TScopedMessageRecorder messages;
+    TFakeParts writable, readOnly, again;
+    readOnly.History.Value = 44;
+    again.History.Value = 55;
+    const auto session = [&](bool refused, const std::string& wantRead, TFakeParts& parts) {
+        std::unique_ptr<TScopedFileFault> fault;
+        if (refused) fault = std::make_unique<TScopedFileFault>(RefusingFolder(skin));
+        TStatePlace place;
+        EXPECT_EQ(place.Open(skin), lrAcquired);
+        EXPECT_EQ(place.ReadPath(), wantRead);
+        EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
+    };
+    // 1. Written while the folder takes it; read-only: the skin folder's
+    //    file is read, its state moves to the data folder at the close.
+    session(false, skinFile, writable);
+    session(true, skinFile, readOnly);
+    EXPECT_EQ(ReadFile(skinFile), BuildState(kHeader, writable.Parts())); // never touched
+    EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, readOnly.Parts()));
+    // 2. Still read-only: the data folder's file first, also when the skin
+    //    folder's is newer (a shared install's own file never overrides a
+    //    user's session).
+    std::filesystem::last_write_time(skinFile, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::hours(1));
+    session(true, dataFile, readOnly);
+    std::filesystem::last_write_time(skinFile, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::hours(1));
+    // 3. Writable again: the newer, the data folder's, is read; once the
+    //    skin folder's is written, the data folder's copy goes.
+    session(false, dataFile, again);
+    EXPECT_EQ(ReadFile(skinFile), BuildState(kHeader, again.Parts()));
+    EXPECT_FALSE(std::filesystem::exists(dataFile));
+    session(false, skinFile, again);
+    // 4. Writable, and the skin folder's file the newer: it is read, and
+    //    the older copy in the data folder goes at the close.
+    ASSERT_TRUE(WriteWholeFile(dataFile, "older"));
+    std::filesystem::last_write_time(dataFile, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::hours(2));
+    session(false, skinFile, again);
+    EXPECT_FALSE(std::filesystem::exists(dataFile));
+    // 5. A damaged file in the read-only skin folder is kept aside in the
+    //    data folder, as beside it in a writable one.
+    ASSERT_TRUE(WriteWholeFile(skinFile, "damaged"));
+    {
+        TScopedFileFault fault(RefusingFolder(skin));
+        TStatePlace place;
+        ASSERT_EQ(place.Open(skin), lrAcquired);
+        EXPECT_TRUE(place.SaveLeavesFileRead());
+        TFakeParts parts;
+        const TStateRead read =
+            LoadNativeStateFile(place.ReadPath(), place.BadCopyPath(), parts.Parts(), nullptr);
+        EXPECT_TRUE(read.Damaged);
+        EXPECT_EQ(read.BadCopy, dataFile + ".bad");
+        EXPECT_EQ(ReadFile(dataFile + ".bad"), "damaged");
+        const AnsiString report = StateReport(skinFile, read, parts.Parts());
+        EXPECT_NE(report.find("The damaged file was kept as " + dataFile + ".bad."),
+                  AnsiString::npos)
+            << report;
+    }
+    // Only the data folder's copy is ever removed.
+    EXPECT_EQ(ReadFile(skinFile), "damaged");
+}
+
+// A skin folder that stops taking files during the run: the close's note
+// says what failed and where the state went, once a run, though both the
+// session's end and the close save; a disk that is full is only said.
+TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhereOnce) {
     const std::string root = ScratchDir("stateplace-refused");
     const std::string skin = root + "/Skins/Mine";
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
-    const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
+    const std::string dataFile = DataFolderStatePath(skin);
     TFakeParts parts;
     TStatePlace place;
     ASSERT_EQ(place.Open(skin), lrAcquired);
@@ -342,11 +481,12 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     EXPECT_EQ(second.Open(skin), lrTaken);
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
-            return step == TFileStep::Write ? ENOSPC : 0;
-        });
-        EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
+        {
+            TScopedFileFault fault([](TFileStep step, const std::string&) {
+                return step == TFileStep::Write ? ENOSPC : 0;
+            });
+            EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
+        }
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0], "Error saving state!\nThe state file " + skin +
                                               "/vqcalc.dat could not be written: No space left on "
@@ -355,34 +495,127 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     }
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
-            return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EROFS : 0;
-        });
-        EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
-        ASSERT_EQ(messages.Messages().size(), 1u);
-        EXPECT_EQ(messages.Messages()[0],
-                  "Error saving state!\nThe state file " + skin +
-                      "/vqcalc.dat could not be written: Read-only file system.\nThe state was "
-                      "kept in " +
-                      dataFile +
-                      " instead; the calculator reads it from there while the skin folder can't "
-                      "take it.");
+        {
+            TScopedFileFault fault(RefusingFolder(skin, EROFS));
+            EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the session's end
+            EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the close
+        }
+        ASSERT_EQ(messages.Entries.size(), 1u);
+        EXPECT_EQ(messages.Entries[0].Text,
+                  "The state was kept in " + dataFile + ".\nThe state file " + skin +
+                      "/vqcalc.dat could not be written: Read-only file system. The calculator "
+                      "reads it from there while the skin folder can't take it.");
+        EXPECT_EQ(messages.Entries[0].Caption, "State file");
         EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
     }
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
-            return step == TFileStep::CreateTemporary ? EACCES : 0;
-        });
-        EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
+        {
+            TScopedFileFault fault([](TFileStep step, const std::string&) {
+                return step == TFileStep::CreateTemporary ? EACCES : 0;
+            });
+            EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
+        }
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_NE(messages.Messages()[0].find("\nNor could it be kept in " + dataFile +
                                               ": Permission denied."),
                   AnsiString::npos)
             << messages.Messages()[0];
     }
+}
+
+// With the data folder unmakable too, the message said "No such file or
+// directory" for the state file, where the cause was "Permission denied"
+// making the folder. Run as nobody, in a child of its own, so that the
+// permissions are real.
+TEST(StatePlaceDeathTest, AnUnmakableDataFolderIsTheReasonGiven) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can drop to nobody";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody) GTEST_SKIP() << "no user nobody";
+    // The root of a scratch folder nobody may pass but not write.
+    const std::string root = ScratchDir("stateplace-unmakable");
+    for (std::filesystem::path p = root; p != p.root_path(); p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            GTEST_SKIP() << "nobody cannot reach " << p;
+    }
+    const std::string skin = root + "/Skins/Default";
+    std::filesystem::create_directories(skin);
+    ::chmod(root.c_str(), 0755);
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    EXPECT_EXIT(
+        {
+            TScopedEnv data("XDG_DATA_HOME", root + "/data");
+            if (::setgid(gid) != 0 || ::setuid(uid) != 0) std::exit(2);
+            TScopedMessageRecorder messages;
+            TStatePlace place;
+            place.Open(skin);
+            TFakeParts parts;
+            const bool saved = place.Save(kHeader, parts.Parts());
+            for (const AnsiString& m : messages.Messages())
+                std::fprintf(stderr, "[%s]\n", m.c_str());
+            std::exit(saved ? 1 : 0);
+        },
+        testing::ExitedWithCode(0),
+        "\\[Error saving state!\nThe skin folder [^\n]* can't take the state file: Permission "
+        "denied.\nNor could the folder [^\n]*/data/vqcalc/Skins/Default-[0-9a-f]+ be made to "
+        "keep it: Permission denied.\\]");
+}
+
+// A write killed between its temporary and its rename left .vq….tmp beside
+// the state file for good, one more with each crash. The start removes
+// those of a few minutes ago, and nothing else.
+TEST(StatePlace, TheStartRemovesWhatACrashLeftOfAWriteAndNothingElse) {
+    const std::string root = ScratchDir("stateplace-leftovers");
+    TScopedEnv data("XDG_DATA_HOME", root + "/data");
+    const std::string skin = root + "/Skins/Default";
+    std::filesystem::create_directories(skin);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(30);
+    const struct {
+        const char* Name;
+        bool Old;
+        bool Goes;
+    } rows[] = {
+        {".vqAbCdE12345.tmp", true, true},   // a crash's
+        {".vqZz0000000z.tmp", false, false}, // a write in progress
+        {".vqAbCdE1234.tmp", true, false},   // another program's: not our length
+        {".vqAbCdE12345.tmp~", true, false}, // a user's copy
+        {".vqAbCd-12345.tmp", true, false},  // not our letters
+        {"vqcalc.dat.tmp~", true, false},    // the old name, another program's
+        {".xyAbCdE12345.tmp", true, false},
+    };
+    for (const auto& row : rows) {
+        WriteFileBytes(skin + "/" + row.Name, "left");
+        if (row.Old) std::filesystem::last_write_time(skin + "/" + row.Name, old);
+    }
+    // A folder under our name, and a file with a second name (one kept
+    // under a temporary name while its writer runs), are no leftovers.
+    std::filesystem::create_directory(skin + "/.vqFOLDER0000.tmp");
+    std::filesystem::last_write_time(skin + "/.vqFOLDER0000.tmp", old);
+    WriteFileBytes(skin + "/Face.bmp", "picture");
+    std::filesystem::create_hard_link(skin + "/Face.bmp", skin + "/.vqLINKED0000.tmp");
+    std::filesystem::last_write_time(skin + "/Face.bmp", old);
+    {
+        TStatePlace place;
+        ASSERT_EQ(place.Open(skin), lrAcquired);
+    }
+    for (const auto& row : rows)
+        EXPECT_EQ(std::filesystem::exists(skin + "/" + row.Name), !row.Goes) << row.Name;
+    EXPECT_TRUE(std::filesystem::is_directory(skin + "/.vqFOLDER0000.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(skin + "/.vqLINKED0000.tmp"));
+    // A skin folder that can't take the file: the data folder's, which is
+    // written, under its lock.
+    const std::string dataFolder =
+        std::filesystem::path(DataFolderStatePath(skin)).parent_path().string();
+    std::filesystem::create_directories(dataFolder);
+    WriteFileBytes(dataFolder + "/.vqAbCdE12345.tmp", "left");
+    std::filesystem::last_write_time(dataFolder + "/.vqAbCdE12345.tmp", old);
+    TScopedFileFault fault(RefusingFolder(skin));
+    TStatePlace place;
+    ASSERT_EQ(place.Open(skin), lrAcquired);
+    EXPECT_FALSE(std::filesystem::exists(dataFolder + "/.vqAbCdE12345.tmp"));
 }
 
 TEST(StateFile, NoFileChangesNothing) {

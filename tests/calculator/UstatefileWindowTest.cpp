@@ -49,6 +49,7 @@ struct TScopedFault {
         : Before(SetFileFault([step, error](TFileStep s, const std::string& path) {
               return s == step && path.find("vqcalc.dat") != std::string::npos ? error : 0;
           })) {}
+    explicit TScopedFault(TFileFault fault) : Before(SetFileFault(std::move(fault))) {}
     ~TScopedFault() { SetFileFault(Before); }
     TFileFault Before;
 };
@@ -452,39 +453,189 @@ TEST(StateFileWindow, AStateFileThatIsNoRegularFileIsSaidNotReadAndKept) {
     EXPECT_TRUE(rig.StateMessages().empty()); // nothing tried at the close
 }
 
-// A shared or system-wide install (a skin folder the user may read but not
-// write) lost every session with only "Error saving state!". Tests run as
-// root, who writes anywhere: the file layer's fault refuses the folder.
-TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFolder) {
+// A skin folder the user may read but not write (a shared or system-wide
+// install); tests run as root, who writes anywhere: the file layer's fault
+// refuses the folder for the scope.
+struct TReadOnlySkinFolder {
+    explicit TReadOnlySkinFolder(const std::string& skin)
+        : Before(SetFileFault([skin](TFileStep step, const std::string& path) {
+              return step == TFileStep::CreateTemporary && path.rfind(skin + "/", 0) == 0 ? EACCES
+                                                                                          : 0;
+          })) {}
+    ~TReadOnlySkinFolder() { SetFileFault(Before); }
+    TFileFault Before;
+};
+
+// A shared or system-wide install lost every session with only "Error
+// saving state!"; then the close that first kept it in the data folder said
+// so in a box captioned "Error!" beginning "Error saving state!", though
+// the save worked.
+TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFolderWithANote) {
     TRestartRig rig;
     const std::string skin = rig.Base + "/Skins/Default";
     TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
-    const std::string dataFile = rig.Base + "/data/vqcalc/Skins/Default/vqcalc.dat";
-    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
-        return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
-    });
+    const std::string dataFile = DataFolderStatePath(skin);
+    {
+        TReadOnlySkinFolder readOnly(skin);
+        {
+            auto calc = rig.Start();
+            ASSERT_TRUE(calc->Started());
+            EXPECT_TRUE(rig.StateMessages().empty());
+            ComputeAFormula(*calc);
+            rig.Recorder.Clear();
+        }
+        std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].find("The state was kept in " + dataFile + ".\n"), 0u) << said[0];
+        const TMessageRecorder::TEntry* note = rig.Recorder.Last(TMessageRecorder::rkMessageBox);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->Caption, "State file");
+        EXPECT_EQ(note->Flags, unsigned(MB_ICONINFORMATION));
+        EXPECT_FALSE(fs::exists(rig.StatePath()));
+        {
+            auto calc = rig.Start();
+            EXPECT_EQ(HistoryEntries(*calc), 1);
+            ComputeAFormula(*calc);
+            rig.Recorder.Clear();
+        }
+        EXPECT_TRUE(rig.StateMessages().empty()); // said once
+    }
+    EXPECT_FALSE(fs::exists(rig.StatePath()));
+    EXPECT_TRUE(fs::is_regular_file(dataFile));
+}
+
+// Standard error's text while the scope lives.
+struct TCapturedStderr {
+    TCapturedStderr() { testing::internal::CaptureStderr(); }
+    ~TCapturedStderr() {
+        if (!Done) testing::internal::GetCapturedStderr();
+    }
+    std::string Text() {
+        Done = true;
+        return testing::internal::GetCapturedStderr();
+    }
+    bool Done = false;
+};
+
+// A close that a signal or the display's end caused waited on a box that
+// nobody may be there to answer: what its save says goes to standard error.
+TEST(StateFileWindow, WhatTheSaveOfASignalOrTheDisplaysEndSaysGoesToStandardError) {
+    const struct {
+        const char* Name;
+        bool Signal;   // else the display's end
+        bool ReadOnly; // the note of the data folder, else a failed save
+        const char* Said;
+    } rows[] = {
+        {"a signal, the data folder's note", true, true, "State file: The state was kept in "},
+        {"a signal, a failed save", true, false, "Error!: Error saving state!\n"},
+        {"the display's end, the data folder's note", false, true, "The state was kept in "},
+        {"the display's end, a failed save", false, false, "Error saving state!\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRestartRig rig;
+        const std::string skin = rig.Base + "/Skins/Default";
+        TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
+        std::unique_ptr<TReadOnlySkinFolder> readOnly;
+        if (row.ReadOnly) readOnly = std::make_unique<TReadOnlySkinFolder>(skin);
+        auto calc = rig.Start();
+        ASSERT_TRUE(calc->Started());
+        ComputeAFormula(*calc);
+        rig.Recorder.Clear();
+        std::unique_ptr<TScopedFault> full;
+        if (!row.ReadOnly) full = std::make_unique<TScopedFault>(TFileStep::Write, ENOSPC);
+        TCapturedStderr errors;
+        if (row.Signal) {
+            calc->EndBySignal();
+            calc.reset();
+        } else {
+            calc->SaveStateAtEnd();
+        }
+        const std::string text = errors.Text();
+        EXPECT_TRUE(rig.StateMessages().empty()) << rig.StateMessages()[0];
+        EXPECT_NE(text.find(row.Said), std::string::npos) << text;
+        full.reset();
+        calc.reset();
+    }
+}
+
+// A damaged vqcalc.dat in a read-only skin folder was never read, so never
+// said; read now, it is said as in a writable folder, its copy kept in the
+// data folder, and the session goes there.
+TEST(StateFileWindow, ADamagedFileInAReadOnlySkinFolderIsSaidAsInAWritableOne) {
+    TRestartRig rig;
+    const std::string skin = rig.Base + "/Skins/Default";
+    TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
+    const std::string dataFile = DataFolderStatePath(skin);
+    const std::string whole = rig.WriteState();
+    const std::string damaged = whole.substr(0, whole.size() - 30);
+    ASSERT_TRUE(WriteWholeFile(rig.StatePath(), damaged));
+    TReadOnlySkinFolder readOnly(skin);
+    rig.Recorder.Clear();
     {
         auto calc = rig.Start();
         ASSERT_TRUE(calc->Started());
-        EXPECT_TRUE(rig.StateMessages().empty());
+        const std::vector<AnsiString> said = rig.StateMessages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("The state file " + rig.StatePath() +
+                               " was damaged: its History block could not be read."),
+                  AnsiString::npos)
+            << said[0];
+        EXPECT_NE(said[0].find("The damaged file was kept as " + dataFile + ".bad."),
+                  AnsiString::npos)
+            << said[0];
+        EXPECT_EQ(Slurp(dataFile + ".bad"), damaged);
         ComputeAFormula(*calc);
-        rig.Recorder.Clear();
     }
-    std::vector<AnsiString> said = rig.StateMessages();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("The state was kept in " + dataFile + " instead"), AnsiString::npos)
-        << said[0];
-    EXPECT_FALSE(fs::exists(rig.StatePath()));
-    {
-        auto calc = rig.Start();
-        EXPECT_EQ(HistoryEntries(*calc), 1);
-        ComputeAFormula(*calc);
-        rig.Recorder.Clear();
+    EXPECT_EQ(Slurp(rig.StatePath()), damaged); // never touched
+    auto calc = rig.Start();
+    EXPECT_EQ(HistoryEntries(*calc), 4); // the three that came back and 2+3
+}
+
+// A file that must outlive the run holds back the save only where the save
+// would replace or remove it: a skin folder's file that can't be read, in a
+// folder that can't take the file, is never written, and the session goes
+// to the data folder; the data folder's newer file, which the save to a
+// writable skin folder would remove, holds it back.
+TEST(StateFileWindow, AFileThatCannotBeReadHoldsBackOnlyASaveThatWouldReplaceIt) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "the skin folder's, read-only" : "the data folder's, newer");
+        TRestartRig rig;
+        const std::string skin = rig.Base + "/Skins/Default";
+        TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
+        const std::string dataFile = DataFolderStatePath(skin);
+        const std::string before = rig.WriteState();
+        if (!readOnly) {
+            fs::create_directories(fs::path(dataFile).parent_path());
+            ASSERT_TRUE(WriteWholeFile(dataFile, before));
+        }
+        const std::string unreadable = readOnly ? rig.StatePath() : dataFile;
+        {
+            TScopedFault fault([&](TFileStep step, const std::string& path) {
+                if (step == TFileStep::OpenForRead && path == unreadable) return EACCES;
+                return readOnly && step == TFileStep::CreateTemporary &&
+                               path.rfind(skin + "/", 0) == 0
+                           ? EACCES
+                           : 0;
+            });
+            rig.Recorder.Clear();
+            auto calc = rig.Start();
+            ASSERT_TRUE(calc->Started());
+            const std::vector<AnsiString> said = rig.StateMessages();
+            ASSERT_FALSE(said.empty());
+            EXPECT_NE(said[0].find(unreadable + " could not be read (Permission denied)"),
+                      AnsiString::npos)
+                << said[0];
+            ComputeAFormula(*calc);
+        }
+        EXPECT_EQ(Slurp(unreadable), before);
+        if (readOnly) {
+            auto calc = rig.Start(); // the data folder's file, with this session
+            EXPECT_EQ(HistoryEntries(*calc), 1);
+        } else {
+            EXPECT_EQ(Slurp(rig.StatePath()), before);
+        }
     }
-    EXPECT_TRUE(rig.StateMessages().empty()); // said once
-    SetFileFault(before);
-    EXPECT_FALSE(fs::exists(rig.StatePath()));
-    EXPECT_TRUE(fs::is_regular_file(dataFile));
 }
 
 // Two calculators in two sessions on one install both ran on one skin

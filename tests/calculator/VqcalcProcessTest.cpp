@@ -1,6 +1,12 @@
 // The real vqcalc program as a process: its installer step, and its end by
 // a signal on a private X server.
 
+#include "calculator/FMainFrm.h"
+#include "calculator/Ucalcalg.h"
+#include "calculator/Ucalchist.h"
+#include "calculator/Ustart.h"
+#include "calculator/Ustatefile.h"
+#include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
@@ -154,6 +160,61 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
+// A state of a full history of wide results (some megabytes), written by a
+// window here under the offscreen platform: its save takes a while.
+void WriteLargeState(const std::string& install) {
+    TScopedMessageRecorder recorder;
+    TSystemStartEnvironment machine;
+    TCalc calc(TCalcStartup{install, "", "/nonexistent"}, machine);
+    ASSERT_TRUE(calc.Started());
+    AnsiString vector = "[1/7";
+    for (int i = 1; i < 40; ++i)
+        vector += ",1/7";
+    vector += "]";
+    TCalcParser* parser = static_cast<TCalcAlg*>(calc.Dispatcher().Screen(scAlg))->GetCalcParser();
+    for (int i = 0; i < TCalcHistory::MaxEntries; ++i)
+        parser->Evaluate(vector);
+}
+
+// Two SIGTERMs 10 ms apart ended the calculator by the second one's default
+// action before the state was written: the handlers were put back before
+// the save. The ending signals stay caught until the state is written;
+// only a signal after that may end it by its default action.
+TEST(VqcalcProcess, ASecondSignalDuringTheCloseStillSaves) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    TInstallation installation("vqcalc-two-signals");
+    QProcessEnvironment env = installation.Env;
+    env.insert("DISPLAY", QString::fromStdString(server.Display()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    std::string errors;
+    ASSERT_EQ(
+        installation.Run({"--register", QString::fromStdString(installation.Install)}, errors), 0);
+    WriteLargeState(installation.Install);
+    QProcess calc;
+    calc.setProcessEnvironment(env);
+    calc.start(Vqcalc(), {});
+    ASSERT_TRUE(calc.waitForStarted(5000));
+    ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(calc.processId()); }, 30000))
+        << calc.readAllStandardError().toStdString();
+    const std::string state = installation.Install + "/Skins/Default/vqcalc.dat";
+    const auto before = fs::last_write_time(state);
+    // A SIGTERM every 10 ms until it ends: one of them comes during the
+    // save, however long the close before it takes.
+    const pid_t pid = pid_t(calc.processId());
+    QElapsedTimer clock;
+    clock.start();
+    do
+        ::kill(pid, SIGTERM);
+    while (!calc.waitForFinished(10) && clock.elapsed() < 30000);
+    ASSERT_EQ(calc.state(), QProcess::NotRunning);
+    std::string bytes;
+    EXPECT_GT(fs::last_write_time(state), before)
+        << "not saved; it said: " << calc.readAllStandardError().toStdString();
+}
+
 // A shared or system-wide install: a skin folder the user may read but not
 // write lost every session. Tests run as root, who writes anywhere: the
 // calculator runs as nobody here, on a root's install, on a private X
@@ -194,18 +255,26 @@ TEST(VqcalcProcess, AReadOnlySkinFolderKeepsTheSessionInTheDataFolder) {
         ASSERT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
     }
     const std::string skinState = installation.Install + "/Skins/Default/vqcalc.dat";
-    const std::string dataState = installation.Root + "/data/vqcalc/Skins/Default/vqcalc.dat";
-    // 1. The first close puts the state in the data folder and says where
-    //    (a message box, which the test does not wait for).
+    std::string dataState;
+    {
+        TScopedEnv data("XDG_DATA_HOME", installation.Root + "/data");
+        dataState = DataFolderStatePath(installation.Install + "/Skins/Default");
+    }
+    // 1. The first close puts the state in the data folder and says where:
+    //    a signal ended it, so on standard error, not in a box nobody
+    //    answers.
     {
         QProcess calc;
         ASSERT_TRUE(run({}, calc));
         ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(calc.processId()); }, 30000))
             << calc.readAllStandardError().toStdString();
         ::kill(pid_t(calc.processId()), SIGTERM);
-        EXPECT_TRUE(WaitFor([&] { return fs::exists(dataState); }, 15000));
-        calc.kill();
+        const bool ended = calc.waitForFinished(15000);
+        if (!ended) calc.kill();
+        EXPECT_TRUE(ended) << "a box held the close";
         calc.waitForFinished(5000);
+        const std::string said = calc.readAllStandardError().toStdString();
+        EXPECT_NE(said.find("The state was kept in " + dataState), std::string::npos) << said;
     }
     std::string bytes;
     ASSERT_EQ(ReadWholeFile(dataState, bytes, 1 << 24), TReadResult::Ok);

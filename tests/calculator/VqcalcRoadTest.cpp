@@ -2,6 +2,7 @@
 // meets: a formula computed before the end is in the history of the next
 // start.
 
+#include "calculator/Ustatefile.h"
 #include "platform/FileIO.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
@@ -23,6 +24,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -176,6 +178,12 @@ public:
         }
         return false;
     }
+    // keys to the calculator's window, once it has the focus.
+    void KeysInOrder(const QString& display, const QStringList& keys) {
+        int code = -1;
+        Run({"xdotool", "windowfocus", "--sync", FWindow}, &code, display);
+        Run(QStringList{"xdotool", "key", "--delay", "50"} + keys, &code, display);
+    }
     void Keys(const QString& display, const QStringList& keys) {
         int code = -1;
         Run({"xdotool", "windowfocus", FWindow}, &code, display);
@@ -194,6 +202,13 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // The state files of the skin folder and of the data folder.
+    std::string SkinState() const { return SkinFolder() + "/vqcalc.dat"; }
+    std::string DataState() const {
+        TScopedEnv data("XDG_DATA_HOME", FRoot + "/data");
+        return DataFolderStatePath(SkinFolder());
     }
 
     std::string Install;
@@ -265,13 +280,14 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
         ::kill(pid_t(calc->processId()), SIGTERM);
         break;
     }
-    // The close that first keeps the state in the data folder says where.
-    if (row.Ending == enReadOnly) {
-        EXPECT_TRUE(road.AnswerMessage(display, "Error!")) << "no message said where it went";
-    }
     EXPECT_TRUE(Ended(*calc)) << "it did not end";
-    EXPECT_TRUE(road.StateHolds(kFormula))
-        << "nothing saved; it said: " << calc->readAllStandardError().toStdString();
+    const std::string said = calc->readAllStandardError().toStdString();
+    EXPECT_TRUE(road.StateHolds(kFormula)) << "nothing saved; it said: " << said;
+    // The close that first keeps the state in the data folder says where:
+    // a signal ended it, so on standard error, not in a box nobody answers.
+    if (row.Ending == enReadOnly)
+        EXPECT_NE(said.find("The state was kept in " + road.DataState()), std::string::npos)
+            << said;
 
     // 2. The next start has it in its history: what it saves holds it.
     if (row.Ending == enServerGone) {
@@ -283,6 +299,75 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
     ::kill(pid_t(calc->processId()), SIGTERM);
     EXPECT_TRUE(Ended(*calc));
     EXPECT_TRUE(road.StateHolds(kFormula)) << "the history did not come back";
+}
+
+// Whether the file at path holds every one of texts.
+testing::AssertionResult Holds(const std::string& path, const std::vector<std::string>& texts) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, 1 << 26) != TReadResult::Ok)
+        return testing::AssertionFailure() << path << " could not be read";
+    for (const std::string& text : texts)
+        if (bytes.find(text) == std::string::npos)
+            return testing::AssertionFailure() << path << " does not hold " << text;
+    return testing::AssertionSuccess();
+}
+
+// A skin folder that held a vqcalc.dat and became read-only started the
+// calculator empty, and the first close put a new, nearly empty state in
+// the data folder; once the folder took files again, the data folder's
+// newer state was ignored. Each formula is typed and the window closed by
+// its keys (the first shift and Escape), so that the close comes after the
+// formula on the X connection; the next session's file holds what the
+// start showed.
+TEST(VqcalcRoadReadOnly, ASkinFolderMadeReadOnlyAndWritableAgainKeepsTheNewestSession) {
+    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "no setpriv";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can drop to nobody";
+    ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath() + "/vqcalc").isExecutable())
+        << "build the vqcalc target";
+    TRoad road("vqcalc-road-readonly", true);
+    const std::string why = road.MakeSystemWide();
+    if (why.empty() == false) GTEST_SKIP() << why;
+    // The skin folder is the user's to write until it is made read-only.
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_EQ(::chown(road.SkinFolder().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chmod(road.SkinFolder().c_str(), 0755), 0);
+    const QString program = QString::fromStdString(road.Install + "/vqcalc");
+    int code = -1;
+    road.Run({program, "--register", QString::fromStdString(road.Install)}, &code);
+    ASSERT_EQ(code, 0);
+    TXvfb server;
+    ASSERT_TRUE(server.Start("1024x768x24"));
+    const QString display = QString::fromStdString(server.Display());
+    // One session: the formula's keys, then the close by the keys; the note
+    // of the data folder answered when one is expected.
+    const auto session = [&](const QStringList& formula, const char* note) {
+        std::unique_ptr<QProcess> calc(road.Start(display, {program}));
+        if (!road.WaitForWindow(display, *calc)) {
+            ADD_FAILURE() << road.WhyNoWindow(display, *calc);
+            return;
+        }
+        road.KeysInOrder(display, formula + QStringList{"Escape", "F11", "Escape"});
+        if (note) EXPECT_TRUE(road.AnswerMessage(display, note)) << "no note said where it went";
+        EXPECT_TRUE(Ended(*calc)) << "it did not end";
+    };
+    // 1. Writable: the skin folder's file.
+    session({"KP_6", "KP_Multiply", "KP_7", "KP_Enter"}, nullptr);
+    EXPECT_TRUE(Holds(road.SkinState(), {"6*7"}));
+    EXPECT_FALSE(fs::exists(road.DataState()));
+    // 2. Read-only: the start shows the skin folder's history, and the state
+    //    moves to the data folder, which the close says.
+    ASSERT_EQ(::chmod(road.SkinFolder().c_str(), 0555), 0);
+    session({"KP_5", "KP_Multiply", "KP_8", "KP_Enter"}, "State file");
+    EXPECT_TRUE(Holds(road.DataState(), {"6*7", "5*8"}));
+    EXPECT_FALSE(Holds(road.SkinState(), {"5*8"})) << "the skin folder's file was written";
+    // 3. Writable again: the start shows the data folder's newer history;
+    //    the skin folder's file takes it, and the data folder's copy goes.
+    ASSERT_EQ(::chmod(road.SkinFolder().c_str(), 0755), 0);
+    session({"KP_4", "KP_Multiply", "KP_9", "KP_Enter"}, nullptr);
+    EXPECT_TRUE(Holds(road.SkinState(), {"6*7", "5*8", "4*9"}));
+    EXPECT_FALSE(fs::exists(road.DataState()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, VqcalcRoad,
