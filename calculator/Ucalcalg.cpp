@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,47 @@ const TAlgKey* KeyOf(std::uint8_t code) {
 
 const char kTag[] = "Algebra";
 constexpr size_t kTagLength = 7;
+// No object record is shorter than its header: a count of more records than
+// that leaves room for is out of range.
+constexpr int64_t kLeastRecord = 12;
+
+// A stream with bytes read ahead put back in front of it: the variable list
+// reads its count itself, and the block needs it for its message.
+class TReadAheadStream : public TByteStream {
+public:
+    TReadAheadStream(const std::vector<uint8_t>& ahead, TByteStream& rest)
+        : FAhead(ahead), FRest(rest) {}
+    size_t Read(void* buffer, size_t count) override {
+        auto* out = static_cast<uint8_t*>(buffer);
+        size_t n = 0;
+        for (; n < count && FAt < FAhead.size(); ++n)
+            out[n] = FAhead[FAt++];
+        return n + (n < count ? FRest.Read(out + n, count - n) : 0);
+    }
+    size_t Write(const void*, size_t) override { return 0; }
+    int64_t Remaining() override {
+        const int64_t rest = FRest.Remaining();
+        return rest < 0 ? rest : rest + int64_t(FAhead.size() - FAt);
+    }
+
+private:
+    const std::vector<uint8_t>& FAhead;
+    TByteStream& FRest;
+    size_t FAt = 0;
+};
+
+AnsiString Variables(int n) {
+    return IntToStr(n) + (n == 1 ? " variable" : " variables");
+}
+
+// What went wrong with the variables and what of them came back.
+AnsiString VariablesFault(int32_t count, int64_t room, int read) {
+    if (count < 0 || (room >= 0 && count > room / kLeastRecord))
+        return "Its variable count " + IntToStr(count) + " is out of range; " +
+               (read == 0 ? AnsiString("no variable was read.") : Variables(read) + " read.");
+    return "Variable " + IntToStr(read + 1) + " of " + IntToStr(count) + " is damaged; " +
+           (read == 0 ? AnsiString("none read before it.") : Variables(read) + " read before it.");
+}
 
 } // namespace
 
@@ -485,7 +527,30 @@ int TCalcAlg::Load(TByteStream* f) {
         return 10;
     }
     FGraphics = flag != 0;
-    return FCalcParser->GetParser()->LoadVars(f);
+    // 1. The count, read ahead for the message; a negative one reads no
+    //    variable.
+    int32_t count = 0;
+    if (!ReadInt32(*f, count)) {
+        MessageBox("Error loading Algebra objects!", "Error!", MB_ICONERROR);
+        return 2;
+    }
+    const int64_t room = f->Remaining();
+    TMathParser* parser = FCalcParser->GetParser();
+    if (count < 0) {
+        MessageBox("Error loading Algebra objects!\n" + VariablesFault(count, room, 0), "Error!",
+                   MB_ICONERROR);
+        return 3;
+    }
+    // 2. The variables, those before a damaged one kept.
+    std::vector<uint8_t> ahead;
+    PutInt32LE(ahead, count);
+    TReadAheadStream stream(ahead, *f);
+    const int code = parser->LoadVars(&stream);
+    if (code != 0)
+        MessageBox("Error loading Algebra objects!\n" +
+                       VariablesFault(count, room, parser->GetObjectCount()),
+                   "Error!", MB_ICONERROR);
+    return code;
 }
 
 // ------------------------------------------------------------ typed links

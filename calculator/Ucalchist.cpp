@@ -121,7 +121,7 @@ bool Stale(const TQBitmap& picture, const TMathParser& parser) {
 
 // The result's picture made again from the result, as the evaluation made
 // it (or from its full text, when a part that is no number cannot be
-// rounded); the formula's from the typed line.
+// rounded).
 void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMathParser* parser) {
     if (!parser || !Stale(*picture, *parser)) return;
     try {
@@ -131,8 +131,17 @@ void Remake(std::unique_ptr<TQBitmap>& picture, const TMathObject& result, TMath
                                 parser->GetFonts().Color(), parser->GetBackColor());
     }
 }
-void Remake(std::unique_ptr<TQBitmap>& picture, const AnsiString& line, TMathParser* parser) {
+// The formula's picture: one on another paper drawn again by the painter,
+// as the evaluation drew it; one too large to keep, or a line that no
+// longer compiles, as the typed line in text.
+void Remake(std::unique_ptr<TQBitmap>& picture, const AnsiString& line, TMathParser* parser,
+            const TCalcHistory::TFormulaPainter& painter) {
     if (!parser || !Stale(*picture, *parser) || line.empty()) return;
+    if (picture->GetWidth() > 0 && painter)
+        if (std::unique_ptr<TQBitmap> drawn = painter(line)) {
+            picture = std::move(drawn);
+            return;
+        }
     picture = MakeTextImage(line, parser->GetBaseSize(), parser->GetFonts().Color(),
                             parser->GetBackColor());
 }
@@ -232,7 +241,9 @@ int TCalcHistory::Load(TByteStream* f) {
         if (!formula) return 11;
         std::unique_ptr<TQBitmap> picture = ReadPicture(*f);
         if (!picture) return 11;
-        Remake(formula, line, FParser);
+        // Before the entry is added: its answer references name the
+        // entries before it, as when it was evaluated.
+        Remake(formula, line, FParser, FFormulaPainter);
         Remake(picture, *result, FParser);
         AnsiString text = RoundedText(*result, precision);
         Insert(std::move(result), std::move(text), std::move(picture), std::move(formula), line);

@@ -18,8 +18,11 @@
 //   int32 height, then P int32 colours row by row from the top.
 // A picture of more than MaxPicturePixels is written as an empty one
 // (P, X, Y, width and height all 0) and made again at load: the result's
-// from the result, the formula's as the typed line in text. So is one
-// whose paper is not the LCD's paper at load.
+// from the result, the formula's as the typed line in text. One whose paper
+// is not the LCD's paper at load (the skin's colours changed) is made again
+// as the evaluation makes it: the result's from the result, the formula's
+// by the formula painter, compiling the typed line (as text when it no
+// longer compiles).
 
 #include "platform/ByteStream.h"
 #include "platform/Classes.h"
@@ -27,6 +30,8 @@
 #include "values/uQBitmap.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class TMathParser;
 
@@ -46,6 +51,11 @@ public:
     // The formula component whose precision rounds the loaded texts
     // (borrowed).
     void SetParser(TMathParser* parser) { FParser = parser; }
+    // The formula's picture of a typed line as its evaluation draws it now,
+    // with the entries before it in the history; null when the line does
+    // not compile.
+    using TFormulaPainter = std::function<std::unique_ptr<TQBitmap>(const AnsiString& line)>;
+    void SetFormulaPainter(TFormulaPainter painter) { FFormulaPainter = std::move(painter); }
 
     // A new entry 0 from copies of result and the pictures; the caller
     // keeps its objects. A missing picture is stored as an empty one. Every
@@ -92,6 +102,7 @@ private:
     void Remove(int entry);
 
     TMathParser* FParser = nullptr;
+    TFormulaPainter FFormulaPainter;
     TStringList FStrings;
     TMathObjectList FResults;
     TQBitmapList FImages;

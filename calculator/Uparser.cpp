@@ -133,6 +133,7 @@ AnsiString AnswerText(const TMathObject& result) {
 TCalcParser::TCalcParser()
     : FHistory(std::make_unique<TCalcHistory>()), FParser(std::make_unique<TMathParser>()) {
     FHistory->SetParser(FParser.get());
+    FHistory->SetFormulaPainter([this](const AnsiString& line) { return FormulaImage(line); });
 }
 
 TCalcParser::~TCalcParser() = default;
@@ -175,11 +176,8 @@ void TCalcParser::Evaluate(const AnsiString& line) {
         FError = true;
         return;
     }
-    FParser->SetFormula("");
-    FParser->SetFormula(formula);
     try {
-        FParser->SetResultFormat(mfReal);
-        FParser->Compile();
+        Compile(formula);
         if (FParser->GetError() == 0) FParser->Execute();
         if (FParser->GetError() != 0) {
             FError = true;
@@ -195,4 +193,30 @@ void TCalcParser::Evaluate(const AnsiString& line) {
         FErrorText = kInvalidOperation;
         FError = true;
     }
+}
+
+void TCalcParser::Compile(const AnsiString& formula) {
+    FParser->SetFormula("");
+    FParser->SetFormula(formula);
+    FParser->SetResultFormat(mfReal);
+    FParser->Compile();
+}
+
+std::unique_ptr<TQBitmap> TCalcParser::FormulaImage(const AnsiString& line) {
+    const AnsiString errorText = FErrorText;
+    std::unique_ptr<TQBitmap> image;
+    AnsiString formula;
+    if (Rewrite(line, formula)) {
+        try {
+            Compile(formula);
+            if (FParser->GetError() == 0 && FParser->GetImage())
+                image = std::make_unique<TQBitmap>(FParser->GetImage());
+        } catch (...) {
+            // As Evaluate fails on it: no picture, the caller draws the text.
+        }
+    }
+    // The component holds no formula of the history's.
+    FParser->SetFormula("");
+    FErrorText = errorText;
+    return image;
 }

@@ -49,8 +49,16 @@ public:
     // The text the formula component evaluates for line; false with the
     // error text set when an answer reference is wrong.
     bool Rewrite(const AnsiString& line, AnsiString& formula);
+    // The formula's picture that Evaluate draws for line, with the history
+    // and the variables as they are, without executing it (an assignment
+    // assigns nothing); null when the line does not compile. The outcome
+    // of the last Evaluate stays as it was.
+    std::unique_ptr<TQBitmap> FormulaImage(const AnsiString& line);
 
 private:
+    // The rewritten formula compiled as Evaluate compiles it.
+    void Compile(const AnsiString& formula);
+
     bool FError = false;
     AnsiString FDecimalSeparator = ".";
     AnsiString FErrorText;

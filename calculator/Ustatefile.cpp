@@ -244,6 +244,19 @@ AnsiString Joined(const std::vector<AnsiString>& items, const char* between) {
     return out;
 }
 
+// The block that failed first by itself: the blocks after it are read on
+// from where it stopped, and their failures most often follow from it.
+// "its Algebra block could not be read, nor the Stack and History blocks
+// after it."
+AnsiString FailedBlocksText(const std::vector<AnsiString>& failed) {
+    if (failed.empty()) return "a block could not be read.";
+    AnsiString text = "its " + failed.front() + " block could not be read";
+    const std::vector<AnsiString> after(failed.begin() + 1, failed.end());
+    if (after.empty()) return text + ".";
+    return text + ", nor the " + Joined(after, " and ") +
+           (after.size() > 1 ? " blocks" : " block") + " after it.";
+}
+
 // "the settings, 2 variables, 0 stack items, 4 history entries"
 AnsiString WhatCameBack(const TStateRead& read, const TStateParts& parts) {
     std::vector<AnsiString> back{read.HeaderRead ? "the settings" : "no settings"};
@@ -281,8 +294,7 @@ AnsiString StateReport(const AnsiString& systemPath, const TStateRead& read,
     else if (!read.HeaderRead)
         text += "it ends before its settings.";
     else
-        text += "its " + Joined(read.FailedBlocks, " and ") +
-                (read.FailedBlocks.size() > 1 ? " blocks" : " block") + " could not be read.";
+        text += FailedBlocksText(read.FailedBlocks);
     for (const AnsiString& said : read.Said)
         text += "\n" + said;
     if (!outOfRange.empty()) text += "\n" + outOfRange;

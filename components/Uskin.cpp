@@ -230,6 +230,12 @@ int ReadSize(const TIniFile& ini, const AnsiString& section, const AnsiString& i
     return ReadClamped(ini, section, ident, 0, 0, MaxSkinExtent);
 }
 
+// A colour key, its message naming the skin file and the key as written.
+TColor ReadColor(const TIniFile& ini, const TSkinDescription& skin, const char* ident) {
+    const AnsiString text = ini.ReadString(kDisplay, ident, "255,0,255");
+    return DecodeColor(text, "[" + skin.SkinFile + "] " + KeyText(kDisplay, ident) + "=" + text);
+}
+
 void ReadDisplay(const TIniFile& ini, TSkinDescription& skin) {
     skin.Left = ReadPosition(ini, kDisplay, "Left");
     skin.Top = ReadPosition(ini, kDisplay, "Top");
@@ -239,8 +245,8 @@ void ReadDisplay(const TIniFile& ini, TSkinDescription& skin) {
     const int rowLimit = skin.Height > 0 ? skin.Height : MaxSkinExtent;
     skin.UpRowSize = ReadClamped(ini, kDisplay, "UpRowSize", 11, 0, rowLimit);
     skin.DownRowSize = ReadClamped(ini, kDisplay, "DownRowSize", 12, 0, rowLimit);
-    skin.BackColor = DecodeColor(ini.ReadString(kDisplay, "BackColor", "255,0,255"));
-    skin.FontColor = DecodeColor(ini.ReadString(kDisplay, "FontColor", "255,0,255"));
+    skin.BackColor = ReadColor(ini, skin, "BackColor");
+    skin.FontColor = ReadColor(ini, skin, "FontColor");
     skin.FontName = ini.ReadString(kDisplay, "FontName", "MS Sans Serif");
     skin.FontSize = ReadClamped(ini, kDisplay, "FontSize", 8, 1, MaxSkinFontSize);
     DecodeStartMode(ini.ReadString(kDisplay, "StartMode", "tcmClear"), skin.StartMode);
@@ -330,7 +336,7 @@ bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgr
     return true;
 }
 
-TColor DecodeColor(const AnsiString& text) {
+TColor DecodeColor(const AnsiString& text, const AnsiString& where) {
     AnsiString rest = text + ",";
     int parts[3] = {0, 0, 0};
     for (int& part : parts) {
@@ -338,7 +344,8 @@ TColor DecodeColor(const AnsiString& text) {
         const AnsiString number = comma > 0 ? Trim(Copy(rest, 1, comma - 1)) : AnsiString();
         Delete(rest, 1, comma);
         if (!number.empty() && !ParseInt(number, part)) {
-            MessageBox("Error decoding color value!", "Error!", MB_ICONERROR);
+            MessageBox("Error decoding color value!" + (where.empty() ? "" : "\n" + where),
+                       "Error!", MB_ICONERROR);
             return GetNearestColor(RGB(255, 0, 255));
         }
     }

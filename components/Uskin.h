@@ -122,8 +122,9 @@ TSkinButton ReadSkinButton(const TIniFile& ini, int number);
 
 // "r,g,b" (each part trimmed, an empty or absent part 0, the low byte of
 // each number kept) as the screen shows it; a part that is not a decimal
-// integer shows "Error decoding color value!" and gives magenta.
-TColor DecodeColor(const AnsiString& text);
+// integer shows "Error decoding color value!", with where (the skin file
+// and the key) on a second line when given, and gives magenta.
+TColor DecodeColor(const AnsiString& text, const AnsiString& where = AnsiString());
 // The code of an action name, without regard to case; 155 when unknown.
 std::uint8_t DecodeAction(const AnsiString& name);
 // A Key value: the virtual-key code, NoKeyAssigned when it binds none.

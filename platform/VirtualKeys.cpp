@@ -125,9 +125,12 @@ TKeyStroke KeyStrokeFromQtKey(int qtKey, int qtModifiers, const AnsiString& text
     const int ch = TypedChar(qtKey, text);
     const bool shift = (qtModifiers & Qt::ShiftModifier) != 0;
     const bool digit = qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9;
+    const bool letter = qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z;
     // A digit is its key whatever it took to type it (Shift on some
-    // layouts); a shifted letter or sign is no longer the key's own.
-    if (!IsSign(ch) && (digit || !shift)) stroke.Key = ButtonKey(VirtualKeyOf(qtKey, false));
+    // layouts), and a letter is its key in either case; a shifted sign is
+    // no longer the key's own.
+    if (!IsSign(ch) && (digit || letter || !shift))
+        stroke.Key = ButtonKey(VirtualKeyOf(qtKey, false));
     if (stroke.Key == 0) stroke.Char = ch;
     return stroke;
 }

@@ -71,8 +71,9 @@ struct TKeyStroke {
 // The one translation of a Qt key press (QKeyEvent's key(), modifiers() as
 // an int and text() as system text) for both programs. Keys are named by
 // their place on a US layout, as Windows does. A character key goes by key
-// only when what it types is that key's own: a digit, a letter without
-// Shift, or unshifted punctuation with a key of its own (the back quote,
+// only when what it types is that key's own: a digit, a letter (with or
+// without Shift, as Caps Lock's capitals: Windows names both by the one
+// key), or unshifted punctuation with a key of its own (the back quote,
 // the backslash). The signs + - * / % ^ ( ) ! = . , [ ] { } | " ' ; < >
 // always go by character, and so does any other character typed with
 // Shift or without a key of its own (Shift+5 types "%", never the digit 5).

@@ -915,21 +915,44 @@ AnsiString KeyRefusal(const TKeyStroke& stroke) {
            " reaches the calculator as a character; take the key without Shift.";
 }
 
+bool IsSuperKey(int qtKey) {
+    return qtKey == Qt::Key_Meta || qtKey == Qt::Key_Super_L || qtKey == Qt::Key_Super_R;
+}
+
+// Why a press with Ctrl, Alt or Super (or the Super key itself) is not
+// taken: the field keeps one key, and storing the key alone would bind a
+// press the user did not make. Empty for a press without them.
+AnsiString ModifierRefusal(int qtKey, int qtModifiers) {
+    const AnsiString alone = "; a button's key is pressed alone, without Ctrl, Alt or Super.";
+    if (IsSuperKey(qtKey)) return "Key not taken: the Super key is the desktop's" + alone;
+    AnsiString held;
+    for (const auto& [modifier, name] : {std::pair<int, const char*>{Qt::ControlModifier, "Ctrl"},
+                                         {Qt::AltModifier, "Alt"},
+                                         {Qt::MetaModifier, "Super"}})
+        if (qtModifiers & modifier) held += (held.empty() ? "" : "+") + AnsiString(name);
+    return held.empty() ? AnsiString() : "Key not taken: pressed with " + held + alone;
+}
+
 } // namespace
 
 bool TViraZereor::CaptureKey(int qtKey, int qtModifiers, const AnsiString& text) {
+    // A modifier alone begins a combination: what it ends in is said.
     switch (qtKey) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
-    case Qt::Key_Meta:
         return false;
     default:
         break;
     }
-    // Stored as the calculator will match the press; a character that goes
-    // by its text reaches its button through the action, never by a key.
+    if (const AnsiString refusal = ModifierRefusal(qtKey, qtModifiers); !refusal.empty()) {
+        FFrame.ShowStatus(refusal);
+        return false;
+    }
+    // Stored as the calculator will match the press (a letter with Shift as
+    // its key); a character that goes by its text reaches its button through
+    // the action, never by a key.
     const TKeyStroke stroke = KeyStrokeFromQtKey(qtKey, qtModifiers, text);
     if (stroke.Key == 0) {
         FFrame.ShowStatus(KeyRefusal(stroke));

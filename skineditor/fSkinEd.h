@@ -99,7 +99,8 @@ public:
 
     // The key capture of edKey: a press as the calculator will match it.
     // Returns false (and leaves the key) for a press no button can be bound
-    // to: a modifier alone, or a character that goes by its text.
+    // to: a modifier alone, a press with Ctrl, Alt or Super (or the Super
+    // key itself), or a character that goes by its text.
     bool CaptureKey(int qtKey, int qtModifiers, const AnsiString& text);
     void sbNoKeyClick();
 

@@ -206,10 +206,13 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
         {Qt::Key_Semicolon, plain, ";", 140, false},   // KeyDot, first shift
         {Qt::Key_Less, shift, "<", 107, false},        // KeyDigit4, first shift
         {Qt::Key_Greater, shift, ">", 109, false},     // KeyDigit5, first shift
-        // digits and letters by key; a shifted letter is not its key
+        // digits and letters by key, a letter with Shift or Ctrl too
+        // (Shift+S reached nothing); a shifted digit is its sign
         {Qt::Key_5, plain, "5", 5, false},
         {Qt::Key_S, plain, "s", 40, false},
-        {Qt::Key_S, shift, "S", none, true},
+        {Qt::Key_S, shift, "S", 40, false},
+        {Qt::Key_S, Qt::ControlModifier, "\x13", 40, false},
+        {Qt::Key_E, shift, "E", 61, false}, // KeyExponent
 
         // the numeric pad by its keys
         {Qt::Key_7, pad, "7", 7, false},

@@ -46,11 +46,12 @@ public:
 
     void Key(Qt::Key key, const char* text = "") { TypeKey(*Calc, key, Qt::NoModifier, text); }
     // Each character as the keyboard types it: letters and digits by their
-    // keys, signs with Shift where a US keyboard needs it.
+    // keys, capitals and signs with Shift where a US keyboard needs it.
     void Type(const std::string& text) {
         for (char c : text) {
             const char s[2] = {c, 0};
-            const bool shifted = std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr;
+            const bool shifted =
+                std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr || (c >= 'A' && c <= 'Z');
             const int key = std::toupper(static_cast<unsigned char>(c));
             TypeKey(*Calc, static_cast<Qt::Key>(key), shifted ? Qt::ShiftModifier : Qt::NoModifier,
                     s);
@@ -307,6 +308,37 @@ TEST_F(ScreensWindow, TypedBracketsAndSignsReachTheirButtons) {
     const TCalcHistory* history = Current()->GetHistoryLink()->GetHistory();
     ASSERT_EQ(history->EntryCount(), 1);
     EXPECT_EQ(history->GetStrings()[0], "[6,8]");
+}
+
+// A capital typed with Shift went by its character, which no button
+// enters: 1E4 gave 14 after a beep, and Shift+S typed nothing.
+TEST_F(ScreensWindow, LettersTypedWithShiftAreTheirKeys) {
+    const struct {
+        const char* Typed;
+        const char* Line;   // on the LCD before Enter
+        const char* Result; // the history's newest text
+    } rows[] = {
+        {"1E4", "1e4", "10000"},
+        {"1E4000", "1e4000", "INF"}, // too large for a double, as typed
+        {"S30", "SIN(30)", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Typed);
+        Recorder.Clear();
+        Type(row.Typed);
+        EXPECT_EQ(LCD().InputBuffer(), row.Line);
+        EXPECT_EQ(Recorder.Count(TMessageRecorder::rkBeep), 0);
+        if (!row.Result) {
+            Key(Qt::Key_Escape);
+            continue;
+        }
+        Key(Qt::Key_Return, "\r");
+        EXPECT_EQ(LCD().LCDMode(), lcdNormal);
+        const TCalcHistory* history = Current()->GetHistoryLink()->GetHistory();
+        ASSERT_GE(history->EntryCount(), 1);
+        EXPECT_EQ(history->GetStrings()[0], row.Result);
+        EXPECT_EQ(history->GetStrings()[1], row.Line);
+    }
 }
 
 // ------------------------------------------------------ no leftover pixels

@@ -113,3 +113,47 @@ TEST(HistoryWindow, PicturesComeBackAsDrawnOrOnTheNewPaper) {
     }
     EXPECT_FALSE(Holds(calc->GetDisplay()->GetCanvasBitmap(), oldPaper));
 }
+
+// After the skin's paper changed, an entry came back as its typed line in
+// text while the same line computed afresh was typeset.
+TEST(HistoryWindow, OnANewPaperEntriesComeBackAsComputedAfreshThere) {
+    TScopedMessageRecorder quiet;
+    TSystemStartEnvironment machine;
+    // The answer references name the entries before theirs.
+    const std::vector<const char*> lines{"1/7", "2^10", "Sqrt(2)/3", "ans(1)+ans(3)"};
+    const auto compute = [&](TCalc& calc) {
+        TCalcObject* screen = calc.Dispatcher().Screen(scAlg);
+        screen->GetGraphicsLink()->SetGraphics(true);
+        TCalcParser* parser = static_cast<TCalcAlg*>(screen)->GetCalcParser();
+        for (const char* line : lines) {
+            parser->Evaluate(line);
+            ASSERT_FALSE(parser->HasError()) << line << ": " << parser->ErrorText();
+        }
+    };
+    const std::string base = CopyDefaultSkin("history-remade");
+    {
+        auto calc = StartCalc(base, machine);
+        ASSERT_TRUE(calc->Started());
+        compute(*calc);
+    }
+    SetSkinPaper(base, "255,255,255");
+    std::vector<TPixels> loaded;
+    {
+        auto calc = StartCalc(base, machine);
+        ASSERT_TRUE(calc->Started());
+        ASSERT_EQ(HistoryOf(*calc).EntryCount(), int(lines.size()));
+        loaded = Pictures(*calc);
+    }
+    const std::string fresh = CopyDefaultSkin("history-fresh");
+    SetSkinPaper(fresh, "255,255,255");
+    auto calc = StartCalc(fresh, machine);
+    ASSERT_TRUE(calc->Started());
+    compute(*calc);
+    const std::vector<TPixels> computed = Pictures(*calc);
+    ASSERT_EQ(loaded.size(), computed.size());
+    for (size_t i = 0; i < computed.size(); ++i) {
+        SCOPED_TRACE(i % 2 ? "the formula's picture" : "the result's picture");
+        SCOPED_TRACE(lines[lines.size() - 1 - i / 2]);
+        EXPECT_TRUE(loaded[i] == computed[i]);
+    }
+}

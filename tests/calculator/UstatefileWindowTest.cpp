@@ -197,8 +197,27 @@ TEST(StateFileWindow, ADamagedFileIsSaidOnceWithWhatCameBackAndTheCopy) {
              b[b.find("Stack")] = 'X';
              return b;
          },
-         {"its Stack and History blocks could not be read", "Error loading stack objects!",
+         {"its Stack block could not be read, nor the History block after it.",
+          "Error loading stack objects!",
           "the settings, 1 variable, 0 stack items, 0 history entries"}},
+        // A count larger than the block said its Algebra block and the two
+        // after it could not be read, though every variable came back.
+        {"a variable count out of range",
+         [](std::string b) {
+             b[b.find("Algebra") + 7 + 4 + 1] = '\x10'; // 4097 variables
+             return b;
+         },
+         {"its Algebra block could not be read, nor the Stack and History blocks after it.",
+          "Error loading Algebra objects!\nIts variable count 4097 is out of range; 1 variable "
+          "read.",
+          "Came back: the settings, 1 variable, 0 stack items, 0 history entries."}},
+        {"a negative variable count",
+         [](std::string b) {
+             b[b.find("Algebra") + 7 + 4 + 3] = '\xFF';
+             return b;
+         },
+         {"its Algebra block could not be read, nor the Stack and History blocks after it.",
+          "Its variable count -16777215 is out of range; no variable was read."}},
         {"random bytes",
          [](std::string b) {
              for (std::size_t i = 0; i < b.size(); ++i)

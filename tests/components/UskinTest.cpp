@@ -347,8 +347,8 @@ TEST(SkinRead, BackgroundsLargerThanAScreenAreRefused) {
                   "[" + folder.Ini->FileName() + "]\n" + Utf8ToAnsi("Brak pliku z obrazem tła!") +
                       "\n[Main] Background=Back.bmp: " + folder.Folder + "/Back.bmp is " +
                       IntToStr(c.Width) + " x " + IntToStr(std::abs(c.Height)) +
-                      " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) + " x " +
-                      IntToStr(MaxSkinBackground) + ")!");
+                      " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) +
+                      " x " + IntToStr(MaxSkinBackground) + ")!");
     }
 }
 
@@ -379,6 +379,34 @@ TEST(SkinRead, AnLCDWithoutASizeIsRefusedNamingTheKey) {
         ASSERT_EQ(recorder.Messages().size(), 1u) << c.Display;
         EXPECT_EQ(recorder.Messages()[0], "[" + folder.Ini->FileName() + "]\n" + c.Fault +
                                               ": the LCD needs a width and a height!");
+    }
+}
+
+// The colour's message named neither the key nor the skin file.
+TEST(SkinRead, AColourThatIsNoColourNamesTheKeyAndTheSkinFile) {
+    const struct {
+        const char* Display;
+        std::vector<const char*> Keys; // what each message's second line names
+    } cases[] = {
+        {"BackColor=red\n", {"[Display] BackColor=red"}},
+        {"FontColor=0,0,x\n", {"[Display] FontColor=0,0,x"}},
+        {"BackColor=1.5,0,0\nFontColor=blue\n",
+         {"[Display] BackColor=1.5,0,0", "[Display] FontColor=blue"}},
+        {"BackColor=0,128\nFontColor=1,2,3\n", {}},
+    };
+    for (const auto& c : cases) {
+        TSkinFolder folder("colour", kPictures + c.Display);
+        TScopedMessageRecorder recorder;
+        const TSkinDescription skin = folder.Read();
+        ASSERT_EQ(recorder.Messages().size(), c.Keys.size()) << c.Display;
+        for (size_t i = 0; i < c.Keys.size(); ++i) {
+            EXPECT_EQ(recorder.Entries[i].Text,
+                      "Error decoding color value!\n[" + folder.Ini->FileName() + "] " + c.Keys[i]);
+            EXPECT_EQ(recorder.Entries[i].Caption, "Error!");
+        }
+        if (c.Keys.empty()) {
+            EXPECT_EQ(skin.BackColor, RGB(0, 128, 0));
+        }
     }
 }
 

@@ -33,8 +33,14 @@ const TKeyCase KeyCases[] = {
     {Qt::Key_M, 0, "m", 0x4D, 0},
     {Qt::Key_Z, 0, "z", 0x5A, 0},
     {Qt::Key_A, kCtrl, "\x01", 0x41, 0},
-    // ... a shifted letter is not its key
-    {Qt::Key_A, kShift, "A", 0, 'A'},
+    // ... and so they are with Shift, as with Caps Lock: the capital E of
+    // 1E4 went by its character, which no button enters
+    {Qt::Key_A, kShift, "A", 0x41, 0},
+    {Qt::Key_E, kShift, "E", 0x45, 0},
+    {Qt::Key_S, kShift, "S", 0x53, 0},
+    {Qt::Key_A, 0, "A", 0x41, 0},      // Caps Lock
+    {Qt::Key_A, kShift, "a", 0x41, 0}, // Caps Lock and Shift
+    {Qt::Key_S, kShift | kCtrl, "\x13", 0x53, 0},
     // the shifted digits of a US layout are their characters, not digits
     {Qt::Key_Exclam, kShift, "!", 0, '!'},
     {Qt::Key_At, kShift, "@", 0, '@'},

@@ -463,7 +463,8 @@ TEST_F(EditorRoad, PictureNamesWithTheCodePagesLettersSaveAndReadBack) {
 }
 
 TEST_F(EditorRoad, TheKeyFieldSaysWhichKeysItCannotTake) {
-    // Refused keys left the field as it was without a word.
+    // Refused keys left the field as it was without a word; Shift+A was
+    // refused, though the calculator reads it by the letter's key.
     Form->miNew->trigger();
     auto* w = dynamic_cast<TViraZereor*>(Form->ActiveProject());
     ASSERT_NE(w, nullptr);
@@ -478,7 +479,17 @@ TEST_F(EditorRoad, TheKeyFieldSaysWhichKeysItCannotTake) {
     };
     const TCase cases[] = {
         {Qt::Key_F5, Qt::NoModifier, "", "0116", ""},
-        {Qt::Key_A, Qt::ShiftModifier, "A", nullptr, "\"A\" reaches the calculator as a character"},
+        // a letter with Shift is its key, as the calculator reads it
+        {Qt::Key_A, Qt::ShiftModifier, "A", "065", ""},
+        {Qt::Key_AsciiTilde, Qt::ShiftModifier, "~", nullptr,
+         "\"~\" reaches the calculator as a character"},
+        // Ctrl+Alt+Delete was taken as Delete, Super ignored, without a word
+        {Qt::Key_Delete, Qt::ControlModifier | Qt::AltModifier, "\x7F", nullptr,
+         "pressed with Ctrl+Alt; a button's key is pressed alone"},
+        {Qt::Key_S, Qt::ControlModifier, "\x13", nullptr, "pressed with Ctrl"},
+        {Qt::Key_Super_L, Qt::MetaModifier, "", nullptr, "the Super key is the desktop's"},
+        {Qt::Key_Meta, Qt::NoModifier, "", nullptr, "the Super key is the desktop's"},
+        {Qt::Key_F2, Qt::MetaModifier, "", nullptr, "pressed with Super"},
         {Qt::Key_Plus, Qt::ShiftModifier, "+", nullptr, "reads \"+\" by the character it types"},
         {Qt::Key_BracketLeft, Qt::NoModifier, "[", nullptr, "reads \"[\" by the character"},
         {Qt::Key_Semicolon, Qt::NoModifier, ";", nullptr, "reads \";\" by the character"},
