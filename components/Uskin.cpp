@@ -249,13 +249,13 @@ bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescriptio
     skin = TSkinDescription();
     skin.SkinFile = ini.FileName();
     skin.SkinFolder = skinFolder;
+    skin.Model = ReadSkinText(ini, skModel);
+    skin.StayOnTop = ReadSkinInteger(ini, skStayOnTop) != 0;
+    skin.ShowLogo = ReadSkinInteger(ini, skLogo) == 1;
     if (ini.Unreadable()) {
         MessageBox("[" + skin.SkinFile + "]\nThe skin file can't be read!", "Error!", MB_ICONERROR);
         return false;
     }
-    skin.Model = ReadSkinText(ini, skModel);
-    skin.StayOnTop = ReadSkinInteger(ini, skStayOnTop) != 0;
-    skin.ShowLogo = ReadSkinInteger(ini, skLogo) == 1;
     if (!ReadPictures(ini, skin)) return false;
     ReadDisplay(ini, skin);
     skin.Buttons = ReadSkinButtons(ini);

@@ -98,7 +98,9 @@ struct TSkinDescription {
 // pixel is read: wider or higher than MaxSkinBackground (both programs take
 // the same pictures). Empty when it is not refused, or has no such headers.
 AnsiString BackgroundSizeFault(const AnsiString& path);
-// Reads the skin file into skin, finding its pictures in skinFolder. A skin
+// Reads the skin file into skin, finding its pictures in skinFolder. The
+// model name and the stay-on-top and logo flags come first, so that a
+// skin that fails still names the window. A skin
 // file that is there but cannot be read says so and gives false. A missing
 // background, normal font or small font picture (absent, "?", not found in
 // the folder, or a name that is not bare) shows its message with the key and
