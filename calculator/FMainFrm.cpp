@@ -13,6 +13,7 @@
 #include "calculator/Umodedlg.h"
 #include "calculator/Ustart.h"
 #include "calculator/Ustatefile.h"
+#include "components/Uskinkeys.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -70,7 +71,7 @@ QImage TrayPicture() {
 } // namespace
 
 AnsiString DefaultModelName() {
-    return Utf8ToAnsi("DA©duvavaved");
+    return SkinDefault(skModel);
 }
 
 // ------------------------------------------------------------ construction
@@ -103,14 +104,11 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
         return;
     }
 
-    // 3. The skin file, open for the window's life; model and stay-on-top.
+    // 3. The skin file, open for the window's life.
     FSkinIni = std::make_unique<TIniFile>(FSkinFile);
-    FModel = FSkinIni->ReadString("Main", "Model", DefaultModelName());
-    setWindowTitle(ToQString(FModel));
-    SetApplicationTitle(FModel);
-    FStayOnTop = FSkinIni->ReadBool("Main", "StayOnTop", false);
 
-    // 4. The skin: face, outline, LCD. Without its pictures the start ends.
+    // 4. The skin, read once: the model and stay-on-top, then face, outline
+    // and LCD. Without its pictures the start ends.
     TSkinWindow window;
     window.Form = this;
     window.Shaper = &BkGr2;
@@ -119,8 +117,13 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
     };
     FSkin = std::make_unique<TSkinLoader>(window);
     FSkin->OnButtonClick = [this](TImgButton* sender) { ButtonClick(sender); };
-    if (!FSkin->LoadSkin(*FSkinIni, FSkinFolder)) return;
-    const TSkinDescription& description = FSkin->Skin();
+    TSkinDescription description;
+    const bool usable = FSkin->Read(*FSkinIni, FSkinFolder, description);
+    // The model names the window also when its skin cannot be used.
+    FModel = description.Model;
+    setWindowTitle(ToQString(FModel));
+    FStayOnTop = description.StayOnTop;
+    if (!usable || !FSkin->ApplySkin(description)) return;
     FShowLogo = description.ShowLogo;
     FDispatcher->FStartMode = description.StartMode;
     FDispatcher->FStartBase = description.StartBase;

@@ -25,11 +25,15 @@ TSkinLoader::TSkinLoader(const TSkinWindow& window) : FWindow(window) {
 
 TSkinLoader::~TSkinLoader() = default;
 
-bool TSkinLoader::LoadSkin(const TIniFile& skinIni, const AnsiString& skinFolder) {
+bool TSkinLoader::Read(const TIniFile& skinIni, const AnsiString& skinFolder,
+                       TSkinDescription& skin) {
     SetApplicationTitle("Load background...");
+    return ReadSkin(skinIni, skinFolder, skin) && CheckLCDSize(skinIni, skin);
+}
+
+bool TSkinLoader::LoadSkin(const TIniFile& skinIni, const AnsiString& skinFolder) {
     TSkinDescription skin;
-    if (!ReadSkin(skinIni, skinFolder, skin) || !CheckLCDSize(skinIni, skin)) return false;
-    return ApplySkin(skin);
+    return Read(skinIni, skinFolder, skin) && ApplySkin(skin);
 }
 
 bool TSkinLoader::ApplySkin(const TSkinDescription& skin) {

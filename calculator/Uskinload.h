@@ -58,7 +58,11 @@ public:
     TSkinLoader& operator=(const TSkinLoader&) = delete;
 
     // Shows "Load background..." as the application title, reads the skin
-    // file and applies it (ApplySkin). When a picture is
+    // file into skin (ReadSkin) and checks that its LCD has a size; false,
+    // with the message shown, when the skin cannot be used. skin then holds
+    // what was read, the model name and the stay-on-top flag at least.
+    bool Read(const TIniFile& skinIni, const AnsiString& skinFolder, TSkinDescription& skin);
+    // Read, then ApplySkin. When a picture is
     // missing, or the skin does not fit on its background, its message has
     // been shown once and nothing is made: the
     // answer is false, and the window ends its start there, making no

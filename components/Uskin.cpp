@@ -1,6 +1,7 @@
 #include "components/Uskin.h"
 
 #include "components/Uactions.h"
+#include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
@@ -14,9 +15,6 @@
 #include <system_error>
 
 namespace {
-
-const char* const kMain = "Main";
-const char* const kDisplay = "Display";
 
 struct TNamedCode {
     const char* Name;
@@ -106,19 +104,16 @@ bool FindWithoutCase(const AnsiString& folder, const AnsiString& name, AnsiStrin
 
 // One picture key of the skin file with the message of its absence.
 struct TPictureKey {
-    const char* Section;
-    const char* Ident;
+    TSkinKeyId Key;
     const char* Message; // UTF-8
     const char* Caption; // UTF-8
 };
-const TPictureKey kBackgroundKey = {kMain, "Background", "Brak pliku z obrazem tła!", "Błąd!"};
-const TPictureKey kNormalFontKey = {kDisplay, "NormalFont", "Error loading normal fonts bitmap!",
-                                    "Error!"};
-const TPictureKey kSmallFontKey = {kDisplay, "SmallFont", "Error loading small fonts bitmap!",
-                                   "Error!"};
+const TPictureKey kBackgroundKey = {skBackground, "Brak pliku z obrazem tła!", "Błąd!"};
+const TPictureKey kNormalFontKey = {skNormalFont, "Error loading normal fonts bitmap!", "Error!"};
+const TPictureKey kSmallFontKey = {skSmallFont, "Error loading small fonts bitmap!", "Error!"};
 
-AnsiString KeyText(const char* section, const char* ident) {
-    return "[" + AnsiString(section) + "] " + ident;
+AnsiString KeyText(TSkinKeyId key) {
+    return "[" + SkinSectionOf(key) + "] " + SkinKey(key).Ident;
 }
 
 // The skin file, the line of the picture's absence, then which key is wrong
@@ -132,9 +127,9 @@ void ShowPictureFault(const TSkinDescription& skin, const TPictureKey& key,
 // Why the picture the key names cannot be had: what the user must mend.
 AnsiString PictureFault(const TIniFile& ini, const TSkinDescription& skin, const TPictureKey& key,
                         const AnsiString& name) {
-    const AnsiString given = KeyText(key.Section, key.Ident) + "=" + name;
-    if (!ini.ValueExists(key.Section, key.Ident))
-        return KeyText(key.Section, key.Ident) + " is missing";
+    const AnsiString given = KeyText(key.Key) + "=" + name;
+    if (!ini.ValueExists(SkinSectionOf(key.Key), SkinKey(key.Key).Ident))
+        return KeyText(key.Key) + " is missing";
     if (name.empty() || name == "?") return given + ": no picture named";
     if (!IsBareName(name)) return given + ": not a file name of the skin folder " + skin.SkinFolder;
     return given + ": no such file in " + skin.SkinFolder;
@@ -144,7 +139,7 @@ AnsiString PictureFault(const TIniFile& ini, const TSkinDescription& skin, const
 // the file.
 bool FindPicture(const TIniFile& ini, const TSkinDescription& skin, const TPictureKey& key,
                  AnsiString& name, AnsiString& path) {
-    name = ini.ReadString(key.Section, key.Ident, "?");
+    name = ReadSkinText(ini, key.Key);
     if (FindSkinPicture(skin.SkinFolder, name, path)) return true;
     ShowPictureFault(skin, key, PictureFault(ini, skin, key, name));
     return false;
@@ -191,7 +186,7 @@ bool ReadPictures(const TIniFile& ini, TSkinDescription& skin) {
     const AnsiString tooLarge = BackgroundSizeFault(skin.BackgroundPath);
     if (!tooLarge.empty()) {
         ShowPictureFault(skin, kBackgroundKey,
-                         KeyText(kMain, "Background") + "=" + skin.Background + ": " + tooLarge);
+                         KeyText(skBackground) + "=" + skin.Background + ": " + tooLarge);
         return false;
     }
     if (!FindPicture(ini, skin, kNormalFontKey, skin.NormalFont, skin.NormalFontPath)) return false;
@@ -199,59 +194,59 @@ bool ReadPictures(const TIniFile& ini, TSkinDescription& skin) {
 }
 
 // The LCD's size as the skin file gives it: a number above 0.
-bool CheckLCDExtent(const TIniFile& ini, const TSkinDescription& skin, const char* ident) {
-    const AnsiString text = ini.ReadString(kDisplay, ident, "");
+bool CheckLCDExtent(const TIniFile& ini, const TSkinDescription& skin, TSkinKeyId key) {
+    const AnsiString text = ini.ReadString(SkinDisplaySection, SkinKey(key).Ident, "");
     int value = 0;
     AnsiString fault;
-    if (!ini.ValueExists(kDisplay, ident))
-        fault = KeyText(kDisplay, ident) + " is missing";
+    if (!ini.ValueExists(SkinDisplaySection, SkinKey(key).Ident))
+        fault = KeyText(key) + " is missing";
     else if (!ReadSkinNumber(text, 0, MaxSkinExtent, value))
-        fault = KeyText(kDisplay, ident) + "=" + text + " is not a number";
+        fault = KeyText(key) + "=" + text + " is not a number";
     else if (value <= 0)
-        fault = KeyText(kDisplay, ident) + "=" + text + " is no size";
+        fault = KeyText(key) + "=" + text + " is no size";
     if (fault.empty()) return true;
     MessageBox("[" + skin.SkinFile + "]\n" + fault + ": the LCD needs a width and a height!",
                "Error!", MB_ICONERROR);
     return false;
 }
 
-int ReadClamped(const TIniFile& ini, const AnsiString& section, const AnsiString& ident,
-                int defaultValue, int low, int high) {
-    int value = defaultValue;
-    ReadSkinNumber(ini.ReadString(section, ident, ""), low, high, value);
+// A number key, its default when absent or no number.
+int ReadClamped(const TIniFile& ini, TSkinKeyId key, int number, int low, int high) {
+    int value = SkinDefaultNumber(key);
+    ReadSkinNumber(ReadSkinText(ini, key, srCalculator, number), low, high, value);
     return std::clamp(value, low, high);
 }
 
-int ReadPosition(const TIniFile& ini, const AnsiString& section, const AnsiString& ident) {
-    return ReadClamped(ini, section, ident, 0, -MaxSkinExtent, MaxSkinExtent);
+int ReadPosition(const TIniFile& ini, TSkinKeyId key, int number = 0) {
+    return ReadClamped(ini, key, number, -MaxSkinExtent, MaxSkinExtent);
 }
 
-int ReadSize(const TIniFile& ini, const AnsiString& section, const AnsiString& ident) {
-    return ReadClamped(ini, section, ident, 0, 0, MaxSkinExtent);
+int ReadSize(const TIniFile& ini, TSkinKeyId key, int number = 0) {
+    return ReadClamped(ini, key, number, 0, MaxSkinExtent);
 }
 
 // A colour key, its message naming the skin file and the key as written.
-TColor ReadColor(const TIniFile& ini, const TSkinDescription& skin, const char* ident) {
-    const AnsiString text = ini.ReadString(kDisplay, ident, "255,0,255");
-    return DecodeColor(text, "[" + skin.SkinFile + "] " + KeyText(kDisplay, ident) + "=" + text);
+TColor ReadColor(const TIniFile& ini, const TSkinDescription& skin, TSkinKeyId key) {
+    const AnsiString text = ReadSkinText(ini, key);
+    return DecodeColor(text, "[" + skin.SkinFile + "] " + KeyText(key) + "=" + text);
 }
 
 void ReadDisplay(const TIniFile& ini, TSkinDescription& skin) {
-    skin.Left = ReadPosition(ini, kDisplay, "Left");
-    skin.Top = ReadPosition(ini, kDisplay, "Top");
-    skin.Width = ReadSize(ini, kDisplay, "Width");
-    skin.Height = ReadSize(ini, kDisplay, "Height");
+    skin.Left = ReadPosition(ini, skLCDLeft);
+    skin.Top = ReadPosition(ini, skLCDTop);
+    skin.Width = ReadSize(ini, skLCDWidth);
+    skin.Height = ReadSize(ini, skLCDHeight);
     // The rows fit the LCD's height; an LCD without a height keeps its rows.
     const int rowLimit = skin.Height > 0 ? skin.Height : MaxSkinExtent;
-    skin.UpRowSize = ReadClamped(ini, kDisplay, "UpRowSize", 11, 0, rowLimit);
-    skin.DownRowSize = ReadClamped(ini, kDisplay, "DownRowSize", 12, 0, rowLimit);
-    skin.BackColor = ReadColor(ini, skin, "BackColor");
-    skin.FontColor = ReadColor(ini, skin, "FontColor");
-    skin.FontName = ini.ReadString(kDisplay, "FontName", "MS Sans Serif");
-    skin.FontSize = ReadClamped(ini, kDisplay, "FontSize", 8, 1, MaxSkinFontSize);
-    DecodeStartMode(ini.ReadString(kDisplay, "StartMode", "tcmClear"), skin.StartMode);
-    DecodeBaseMode(ini.ReadString(kDisplay, "BaseMode", "Dec"), skin.StartBase);
-    skin.StartAngle = DecodeAngle(ini.ReadString(kDisplay, "Angle", "Rad"));
+    skin.UpRowSize = ReadClamped(ini, skUpRowSize, 0, 0, rowLimit);
+    skin.DownRowSize = ReadClamped(ini, skDownRowSize, 0, 0, rowLimit);
+    skin.BackColor = ReadColor(ini, skin, skBackColor);
+    skin.FontColor = ReadColor(ini, skin, skFontColor);
+    skin.FontName = ReadSkinText(ini, skFontName);
+    skin.FontSize = ReadClamped(ini, skFontSize, 0, 1, MaxSkinFontSize);
+    DecodeStartMode(ReadSkinText(ini, skStartMode), skin.StartMode);
+    DecodeBaseMode(ReadSkinText(ini, skBaseMode), skin.StartBase);
+    skin.StartAngle = DecodeAngle(ReadSkinText(ini, skAngle));
 }
 
 } // namespace
@@ -260,13 +255,13 @@ bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescriptio
     skin = TSkinDescription();
     skin.SkinFile = ini.FileName();
     skin.SkinFolder = skinFolder;
+    skin.Model = ReadSkinText(ini, skModel);
+    skin.StayOnTop = ReadSkinInteger(ini, skStayOnTop) != 0;
+    skin.ShowLogo = ReadSkinInteger(ini, skLogo) == 1;
     if (ini.Unreadable()) {
         MessageBox("[" + skin.SkinFile + "]\nThe skin file can't be read!", "Error!", MB_ICONERROR);
         return false;
     }
-    skin.Model = ini.ReadString(kMain, "Model", Utf8ToAnsi("DA©duvavaved"));
-    skin.StayOnTop = ini.ReadBool(kMain, "StayOnTop", false);
-    skin.ShowLogo = ini.ReadInteger(kMain, "Logo", 0) == 1;
     if (!ReadPictures(ini, skin)) return false;
     ReadDisplay(ini, skin);
     skin.Buttons = ReadSkinButtons(ini);
@@ -274,27 +269,26 @@ bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescriptio
 }
 
 TSkinButton ReadSkinButton(const TIniFile& ini, int number) {
-    const AnsiString section = "Button " + IntToStr(number);
     TSkinButton button;
     button.Number = number;
-    button.Name = ini.ReadString(section, "Name", "NoShapeButton" + IntToStr(number));
-    button.Left = ReadPosition(ini, section, "Left");
-    button.Top = ReadPosition(ini, section, "Top");
-    button.Width = ReadSize(ini, section, "Width");
-    button.Height = ReadSize(ini, section, "Height");
-    button.Key = DecodeKey(ini.ReadString(section, "Key", ""));
-    button.Kind = ini.ReadInteger(section, "Kind", 0);
+    button.Name = ReadSkinText(ini, skButtonName, srCalculator, number);
+    button.Left = ReadPosition(ini, skButtonLeft, number);
+    button.Top = ReadPosition(ini, skButtonTop, number);
+    button.Width = ReadSize(ini, skButtonWidth, number);
+    button.Height = ReadSize(ini, skButtonHeight, number);
+    button.Key = DecodeKey(ReadSkinText(ini, skKey, srCalculator, number));
+    button.Kind = ReadSkinInteger(ini, skKind, number);
     if (button.Kind < 0 || button.Kind > 2) button.Kind = 0;
-    button.Action1 = DecodeAction(ini.ReadString(section, "Action1", "?"));
-    button.Action2 = DecodeAction(ini.ReadString(section, "Action2", "?"));
-    button.Action3 = DecodeAction(ini.ReadString(section, "Action3", "?"));
-    button.Char = DecodeChar(ini.ReadString(section, "Char", "000"));
+    button.Action1 = DecodeAction(ReadSkinText(ini, skAction1, srCalculator, number));
+    button.Action2 = DecodeAction(ReadSkinText(ini, skAction2, srCalculator, number));
+    button.Action3 = DecodeAction(ReadSkinText(ini, skAction3, srCalculator, number));
+    button.Char = DecodeChar(ReadSkinText(ini, skChar, srCalculator, number));
     return button;
 }
 
 std::vector<TSkinButton> ReadSkinButtons(const TIniFile& ini) {
     std::vector<TSkinButton> buttons;
-    for (int n = 1; ini.SectionExists("Button " + IntToStr(n)); ++n)
+    for (int n = 1; ini.SectionExists(SkinButtonSection(n)); ++n)
         buttons.push_back(ReadSkinButton(ini, n));
     return buttons;
 }
@@ -321,17 +315,17 @@ bool RefuseSkin(const TSkinDescription& skin, const AnsiString& part, const Ansi
 } // namespace
 
 bool CheckLCDSize(const TIniFile& ini, const TSkinDescription& skin) {
-    return CheckLCDExtent(ini, skin, "Width") && CheckLCDExtent(ini, skin, "Height");
+    return CheckLCDExtent(ini, skin, skLCDWidth) && CheckLCDExtent(ini, skin, skLCDHeight);
 }
 
 bool CheckSkinFits(const TSkinDescription& skin, int backgroundWidth, int backgroundHeight) {
     if (!Inside(skin.Left, skin.Top, skin.Width, skin.Height, backgroundWidth, backgroundHeight))
-        return RefuseSkin(skin, "The LCD", kDisplay, skin.Left, skin.Top, skin.Width, skin.Height,
-                          backgroundWidth, backgroundHeight);
+        return RefuseSkin(skin, "The LCD", SkinDisplaySection, skin.Left, skin.Top, skin.Width,
+                          skin.Height, backgroundWidth, backgroundHeight);
     for (const TSkinButton& b : skin.Buttons)
         if (!Inside(b.Left, b.Top, b.Width, b.Height, backgroundWidth, backgroundHeight))
-            return RefuseSkin(skin, "Button " + IntToStr(b.Number) + " (" + b.Name + ")",
-                              "Button " + IntToStr(b.Number), b.Left, b.Top, b.Width, b.Height,
+            return RefuseSkin(skin, SkinButtonSection(b.Number) + " (" + b.Name + ")",
+                              SkinButtonSection(b.Number), b.Left, b.Top, b.Width, b.Height,
                               backgroundWidth, backgroundHeight);
     return true;
 }

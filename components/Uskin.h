@@ -19,6 +19,7 @@
 //   without regard to case; a name with a folder in it counts as missing;
 // - a skin without BaseMode starts in DEC.
 
+#include "components/Uskinkeys.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
@@ -49,7 +50,7 @@ enum : std::uint8_t { saDegree = 0, saRadian = 1 };
 // One [Button n] section.
 struct TSkinButton {
     int Number = 0;  // n of its section
-    AnsiString Name; // a label ("NoShapeButton" + n when absent)
+    AnsiString Name; // a label (SkinKeys has its default)
     int Left = 0;    // the rectangle on the window and on the background
     int Top = 0;
     int Width = 0;
@@ -76,16 +77,16 @@ struct TSkinDescription {
     // [Display]
     AnsiString NormalFont, NormalFontPath;
     AnsiString SmallFont, SmallFontPath;
-    int UpRowSize = 11;
-    int DownRowSize = 12;
+    int UpRowSize = SkinDefaultNumber(skUpRowSize);
+    int DownRowSize = SkinDefaultNumber(skDownRowSize);
     int Left = 0; // the LCD's rectangle on the window
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    TColor BackColor = RGB(255, 0, 255); // LCD paper
-    TColor FontColor = RGB(255, 0, 255); // LCD ink
-    AnsiString FontName;                 // text font of the LCD's message windows
-    int FontSize = 8;
+    TColor BackColor = SkinDefaultColor(skBackColor); // LCD paper
+    TColor FontColor = SkinDefaultColor(skFontColor); // LCD ink
+    AnsiString FontName;                              // text font of the LCD's message windows
+    int FontSize = SkinDefaultNumber(skFontSize);
     std::uint8_t StartMode = smClear;
     std::uint8_t StartBase = sbDEC;
     std::uint8_t StartAngle = saRadian;
@@ -97,7 +98,9 @@ struct TSkinDescription {
 // pixel is read: wider or higher than MaxSkinBackground (both programs take
 // the same pictures). Empty when it is not refused, or has no such headers.
 AnsiString BackgroundSizeFault(const AnsiString& path);
-// Reads the skin file into skin, finding its pictures in skinFolder. A skin
+// Reads the skin file into skin, finding its pictures in skinFolder. The
+// model name and the stay-on-top and logo flags come first, so that a
+// skin that fails still names the window. A skin
 // file that is there but cannot be read says so and gives false. A missing
 // background, normal font or small font picture (absent, "?", not found in
 // the folder, or a name that is not bare) shows its message with the key and

@@ -1,6 +1,7 @@
 #include "skineditor/Uskinfile.h"
 
 #include "components/Uskin.h"
+#include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
@@ -24,13 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMain = "Main";
-const char* const kDisplay = "Display";
-// The keys each save writes from the model; any other key is kept.
-const char* const kMainKeys[] = {"SkinName", "Author", "Model", "Background", "Logo"};
-const char* const kDisplayKeys[] = {"Left",      "Top",       "Width",      "Height",
-                                    "BackColor", "FontColor", "UpRowSize",  "DownRowSize",
-                                    "StartMode", "Angle",     "NormalFont", "SmallFont"};
+const char* const kMain = SkinMainSection;
+const char* const kDisplay = SkinDisplaySection;
 
 std::function<void(const AnsiString&)>& SaveHook() {
     static std::function<void(const AnsiString&)> hook;
@@ -72,16 +68,6 @@ AnsiString SearchFolder(const AnsiString& folder) {
     return folder.empty() ? AnsiString(".") : folder.substr(0, folder.size() - 1);
 }
 
-bool IsIn(const AnsiString& ident, const char* const* first, const char* const* last) {
-    for (; first != last; ++first)
-        if (SameText(ident, *first)) return true;
-    return false;
-}
-
-bool IsButtonSection(const AnsiString& section) {
-    return SameText(Copy(section, 1, 7), "Button ");
-}
-
 int Clamp32(long long value) {
     return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
@@ -101,20 +87,19 @@ int SizeOf(int start, int edge) {
 
 // A position or size as the calculator reads it (1e30 and 2.5 are numbers
 // too), so that a skin means the same to both programs.
-int ReadNumber(const TIniFile& ini, const AnsiString& section, const char* ident,
-               int defaultValue) {
-    int value = defaultValue;
-    ReadSkinNumber(ini.ReadString(section, ident, ""), INT_MIN, INT_MAX, value);
+int ReadNumber(const TIniFile& ini, TSkinKeyId key, int number = 0) {
+    int value = SkinDefaultNumber(key);
+    ReadSkinNumber(ReadSkinText(ini, key, srEditor, number), INT_MIN, INT_MAX, value);
     return value;
 }
 
-void KeepSection(const TIniFile& ini, const AnsiString& section, const char* const* first,
-                 const char* const* last, TSkinModel& model) {
+// The keys of the section that a save does not write from the model.
+void KeepSection(const TIniFile& ini, const AnsiString& section, TSkinModel& model) {
     TStringList idents;
     ini.ReadSection(section, &idents);
     std::vector<AnsiString> seen;
     for (const AnsiString& ident : idents) {
-        if (IsIn(ident, first, last)) continue;
+        if (EditorWritesSkinKey(section, ident)) continue;
         bool twice = false;
         for (const AnsiString& s : seen)
             twice = twice || SameText(s, ident);
@@ -129,18 +114,18 @@ void KeepKeys(const TIniFile& ini, TSkinModel& model) {
     ini.ReadSections(&sections);
     std::vector<AnsiString> seen;
     for (const AnsiString& section : sections) {
-        if (IsButtonSection(section)) continue; // buttons are written from the model
+        if (IsSkinButtonSection(section)) continue; // buttons are written from the model
         bool twice = false;
         for (const AnsiString& s : seen)
             twice = twice || SameText(s, section);
         if (twice) continue;
         seen.push_back(section);
         if (SameText(section, kMain))
-            KeepSection(ini, kMain, std::begin(kMainKeys), std::end(kMainKeys), model);
+            KeepSection(ini, kMain, model);
         else if (SameText(section, kDisplay))
-            KeepSection(ini, kDisplay, std::begin(kDisplayKeys), std::end(kDisplayKeys), model);
+            KeepSection(ini, kDisplay, model);
         else
-            KeepSection(ini, section, nullptr, nullptr, model);
+            KeepSection(ini, section, model);
     }
 }
 
@@ -148,41 +133,39 @@ void KeepKeys(const TIniFile& ini, TSkinModel& model) {
 // keeps what the calculator made of the file.
 void ReadMain(const TIniFile& ini, TSkinModel& model) {
     if (!ini.SectionExists(kMain)) return;
-    model.SkinName = ini.ReadString(kMain, "SkinName", "");
-    model.Author = ini.ReadString(kMain, "Author", "");
-    model.Model = ini.ReadString(kMain, "Model", Utf8ToAnsi("DA©duvavaved"));
-    model.Logo = ini.ReadInteger(kMain, "Logo", 0) == 1;
+    model.SkinName = ReadSkinText(ini, skSkinName, srEditor);
+    model.Author = ReadSkinText(ini, skAuthor, srEditor);
+    model.Model = ReadSkinText(ini, skModel, srEditor);
+    model.Logo = ReadSkinInteger(ini, skLogo) == 1;
 }
 
 void ReadDisplay(const TIniFile& ini, TSkinModel& model) {
     if (!ini.SectionExists(kDisplay)) return;
-    model.LCDLeft = ReadNumber(ini, kDisplay, "Left", 0);
-    model.LCDTop = ReadNumber(ini, kDisplay, "Top", 0);
-    model.LCDRight = EdgeOf(model.LCDLeft, ReadNumber(ini, kDisplay, "Width", 0));
-    model.LCDBottom = EdgeOf(model.LCDTop, ReadNumber(ini, kDisplay, "Height", 0));
-    model.LCDBackColor = ini.ReadString(kDisplay, "BackColor", "255,0,255");
-    model.LCDFontColor = ini.ReadString(kDisplay, "FontColor", "255,0,255");
-    model.UpRowSize = ReadNumber(ini, kDisplay, "UpRowSize", 11);
-    model.DownRowSize = ReadNumber(ini, kDisplay, "DownRowSize", 12);
-    model.StartMode = ini.ReadString(kDisplay, "StartMode", "");
-    model.Angle = ini.ReadString(kDisplay, "Angle", "");
+    model.LCDLeft = ReadNumber(ini, skLCDLeft);
+    model.LCDTop = ReadNumber(ini, skLCDTop);
+    model.LCDRight = EdgeOf(model.LCDLeft, ReadNumber(ini, skLCDWidth));
+    model.LCDBottom = EdgeOf(model.LCDTop, ReadNumber(ini, skLCDHeight));
+    model.LCDBackColor = ReadSkinText(ini, skBackColor, srEditor);
+    model.LCDFontColor = ReadSkinText(ini, skFontColor, srEditor);
+    model.UpRowSize = ReadNumber(ini, skUpRowSize);
+    model.DownRowSize = ReadNumber(ini, skDownRowSize);
+    model.StartMode = ReadSkinText(ini, skStartMode, srEditor);
+    model.Angle = ReadSkinText(ini, skAngle, srEditor);
 }
 
 void ReadButtons(const TIniFile& ini, TSkinModel& model) {
-    for (int n = 1; ini.SectionExists("Button " + IntToStr(n)); ++n) {
-        const AnsiString section = "Button " + IntToStr(n);
-        auto button = std::make_unique<TCalcButton>(
-            ini.ReadString(section, "Name", "NoShapeButton" + IntToStr(n)));
-        button->Left = ReadNumber(ini, section, "Left", 0);
-        button->Top = ReadNumber(ini, section, "Top", 0);
-        button->Right = EdgeOf(button->Left, ReadNumber(ini, section, "Width", 0));
-        button->Bottom = EdgeOf(button->Top, ReadNumber(ini, section, "Height", 0));
-        button->Key = ini.ReadString(section, "Key", "");
-        button->Char = ini.ReadString(section, "Char", "");
-        button->Action1 = ini.ReadString(section, "Action1", "");
-        button->Action2 = ini.ReadString(section, "Action2", "");
-        button->Action3 = ini.ReadString(section, "Action3", "");
-        button->Kind = ini.ReadInteger(section, "Kind", 0);
+    for (int n = 1; ini.SectionExists(SkinButtonSection(n)); ++n) {
+        auto button = std::make_unique<TCalcButton>(ReadSkinText(ini, skButtonName, srEditor, n));
+        button->Left = ReadNumber(ini, skButtonLeft, n);
+        button->Top = ReadNumber(ini, skButtonTop, n);
+        button->Right = EdgeOf(button->Left, ReadNumber(ini, skButtonWidth, n));
+        button->Bottom = EdgeOf(button->Top, ReadNumber(ini, skButtonHeight, n));
+        button->Key = ReadSkinText(ini, skKey, srEditor, n);
+        button->Char = ReadSkinText(ini, skChar, srEditor, n);
+        button->Action1 = ReadSkinText(ini, skAction1, srEditor, n);
+        button->Action2 = ReadSkinText(ini, skAction2, srEditor, n);
+        button->Action3 = ReadSkinText(ini, skAction3, srEditor, n);
+        button->Kind = ReadSkinInteger(ini, skKind, n);
         model.Buttons.Add(std::move(button));
     }
 }
@@ -447,49 +430,67 @@ bool HasKept(const TSkinModel& model, const AnsiString& section, const AnsiStrin
     return false;
 }
 
+void Put(TMemIniFile& ini, TSkinKeyId key, const AnsiString& value, int number = 0) {
+    ini.WriteString(SkinSectionOf(key, number), SkinKey(key).Ident, value);
+}
+
+void PutNumber(TMemIniFile& ini, TSkinKeyId key, int value, int number = 0) {
+    ini.WriteInteger(SkinSectionOf(key, number), SkinKey(key).Ident, value);
+}
+
+// The section's keys that the model holds no value of but a save writes
+// all the same, with their defaults, after the section's other keys.
+void WriteDefaults(TMemIniFile& ini, const TSkinModel& model, TSkinSection section,
+                   int number = 0) {
+    for (const TSkinKey& row : SkinKeys) {
+        if (row.Section != section) continue;
+        const bool kept = HasKept(model, SkinSectionOf(row.Id, number), row.Ident);
+        if (row.Editor == euWritten || (row.Editor == euKeptOrDefault && !kept))
+            Put(ini, row.Id, SkinDefault(row.Id), number);
+    }
+}
+
 void WriteMain(TMemIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
-    ini.WriteString(kMain, "SkinName", Quoted(model.SkinName));
-    ini.WriteString(kMain, "Author", Quoted(model.Author));
-    ini.WriteString(kMain, "Model", Quoted(model.Model));
-    ini.WriteString(kMain, "Background", Quoted(plan.Background));
-    ini.WriteInteger(kMain, "Logo", model.Logo ? 1 : 0);
+    Put(ini, skSkinName, Quoted(model.SkinName));
+    Put(ini, skAuthor, Quoted(model.Author));
+    Put(ini, skModel, Quoted(model.Model));
+    Put(ini, skBackground, Quoted(plan.Background));
+    PutNumber(ini, skLogo, model.Logo ? 1 : 0);
     WriteKept(ini, model, kMain);
+    WriteDefaults(ini, model, ssMain);
 }
 
 void WriteDisplay(TMemIniFile& ini, const TSkinModel& model, const TSavePlan& plan) {
-    ini.WriteInteger(kDisplay, "Left", model.LCDLeft);
-    ini.WriteInteger(kDisplay, "Top", model.LCDTop);
-    ini.WriteInteger(kDisplay, "Width", SizeOf(model.LCDLeft, model.LCDRight));
-    ini.WriteInteger(kDisplay, "Height", SizeOf(model.LCDTop, model.LCDBottom));
-    ini.WriteString(kDisplay, "BackColor", Trim(model.LCDBackColor));
-    ini.WriteString(kDisplay, "FontColor", Trim(model.LCDFontColor));
-    ini.WriteInteger(kDisplay, "UpRowSize", model.UpRowSize);
-    ini.WriteInteger(kDisplay, "DownRowSize", model.DownRowSize);
-    ini.WriteString(kDisplay, "StartMode", Quoted(model.StartMode));
-    ini.WriteString(kDisplay, "Angle", Quoted(model.Angle));
-    ini.WriteString(kDisplay, "NormalFont", Quoted(plan.NormalFont));
-    ini.WriteString(kDisplay, "SmallFont", Quoted(plan.SmallFont));
+    PutNumber(ini, skLCDLeft, model.LCDLeft);
+    PutNumber(ini, skLCDTop, model.LCDTop);
+    PutNumber(ini, skLCDWidth, SizeOf(model.LCDLeft, model.LCDRight));
+    PutNumber(ini, skLCDHeight, SizeOf(model.LCDTop, model.LCDBottom));
+    Put(ini, skBackColor, Trim(model.LCDBackColor));
+    Put(ini, skFontColor, Trim(model.LCDFontColor));
+    PutNumber(ini, skUpRowSize, model.UpRowSize);
+    PutNumber(ini, skDownRowSize, model.DownRowSize);
+    Put(ini, skStartMode, Quoted(model.StartMode));
+    Put(ini, skAngle, Quoted(model.Angle));
+    Put(ini, skNormalFont, Quoted(plan.NormalFont));
+    Put(ini, skSmallFont, Quoted(plan.SmallFont));
     WriteKept(ini, model, kDisplay);
-    // Without the key the calculator starts in DEC too; the file says so.
-    if (!HasKept(model, kDisplay, "BaseMode")) ini.WriteString(kDisplay, "BaseMode", "DEC");
+    WriteDefaults(ini, model, ssDisplay);
 }
 
-void WriteButton(TMemIniFile& ini, const TCalcButton& b, int number) {
-    const AnsiString section = "Button " + IntToStr(number);
-    ini.WriteString(section, "Name", Quoted(b.Name));
-    ini.WriteInteger(section, "Top", b.Top);
-    ini.WriteInteger(section, "Left", b.Left);
-    ini.WriteInteger(section, "Width", SizeOf(b.Left, b.Right));
-    ini.WriteInteger(section, "Height", SizeOf(b.Top, b.Bottom));
-    ini.WriteString(section, "Key", Quoted(b.Key)); // empty: no key
-    if (!b.Char.empty()) ini.WriteString(section, "Char", Quoted(b.Char));
-    const std::pair<const char*, const AnsiString*> actions[] = {
-        {"Action1", &b.Action1}, {"Action2", &b.Action2}, {"Action3", &b.Action3}};
+void WriteButton(TMemIniFile& ini, const TSkinModel& model, const TCalcButton& b, int number) {
+    Put(ini, skButtonName, Quoted(b.Name), number);
+    PutNumber(ini, skButtonTop, b.Top, number);
+    PutNumber(ini, skButtonLeft, b.Left, number);
+    PutNumber(ini, skButtonWidth, SizeOf(b.Left, b.Right), number);
+    PutNumber(ini, skButtonHeight, SizeOf(b.Top, b.Bottom), number);
+    Put(ini, skKey, Quoted(b.Key), number); // empty: no key
+    if (!b.Char.empty()) Put(ini, skChar, Quoted(b.Char), number);
+    const std::pair<TSkinKeyId, const AnsiString*> actions[] = {
+        {skAction1, &b.Action1}, {skAction2, &b.Action2}, {skAction3, &b.Action3}};
     for (const auto& action : actions)
-        if (!IsNoAction(*action.second))
-            ini.WriteString(section, action.first, Quoted(*action.second));
-    ini.WriteInteger(section, "Kind", b.Kind);
-    ini.WriteString(section, "Pict", "0.bmp");
+        if (!IsNoAction(*action.second)) Put(ini, action.first, Quoted(*action.second), number);
+    PutNumber(ini, skKind, b.Kind, number);
+    WriteDefaults(ini, model, ssButton, number);
 }
 
 // The skin file's text, built once in memory: every key written one by one
@@ -499,7 +500,7 @@ std::string SkinText(const TSkinModel& model, const TSavePlan& plan) {
     WriteMain(ini, model, plan);
     WriteDisplay(ini, model, plan);
     for (int i = 0; i < model.Buttons.Count(); ++i)
-        WriteButton(ini, *model.Buttons.Items(i), i + 1);
+        WriteButton(ini, model, *model.Buttons.Items(i), i + 1);
     for (const TKeptKey& key : model.KeptKeys)
         if (!SameText(key.Section, kMain) && !SameText(key.Section, kDisplay))
             ini.WriteString(key.Section, key.Ident, Quoted(key.Value));
@@ -644,11 +645,11 @@ bool LoadSkin(TSkinModel& model, const AnsiString& path) {
     ReadButtons(ini, model);
     KeepKeys(ini, model);
     if (ini.SectionExists(kDisplay)) {
-        model.NormalFont = ini.ReadString(kDisplay, "NormalFont", "?");
-        model.SmallFont = ini.ReadString(kDisplay, "SmallFont", "?");
+        model.NormalFont = ReadSkinText(ini, skNormalFont, srEditor);
+        model.SmallFont = ReadSkinText(ini, skSmallFont, srEditor);
     }
     // The pictures last: one that fails leaves the rest read.
-    const AnsiString background = ini.ReadString(kMain, "Background", "");
+    const AnsiString background = ReadSkinText(ini, skBackground, srEditor);
     ReadPicture(folder, background, model.BackgroundFile, *model.Background, false);
     ReadPicture(folder, model.NormalFont, model.NormalFontFile, *model.NormalFontPicture, true);
     ReadPicture(folder, model.SmallFont, model.SmallFontFile, *model.SmallFontPicture, true);

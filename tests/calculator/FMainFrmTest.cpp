@@ -8,10 +8,12 @@
 #include "calculator/Ustart.h"
 #include "components/ImgButton.h"
 #include "components/Uactions.h"
+#include "components/Uskinkeys.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
+#include "platform/QtBridge.h"
 #include "platform/VirtualKeys.h"
 #include "tests/TestSupport.h"
 
@@ -413,6 +415,52 @@ TEST_F(CalcWindowTest, StayOnTopFollowsItsMenuItem) {
     // The mode dialog's choice moves the check mark too.
     calc->SetStayOnTop(true);
     EXPECT_TRUE(calc->Stayontop1->isChecked());
+}
+
+// The window takes its model and stay-on-top flag from the one reading of
+// the skin, also when the skin cannot be used; without a state file the
+// skin's flag puts the window on top.
+TEST_F(CalcWindowTest, TheSkinsModelAndStayOnTopReachTheWindow) {
+    const struct {
+        const char* Name;
+        const char* Model;     // nullptr: the key is taken out
+        const char* StayOnTop; // likewise
+        bool Usable;
+        AnsiString Shown; // the model the window shows
+    } cases[] = {
+        {"both", "Pocket", "1", true, "Pocket"},
+        {"neither", nullptr, nullptr, true, SkinDefault(skModel)},
+        {"off", "Pocket", "0", true, "Pocket"},
+        {"unusable", "Pocket", "1", false, "Pocket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string base = MakeBase(std::string("calc-main-") + c.Name);
+        {
+            TIniFile ini(base + "/Skins/Default/Skin.csk");
+            const std::pair<const char*, const char*> keys[] = {{"Model", c.Model},
+                                                                {"StayOnTop", c.StayOnTop}};
+            for (const auto& [key, value] : keys)
+                if (value)
+                    ini.WriteString("Main", key, value);
+                else
+                    ini.DeleteKey("Main", key);
+            if (!c.Usable) ini.DeleteKey("Display", "Width");
+        }
+        recorder.Clear();
+        auto calc = Start(base);
+        EXPECT_EQ(calc->Started(), c.Usable);
+        EXPECT_EQ(calc->Model(), c.Shown);
+        EXPECT_EQ(calc->windowTitle(), ToQString(c.Shown));
+        const bool onTop = c.StayOnTop && std::string(c.StayOnTop) == "1";
+        EXPECT_EQ(calc->StayOnTop(), onTop);
+        if (!c.Usable) continue;
+        EXPECT_EQ(calc->Tray()->Hint(), c.Shown);
+        EXPECT_EQ(calc->Stayontop1->isChecked(), onTop);
+        EXPECT_EQ(ApplicationTitle(), "Load background...");
+        calc->FormActivate();
+        EXPECT_EQ(ApplicationTitle(), c.Shown);
+    }
 }
 
 TEST_F(CalcWindowTest, AutoHideMenuAndTimer) {

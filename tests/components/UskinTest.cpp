@@ -514,6 +514,8 @@ TEST(SkinRead, AnUnreadableSkinFileSaysSo) {
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Last(TMessageRecorder::rkMessageBox)->Text,
               "[" + dir + "/Skin.csk]\nThe skin file can't be read!");
+    // The window shows the model name all the same.
+    EXPECT_EQ(skin.Model, SkinDefault(skModel));
 }
 
 // The LCD and the buttons must lie on the background: a smaller background

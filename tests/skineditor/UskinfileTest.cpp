@@ -1,6 +1,7 @@
 #include "skineditor/Uskinfile.h"
 
 #include "components/Uskin.h"
+#include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
@@ -502,6 +503,115 @@ TEST(SkinFileRoundTrip, OddValuesKeepTheirMeaning) {
         if (std::string(row.Name) == "main") {
             EXPECT_EQ(TIniFile(f.OutSkin()).ReadString("Main", "Extra", ""), "kept");
         }
+    }
+}
+
+namespace {
+
+// A value other than its default for every key of the skin file.
+const std::map<TSkinKeyId, const char*> kNotDefault = {
+    {skSkinName, "s"},
+    {skAuthor, "a"},
+    {skModel, "Pocket"},
+    {skBackground, "Back.bmp"},
+    {skLogo, "1"},
+    {skStayOnTop, "1"},
+    {skLCDLeft, "1"},
+    {skLCDTop, "2"},
+    {skLCDWidth, "30"},
+    {skLCDHeight, "20"},
+    {skBackColor, "1,2,3"},
+    {skFontColor, "4,5,6"},
+    {skUpRowSize, "5"},
+    {skDownRowSize, "6"},
+    {skStartMode, "RPN"},
+    {skAngle, "Deg"},
+    {skNormalFont, "Normal.bmp"},
+    {skSmallFont, "Small.bmp"},
+    {skFontName, "Arial"},
+    {skFontSize, "10"},
+    {skBaseMode, "HEX"},
+    {skButtonName, "Add"},
+    {skButtonTop, "1"},
+    {skButtonLeft, "2"},
+    {skButtonWidth, "3"},
+    {skButtonHeight, "4"},
+    {skKey, "A"},
+    {skChar, "B"},
+    {skAction1, "btnAdd"},
+    {skAction2, "btnsin"},
+    {skAction3, "btnf1"},
+    {skKind, "1"},
+    {skPict, "1.bmp"},
+};
+
+// A skin file with every key of the table and one button, the key given
+// taken out (value nullptr) or at that value.
+std::string EveryKey(TSkinKeyId key, const char* value) {
+    std::string text;
+    AnsiString section;
+    for (const TSkinKey& row : SkinKeys) {
+        if (SkinSectionOf(row.Id, 1) != section) {
+            section = SkinSectionOf(row.Id, 1);
+            text += "[" + section + "]\n";
+        }
+        const char* written = row.Id == key ? value : kNotDefault.at(row.Id);
+        if (written) text += std::string(row.Ident) + "=" + written + "\n";
+    }
+    return text;
+}
+
+// What the calculator makes of a skin file; false when it refuses it.
+bool CalculatorReads(const std::string& skinFile, TSkinDescription& skin) {
+    TScopedMessageRecorder quiet;
+    const TIniFile ini(skinFile);
+    return ReadSkin(ini, fs::path(skinFile).parent_path().string(), skin) &&
+           CheckLCDSize(ini, skin);
+}
+
+} // namespace
+
+// For every key, a skin file without it means to the calculator what the
+// file with the key at its default means; the editor saves the file without
+// it with the editor's default (a key it keeps, not at all), which means the
+// same to the calculator again. A key the calculator cannot do without, the
+// editor cannot save without.
+TEST(SkinFileRoundTrip, EveryKeysDefaultMeansTheSameToBothPrograms) {
+    const SkinFolders f("defaults");
+    for (const TSkinKey& row : SkinKeys)
+        ASSERT_EQ(kNotDefault.count(row.Id), 1u) << row.Ident;
+    const std::string absent = f.Src() + "/Absent.csk", atDefault = f.Src() + "/AtDefault.csk";
+    for (const TSkinKey& row : SkinKeys) {
+        const AnsiString section = SkinSectionOf(row.Id, 1);
+        SCOPED_TRACE(section + " " + row.Ident);
+        WriteFileBytes(absent, EveryKey(row.Id, nullptr));
+        WriteFileBytes(atDefault, EveryKey(row.Id, SkinDefault(row.Id, srCalculator, 1).c_str()));
+        TSkinDescription withoutKey, withDefault, saved;
+        const bool usable = CalculatorReads(absent, withoutKey);
+        EXPECT_EQ(CalculatorReads(atDefault, withDefault), usable);
+        if (usable) ExpectSameMeaning(withoutKey, withDefault);
+
+        fs::remove_all(f.Out());
+        fs::create_directories(f.Out());
+        TSkinModel m;
+        bool written = false;
+        {
+            TScopedMessageRecorder quiet;
+            ASSERT_TRUE(LoadSkin(m, absent));
+            written = SaveSkin(m, f.OutSkin());
+        }
+        // A button without a size the calculator makes and nobody can press;
+        // the editor asks for one.
+        const bool sizeless = row.Id == skButtonWidth || row.Id == skButtonHeight;
+        ASSERT_EQ(written, usable && !sizeless);
+        if (!written) continue;
+        const TIniFile out(f.OutSkin());
+        if (row.Editor == euKept)
+            EXPECT_FALSE(out.ValueExists(section, row.Ident));
+        else
+            EXPECT_EQ(out.ReadString(section, row.Ident, ""), SkinDefault(row.Id, srEditor, 1));
+        ASSERT_TRUE(CalculatorReads(f.OutSkin(), saved));
+        ExpectSameMeaning(withoutKey, saved);
     }
 }
 
