@@ -28,21 +28,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders of this process: its artifacts until they are published, its
-// scratch folders. A program ended by a crash leaves them for a look.
+const char* const kRunVariable = "VQ_TEST_RUN";
+
+// The folders of this run of a test program: its artifacts until they are
+// published, its scratch folders. The programs it runs of itself (a death
+// test's child, a helper) inherit them through the environment; only the
+// process that made them removes them. A run ended by a crash leaves them
+// for a look.
 struct TProcessFolders {
-    pid_t Owner = ::getpid();
+    pid_t Owner = -1;
     fs::path Artifacts, Scratch;
     TProcessFolders() {
-        const std::string pid = std::to_string(Owner);
-        Artifacts = fs::path(VQ_BINARY_DIR) / "artifacts" / ("." + pid);
-        Scratch = fs::path(VQ_BINARY_DIR) / "scratch" / pid;
+        std::string run;
+        if (const char* inherited = std::getenv(kRunVariable)) {
+            run = inherited;
+        } else {
+            Owner = ::getpid();
+            run = std::to_string(Owner);
+            ::setenv(kRunVariable, run.c_str(), 1);
+        }
+        Artifacts = fs::path(VQ_BINARY_DIR) / "artifacts" / ("." + run);
+        Scratch = fs::path(VQ_BINARY_DIR) / "scratch" / run;
     }
     // Each artifact under its name; a rename, so that a copy of the program
     // ending at the same time never leaves half a file there.
-    // A forked child that exits leaves them to the process they belong to.
     ~TProcessFolders() {
-        if (::getpid() != Owner) return;
+        if (::getpid() != Owner) return; // a forked child, or not the run's own
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(Artifacts, error))
             fs::rename(entry.path(), Artifacts.parent_path() / entry.path().filename(), error);
