@@ -256,18 +256,27 @@ TEST(StateFile, BadCopiesShiftOnlyAsFarAsTheFirstFreeNumber) {
 
 // The data folder for a skin folder the user can't write.
 TEST(StatePlace, TheDataFolderIsXdgDataHomeElseTheHomesLocalShare) {
-    TScopedEnv xdg("XDG_DATA_HOME", "/data/home");
-    TScopedEnv home("HOME", "/home/someone");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
     EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
               "/data/home/vqcalc/Skins/Default/vqcalc.dat");
     EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Blue/"),
               "/data/home/vqcalc/Skins/Blue/vqcalc.dat");
-    xdg.Set("relative/is/ignored");
+    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
               "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
-    xdg.Unset();
+    ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(DataFolderStatePath("/opt/vqcalc/Skins/Default"),
               "/home/someone/.local/share/vqcalc/Skins/Default/vqcalc.dat");
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 // A skin folder that refuses files (tests run as root: the file layer's
