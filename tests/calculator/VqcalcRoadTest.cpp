@@ -188,7 +188,6 @@ public:
         }
         return false;
     }
-    // The keys once the window has the focus.
     void Keys(const QString& display, const QStringList& keys) {
         int code = -1;
         Run({"xdotool", "windowfocus", "--sync", FWindow}, &code, display);
