@@ -8,12 +8,13 @@ class TBitmap;
 // Path of a file under tests/fixtures.
 std::string FixturePath(const std::string& name);
 // Path of a file a test writes for a person to look at (PNG pictures,
-// screenshots). It is this process's own, so that copies of a test program
-// run at once never write or read each other's; when the program ends it
-// goes to the build folder's artifacts/ under its name.
+// screenshots). It is this run's own, so that copies of a test program run
+// at once never write or read each other's; when the run ends it goes to
+// the build folder's artifacts/ under its name.
 std::string ArtifactPath(const std::string& name);
-// A fresh, empty folder for one test's files, under this process's own
-// scratch folder in the build folder (removed when the program ends).
+// A fresh, empty folder for one test's files, under this run's own scratch
+// folder in the build folder (removed when the run ends). A run is the
+// test program's process and the copies it starts of itself.
 std::string ScratchDir(const std::string& name);
 // The bytes of a file, empty when it can't be read.
 std::string FileBytes(const std::string& path);
