@@ -202,15 +202,25 @@ bool HasAlias(const AnsiString& item) {
 
 } // namespace
 
-AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field) {
-    if (parts.Select.empty()) return AnsiString();
+AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field,
+                            int fields) {
+    if (parts.Select.empty() || index < 0) return AnsiString();
     const std::vector<AnsiString> items = SelectItems(parts.Select);
-    bool star = false;
-    for (int i = 0; i < index && i < int(items.size()); ++i)
-        star = star || items[i] == "*" || Copy(items[i], items[i].size() - 1, 2) == ".*";
-    if (star || index < 0 || index >= int(items.size())) return AnsiString();
+    // 1. A column of the one "*" is a table's own, found by its name; of a
+    //    column after it (or beside a second "*") the item cannot be told.
+    const auto isStar = [](const AnsiString& item) {
+        return item == "*" || Copy(item, item.size() - 1, 2) == ".*";
+    };
+    const auto star = std::find_if(items.begin(), items.end(), isStar);
+    if (star != items.end() && index >= star - items.begin()) {
+        const int first = int(star - items.begin());
+        const int width = fields - (int(items.size()) - 1);
+        const bool alone = std::count_if(items.begin(), items.end(), isStar) == 1;
+        return alone && index < first + width ? QuoteIdentifier(field) : AnsiString();
+    }
+    // 2. Before it, the item itself.
+    if (index >= int(items.size())) return AnsiString();
     const AnsiString& item = items[index];
-    if (item == "*") return AnsiString();
     // A plain column or an alias is found by its name.
     if (IsPlainName(item) || HasAlias(item)) return QuoteIdentifier(field);
     return "( " + item + " )";
@@ -373,7 +383,8 @@ void TDBSelector::RunQuery() {
     sb->showMessage(ToQString(Utf8ToAnsi("Proszę czekać...")));
     lbDesc->setText(ToQString("w columnie [" + ColumnName(FSearchColumn) + "]"));
     const AnsiString searchText = FromQString(edSearch->text());
-    const AnsiString column = SearchColumnText(FParts, FSearchColumn, ColumnName(FSearchColumn));
+    const AnsiString column =
+        SearchColumnText(FParts, FSearchColumn, ColumnName(FSearchColumn), int(FColumns.size()));
     if (column.empty() && !searchText.empty()) {
         // A quoted name would read as a text and find the wrong rows.
         FModel->clear();

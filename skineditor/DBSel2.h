@@ -42,10 +42,13 @@ struct TSearchQuery {
 };
 // What the search clause compares for the result column at index of the
 // query's SELECT part, whose field is named field: the quoted name for a
-// plain column or an alias, the expression itself (in brackets) for an
-// expression without an alias, as the query gave it. Empty when the column
-// cannot be told apart in the SELECT part (a "*" before it, say).
-AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field);
+// plain column, an alias or a column a "*" stands for, the expression
+// itself (in brackets) for an expression without an alias, as the query
+// gave it. fields is how many the query gives (-1 unknown): it tells which
+// columns a single "*" stands for. Empty when the column cannot be told
+// apart in the SELECT part (one after a "*", say).
+AnsiString SearchColumnText(const TSqlParts& parts, int index, const AnsiString& field,
+                            int fields = -1);
 
 // op: "START" (begins with), "HAVE" (contains), or a comparison ("=",
 // ">=", "<=", "<>"). column: what SearchColumnText gives for the search

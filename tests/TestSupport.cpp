@@ -18,21 +18,67 @@
 #include <sstream>
 
 #include <filesystem>
+#include <unistd.h>
 
 std::string FixturePath(const std::string& name) {
     return std::string(VQ_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRunVariable = "VQ_TEST_RUN";
+
+// The folders of this run of a test program: its artifacts until they are
+// published, its scratch folders. The programs it runs of itself (a death
+// test's child, a helper) inherit them through the environment; only the
+// process that made them removes them. A run ended by a crash leaves them
+// for a look.
+struct TProcessFolders {
+    pid_t Owner = -1;
+    fs::path Artifacts, Scratch;
+    TProcessFolders() {
+        std::string run;
+        if (const char* inherited = std::getenv(kRunVariable)) {
+            run = inherited;
+        } else {
+            Owner = ::getpid();
+            run = std::to_string(Owner);
+            ::setenv(kRunVariable, run.c_str(), 1);
+        }
+        Artifacts = fs::path(VQ_BINARY_DIR) / "artifacts" / ("." + run);
+        Scratch = fs::path(VQ_BINARY_DIR) / "scratch" / run;
+    }
+    // Each artifact under its name; a rename, so that a copy of the program
+    // ending at the same time never leaves half a file there.
+    ~TProcessFolders() {
+        if (::getpid() != Owner) return; // a forked child, or not the run's own
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(Artifacts, error))
+            fs::rename(entry.path(), Artifacts.parent_path() / entry.path().filename(), error);
+        fs::remove_all(Artifacts, error);
+        fs::remove_all(Scratch, error);
+    }
+};
+
+TProcessFolders& ProcessFolders() {
+    static TProcessFolders folders;
+    return folders;
+}
+
+} // namespace
+
 std::string ArtifactPath(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VQ_BINARY_DIR) / "artifacts";
-    std::filesystem::create_directories(dir);
+    const fs::path& dir = ProcessFolders().Artifacts;
+    fs::create_directories(dir);
     return (dir / name).string();
 }
 
 std::string ScratchDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(VQ_BINARY_DIR) / "scratch" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const fs::path dir = ProcessFolders().Scratch / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
     return dir.string();
 }
 
@@ -94,16 +140,28 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-TScopedEnv::TScopedEnv(const char* name, const std::string& value) : FName(name) {
+TScopedEnv::TScopedEnv(const char* name) : FName(name) {
     const char* was = std::getenv(name);
     FHad = was != nullptr;
     if (was) FBefore = was;
-    ::setenv(name, value.c_str(), 1);
+    Unset();
+}
+
+TScopedEnv::TScopedEnv(const char* name, const std::string& value) : TScopedEnv(name) {
+    Set(value);
 }
 
 TScopedEnv::~TScopedEnv() {
     if (FHad)
-        ::setenv(FName.c_str(), FBefore.c_str(), 1);
+        Set(FBefore);
     else
-        ::unsetenv(FName.c_str());
+        Unset();
+}
+
+void TScopedEnv::Set(const std::string& value) {
+    ::setenv(FName.c_str(), value.c_str(), 1);
+}
+
+void TScopedEnv::Unset() {
+    ::unsetenv(FName.c_str());
 }

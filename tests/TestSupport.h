@@ -8,20 +8,30 @@ class TBitmap;
 // Path of a file under tests/fixtures.
 std::string FixturePath(const std::string& name);
 // Path of a file a test writes for a person to look at (PNG pictures,
-// screenshots): under the build folder's artifacts/, which is created.
+// screenshots). It is this run's own, so that copies of a test program run
+// at once never write or read each other's; when the run ends it goes to
+// the build folder's artifacts/ under its name.
 std::string ArtifactPath(const std::string& name);
-// A fresh, empty folder under the build folder for one test's files.
+// A fresh, empty folder for one test's files, under this run's own scratch
+// folder in the build folder (removed when the run ends). A run is the
+// test program's process and the copies it starts of itself.
 std::string ScratchDir(const std::string& name);
 // The bytes of a file, empty when it can't be read.
 std::string FileBytes(const std::string& path);
 // Makes path a file of exactly these bytes.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// Sets an environment variable for the scope, and puts back what was there.
+// An environment variable set (or unset) for the scope; what was there
+// before comes back when the scope ends, also when an assertion ends it.
 class TScopedEnv {
 public:
     TScopedEnv(const char* name, const std::string& value);
+    // Unset for the scope.
+    explicit TScopedEnv(const char* name);
     ~TScopedEnv();
+    // Changes it again within the scope.
+    void Set(const std::string& value);
+    void Unset();
     TScopedEnv(const TScopedEnv&) = delete;
     TScopedEnv& operator=(const TScopedEnv&) = delete;
 

@@ -678,6 +678,93 @@ TEST_F(LCDDisplayTest, ChangedRectanglesCoverEveryChangeOfTheCanvas) {
     }
 }
 
+// A line drawn again over a cell where a screen's picture left a pixel
+// (its last column is where a glyph that skipped it would keep the pixel)
+// shows the glyph whole: on the canvas, in the buffer and in the window.
+TEST_F(LCDDisplayTest, AGlyphOverOtherPixelsOfItsCellDrawsTheWholeCell) {
+    const int w = 6, h = 8;
+    const struct {
+        const char* Where;
+        int X, Y;
+    } pixels[] = {{"first column", 0, 3},
+                  {"last column", w - 1, 3},
+                  {"last row", 2, h - 1},
+                  {"last corner", w - 1, h - 1}};
+    for (const auto& pixel : pixels) {
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(pixel.Where) + (kept ? ", kept in the buffer" : ""));
+            Make();
+            lcd->SetLine(2, "AB", taLeftJustify, 0);
+            TBitmap shown;
+            shown.Assign(&Canvas());
+            lcd->TakeChangedRects();
+            // The picture's pixel: ink where the glyph has paper, or paper.
+            const int x = lcd->CellX(1) + pixel.X, y = lcd->LineY(2) + pixel.Y;
+            lcd->GetCanvas()->SetPixels(x, y, Canvas().Pixels(x, y) == kInk ? kPaper : kInk);
+            if (kept) lcd->CopyCanvas();
+            ShowChanges(*lcd, shown);
+            lcd->SetLine(2, "AB", taLeftJustify, 0);
+            ShowChanges(*lcd, shown);
+            const auto drawnOver = std::move(lcd);
+            Make();
+            lcd->SetLine(2, "AB", taLeftJustify, 0);
+            const TRect all(0, 0, 120, 60);
+            EXPECT_TRUE(SamePixels(drawnOver->GetCanvasBitmap(), Canvas(), all)) << "canvas";
+            EXPECT_TRUE(SamePixels(drawnOver->GetBufferBitmap(), Canvas(), all)) << "buffer";
+            EXPECT_TRUE(SamePixels(shown, Canvas(), all)) << "window";
+        }
+    }
+}
+
+// A message window or a menu keeps the lines clear of its frame as they
+// were, the input line's cursor and the browse bar's inverted cells with
+// them; the window shows the same.
+TEST_F(LCDDisplayTest, AWindowLeavesTheLinesBesideItAsTheyWere) {
+    const struct {
+        const char* What;
+        std::function<void()> Open;
+    } windows[] = {
+        {"message", [&] { lcd->Msg("Error"); }},
+        {"menu", [&] { lcd->OpenMenu("Angle", Lines({"Degrees"})); }},
+    };
+    // Each on the bottom line, the one line below either window.
+    const struct {
+        const char* What;
+        std::function<void()> Show;
+    } lines[] = {
+        {"cursor", [&] { lcd->InsertToBuffer("12+3"); }},
+        {"cursor on an empty line", [&] { lcd->ShowInputBuffer(); }},
+        {"cursor amid the text",
+         [&] {
+             lcd->InsertToBuffer("12+3");
+             lcd->BufferCursorLeft(2);
+         }},
+        {"browse bar",
+         [&] {
+             lcd->SetLine(0, "1:        4", taLeftJustify, 0);
+             lcd->InverseRect(Bounds(0, lcd->LineY(0), lcd->CellX(lcd->LineWidth()), 8));
+         }},
+    };
+    for (const auto& window : windows)
+        for (const auto& line : lines) {
+            SCOPED_TRACE(std::string(window.What) + " beside the " + line.What);
+            Make(120, 100);
+            line.Show();
+            const TRect band(0, lcd->LineY(0), 120, lcd->LineY(0) + 8);
+            const auto before = CopyOf(Canvas());
+            TBitmap shown;
+            shown.Assign(&Canvas());
+            lcd->TakeChangedRects();
+            window.Open();
+            ASSERT_TRUE(lcd->IsWindow());
+            ASSERT_GE(band.Top, lcd->WindowRect().Bottom) << "the line is under the window";
+            ShowChanges(*lcd, shown);
+            EXPECT_TRUE(SamePixels(*before, Canvas(), band)) << "canvas";
+            EXPECT_TRUE(SamePixels(*before, Buffer(), band)) << "buffer";
+            EXPECT_TRUE(SamePixels(*before, shown, band)) << "window";
+        }
+}
+
 // BUSY is written twice for every key: only its own cells are drawn, and
 // the row then looks as a whole redraw of its text would draw it.
 TEST_F(LCDDisplayTest, StatusRowWritesDrawTheirCellsAndEqualAWholeRedraw) {

@@ -499,19 +499,28 @@ TEST_F(ScreensWindow, NoLeftoversAroundAndAfterMessagesAndMenus) {
         SCOPED_TRACE(c.Name);
         ChooseMode(c.Mode);
         if (c.Mode == 1) Push({"2", "3"});
+        std::unique_ptr<TBitmap> before;
         for (const char* k = c.Opens; *k; ++k) {
+            before = CopyOf(LCD().GetCanvasBitmap());
             if (*k == '\r')
                 Key(Qt::Key_Return, "\r");
             else
                 Type(std::string(1, *k));
         }
         ASSERT_TRUE(LCD().IsWindow());
-        // While it is open: no line the frame cuts shows beside it.
+        // While it is open: no line the frame cuts shows beside it, and the
+        // lines clear of it (the input line with its cursor) are as they
+        // were before the key that opened it.
         const TRect frame = LCD().WindowRect();
         for (int line = 0; line < LCD().LineCount(); ++line) {
             const int top = LCD().LineY(line);
             const int bottom = top + LCD().CellHeight();
-            if (bottom <= frame.Top || top >= frame.Bottom) continue;
+            if (bottom <= frame.Top || top >= frame.Bottom) {
+                EXPECT_TRUE(SamePixels(*before, LCD().GetCanvasBitmap(),
+                                       TRect(0, top, LCD().Width(), bottom)))
+                    << "line " << line << " beside the window";
+                continue;
+            }
             for (const TRect& side : {TRect(0, top, frame.Left, bottom),
                                       TRect(frame.Right, top, LCD().Width(), bottom)})
                 EXPECT_TRUE(AllPixels(LCD().GetCanvasBitmap(), side, LCD().Color())) << line;
@@ -573,8 +582,9 @@ std::vector<std::pair<int, int>> Rows(TCalcDialog& dialog, const TLCDDisplay& lc
 }
 
 // The title's and the controls' rows of the mode and plot dialogs, each
-// whole inside the text area and apart from the others.
-void DialogRowsKeepToThemselves(ScreensWindow& w) {
+// whole inside the text area and apart from the others; with room for
+// it, a blank pixel row between each two.
+void DialogRowsKeepToThemselves(ScreensWindow& w, bool roomForGaps = true) {
     const struct {
         const char* Key;
         TScreenSlot Slot;
@@ -592,6 +602,8 @@ void DialogRowsKeepToThemselves(ScreensWindow& w) {
         const auto rows = Rows(dialog, w.LCD());
         EXPECT_EQ(rows.size(), d.Rows);
         EXPECT_LE(rows.back().second, w.LCD().Height() - w.LCD().DownRowSize());
+        for (size_t i = 1; i < rows.size() && roomForGaps; ++i)
+            EXPECT_GT(rows[i].first, rows[i - 1].second) << "rows " << i - 1 << " and " << i;
         // No ink outside the rows' bands (a glyph drawn into another row).
         const TColor ink = ColorToRGB(w.LCD().FontColor());
         int stray = 0;
@@ -653,6 +665,40 @@ protected:
 
 TEST_F(TallFontWindow, DialogRowsKeepToThemselves) {
     ASSERT_EQ(LCD().CellHeight(), 19);
+    // The mode dialog's five rows of 19 pixels and four between them want
+    // more than the 95 the default LCD leaves under its title.
+    DialogRowsKeepToThemselves(*this, false);
+}
+
+// The tall font on an LCD whose text area the mode dialog's rows, a pixel
+// apart, fill to the last pixel row.
+class ExactFitWindow : public TallFontWindow {
+protected:
+    static constexpr int kRows = 5, kCell = 19;
+    void ChangeSkin(const std::string& folder) override {
+        TallFontWindow::ChangeSkin(folder);
+        TBitmap small;
+        small.LoadFromFile(folder + "/SmallFont.bmp");
+        const int title = small.Height() / 16;
+        // Status row, the dialog's top and title rows and the pixel under
+        // them, the rows, the soft-key row.
+        const int height = 15 + 2 + title + 1 + kRows * kCell + (kRows - 1) + 15;
+        SetSkinValue(folder, "Display", "UpRowSize", "15");
+        SetSkinValue(folder, "Display", "DownRowSize", "15");
+        SetSkinValue(folder, "Display", "Height", std::to_string(height));
+    }
+};
+
+TEST_F(ExactFitWindow, DialogRowsKeepThePixelBetweenThem) {
+    ASSERT_EQ(LCD().CellHeight(), kCell);
+    Type("m");
+    auto& dialog = *static_cast<TCalcDialog*>(Calc->Dispatcher().Screen(scModeDlg));
+    ASSERT_EQ(Current(), &dialog);
+    const auto rows = Rows(dialog, LCD());
+    ASSERT_EQ(rows.size(), size_t(kRows + 1));
+    const int room = LCD().Height() - LCD().DownRowSize() - (rows[0].second + 1);
+    ASSERT_EQ(room, kRows * kCell + kRows - 1);
+    Key(Qt::Key_Escape);
     DialogRowsKeepToThemselves(*this);
 }
 

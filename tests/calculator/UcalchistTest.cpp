@@ -275,6 +275,42 @@ TEST(TCalcHistory, DamagedBlocksStopTheLoad) {
     EXPECT_EQ(history.Load(nullptr), -1);
 }
 
+// Another writer's colour words may carry a byte above the colour (an
+// alpha); they load as the colours without it, the paper corner included,
+// so the pictures are the ones saved and none is drawn again.
+TEST(TCalcHistory, ColourWordsWithTheTopByteSetLoadAsTheirColours) {
+    THistoryRig rig({"[[1,2],[3,4]]", "1/3"});
+    const std::vector<uint8_t> bytes = rig.Saved();
+    // The pixel words of every picture record, entry by entry.
+    std::vector<std::pair<size_t, size_t>> pictures; // first word, count
+    size_t at = 11;
+    for (int k = rig.History().EntryCount() - 1; k >= 0; --k) {
+        TMemoryByteStream record;
+        ASSERT_EQ(rig.History().GetResults().Get(k)->Save(&record), 0);
+        at += record.Bytes().size();
+        at += 4 + size_t(GetInt32LE(bytes.data() + at));
+        for (int picture = 0; picture < 2; ++picture) {
+            const auto count = size_t(GetInt32LE(bytes.data() + at));
+            ASSERT_GT(count, 1u);
+            pictures.emplace_back(at + 20, count);
+            at += 20 + 4 * count;
+        }
+    }
+    ASSERT_EQ(at, bytes.size());
+    for (const bool corner : {true, false}) {
+        SCOPED_TRACE(corner ? "every word" : "every word but the paper corner's");
+        std::vector<uint8_t> marked = bytes;
+        for (const auto& [first, count] : pictures)
+            for (size_t i = corner ? 0 : 1; i < count; ++i)
+                marked[first + 4 * i + 3] = 0xFF;
+        THistoryRig loaded({});
+        TMemoryByteStream stream(marked);
+        ASSERT_EQ(loaded.History().Load(&stream), 0);
+        ExpectSameHistory(rig.History(), loaded.History());
+        EXPECT_EQ(loaded.Saved(), bytes);
+    }
+}
+
 TEST(TCalcHistory, ReferencePointsComeBackAsSaved) {
     THistoryRig rig({"[[1,2],[3,4]]"});
     const TQBitmap* formula = rig.History().GetImages().Get(1);

@@ -4,14 +4,20 @@
 
 #include "calculator/Ustatefile.h"
 #include "platform/FileIO.h"
+#include "platform/Graphics.h"
+#include "platform/IniFiles.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
+#include "tests/calculator/WindowRig.h"
+#include "tests/calculator/XScreenRig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -30,8 +36,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The formula's keys and the text the history keeps of it.
+// The formula's keys, the same keys on a window here, and the text the
+// history keeps of it.
 const QStringList kFormulaKeys = {"KP_6", "KP_Multiply", "KP_7", "KP_Enter"};
+const std::vector<TTypedKey> kFormulaTyped = {{Qt::Key_6, Qt::KeypadModifier, "6"},
+                                              {Qt::Key_Asterisk, Qt::KeypadModifier, "*"},
+                                              {Qt::Key_7, Qt::KeypadModifier, "7"},
+                                              {Qt::Key_Enter, Qt::KeypadModifier, "\r"}};
 const char* const kFormula = "6*7";
 
 enum TEnding {
@@ -186,9 +197,34 @@ public:
     }
     void Keys(const QString& display, const QStringList& keys) {
         int code = -1;
-        Run({"xdotool", "windowfocus", FWindow}, &code, display);
-        QThread::msleep(200);
+        Run({"xdotool", "windowfocus", "--sync", FWindow}, &code, display);
         Run(QStringList{"xdotool", "key", "--delay", "120"} + keys, &code, display);
+    }
+    // Whether the window's LCD comes to show what typed leaves on a window
+    // here, within a few seconds: the keys were taken.
+    bool ShowsAfter(const QString& display, const std::vector<TTypedKey>& typed) {
+        TBitmap lcd;
+        LCDAfterKeys(CopyDefaultSkin("vqcalc-road-expected"), typed, lcd);
+        int code = -1;
+        QRect g;
+        for (const QString& line :
+             Run({"xdotool", "getwindowgeometry", "--shell", FWindow}, &code, display)
+                 .split('\n')) {
+            const QStringList kv = line.split('=');
+            if (kv.size() != 2) continue;
+            if (kv[0] == "X") g.moveLeft(kv[1].toInt());
+            if (kv[0] == "Y") g.moveTop(kv[1].toInt());
+            if (kv[0] == "WIDTH") g.setWidth(kv[1].toInt());
+            if (kv[0] == "HEIGHT") g.setHeight(kv[1].toInt());
+        }
+        TIniFile ini(SkinFolder() + "/Skin.csk");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QImage shot;
+        return WaitForLCD(env, g, ini.ReadInteger("Display", "Left", 0),
+                          ini.ReadInteger("Display", "Top", 0), lcd,
+                          ArtifactPath("vqcalc-road.png"), shot);
     }
     // Whether any state file the calculator keeps (in the skin folder or
     // the data folder) holds text.
@@ -267,7 +303,7 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
     std::unique_ptr<QProcess> calc(road.Start(display, {program}));
     ASSERT_TRUE(road.WaitForWindow(display, *calc)) << road.WhyNoWindow(display, *calc);
     road.Keys(display, kFormulaKeys);
-    QThread::msleep(500);
+    ASSERT_TRUE(road.ShowsAfter(display, kFormulaTyped)) << "the formula was not computed";
     switch (row.Ending) {
     case enInterrupt:
         ::kill(pid_t(calc->processId()), SIGINT);

@@ -5,27 +5,26 @@
 // first runs on. The LCD on the screen is compared with the LCD of a window
 // given the same keys here under the offscreen platform.
 
-#include "calculator/FMainFrm.h"
-#include "calculator/LCDDisplay.h"
-#include "calculator/Ustart.h"
-#include "platform/Dialogs.h"
+#include "platform/Graphics.h"
+#include "platform/IniFiles.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
+#include "tests/calculator/WindowRig.h"
+#include "tests/calculator/XScreenRig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -33,8 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kGrabVariable = "VQ_VQCALC_GRAB";
 
 struct TGeometry {
     int X = 0, Y = 0, Width = 0, Height = 0;
@@ -84,9 +81,9 @@ public:
         return g;
     }
 
+    // The keys once the window has the focus.
     void Keys(const QString& window, const QStringList& keys) {
-        Xdo({"windowfocus", window});
-        QThread::msleep(200);
+        Xdo({"windowfocus", "--sync", window});
         QStringList args{"key", "--delay", "120"};
         args << keys;
         Xdo(args);
@@ -96,29 +93,7 @@ private:
     QProcessEnvironment FEnv;
 };
 
-// The same keys on a window here, under the offscreen platform.
-void ExpectedLCD(const std::string& base, TBitmap& lcd) {
-    TScopedMessageRecorder recorder;
-    TSystemStartEnvironment machine;
-    TCalcStartup startup{base, "", "/nonexistent"};
-    TCalc calc(startup, machine);
-    EXPECT_TRUE(calc.Started());
-    calc.FormActivate();
-    for (Qt::Key key : {Qt::Key_D, Qt::Key_Down, Qt::Key_Return, Qt::Key_B}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&calc, &press);
-    }
-    lcd.Assign(calc.GetDisplay()->GetCanvasBitmap());
-}
-
 } // namespace
-
-// The helper's side: grabs a piece of the screen it is run on.
-TEST(VqcalcOnXHelper, Grab) {
-    const char* spec = std::getenv(kGrabVariable);
-    if (!spec) GTEST_SKIP() << "runs only as the helper of VqcalcOnX.KeysScreenshotSecondInstance";
-    ASSERT_TRUE(GrabScreenPiece(spec)) << spec;
-}
 
 TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
     if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
@@ -172,25 +147,25 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
     const QString window = x.WaitForWindow("^VQCalc$");
     ASSERT_FALSE(window.isEmpty()) << first.readAllStandardError().toStdString();
 
-    // 3. The angle menu, radians chosen, then the base functions menu.
+    // 3. The angle menu, radians chosen, then the base functions menu; the
+    //    picture once its LCD shows what the same keys leave here.
     x.Keys(window, {"d", "Down", "Return", "b"});
-    QThread::msleep(500);
+    TBitmap lcd;
+    LCDAfterKeys(CopyDefaultSkin("vqcalc-xvfb-expected"),
+                 {{Qt::Key_D, Qt::NoModifier, "d"},
+                  {Qt::Key_Down},
+                  {Qt::Key_Return, Qt::NoModifier, "\r"},
+                  {Qt::Key_B, Qt::NoModifier, "b"}},
+                 lcd);
+    TIniFile ini(install + "/Skins/Default/Skin.csk");
+    const int left = ini.ReadInteger("Display", "Left", 0);
+    const int top = ini.ReadInteger("Display", "Top", 0);
+    ASSERT_EQ(lcd.Width(), ini.ReadInteger("Display", "Width", 0));
     const TGeometry g = x.Geometry(window);
     ASSERT_GT(g.Width, 0);
-    const std::string png = ArtifactPath("vqcalc-xvfb.png");
-    fs::remove(png);
-    QProcess helper;
-    QProcessEnvironment helperEnv = env;
-    helperEnv.insert(kGrabVariable, QString("%1,%2,%3,%4,%5")
-                                        .arg(g.X)
-                                        .arg(g.Y)
-                                        .arg(g.Width)
-                                        .arg(g.Height)
-                                        .arg(QString::fromStdString(png)));
-    helper.setProcessEnvironment(helperEnv);
-    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VqcalcOnXHelper.Grab"});
-    ASSERT_TRUE(helper.waitForFinished(30000));
-    ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
+    QImage shot;
+    const bool shown = WaitForLCD(env, QRect(g.X, g.Y, g.Width, g.Height), left, top, lcd,
+                                  ArtifactPath("vqcalc-xvfb.png"), shot);
 
     // 4. A second instance: its box, closed by its caption; it ends, the
     //    first runs on.
@@ -219,22 +194,16 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
 
     // 6. The picture: the window's shape on the black root, and its LCD as
     //    the same keys leave it here.
-    QImage shot(QString::fromStdString(png));
     ASSERT_FALSE(shot.isNull());
     TBitmap face;
     face.LoadFromFile(install + "/Skins/Default/Background.bmp");
     ASSERT_EQ(shot.width(), face.Width());
     ASSERT_EQ(shot.height(), face.Height());
     EXPECT_EQ(FromQColor(shot.pixelColor(0, 0)), clBlack); // a cut corner
-    TBitmap lcd;
-    ExpectedLCD(install, lcd);
-    TIniFile ini(install + "/Skins/Default/Skin.csk");
-    const int left = ini.ReadInteger("Display", "Left", 0);
-    const int top = ini.ReadInteger("Display", "Top", 0);
-    ASSERT_EQ(lcd.Width(), ini.ReadInteger("Display", "Width", 0));
     int wrong = 0;
     for (int y = 0; y < lcd.Height(); ++y)
         for (int xx = 0; xx < lcd.Width(); ++xx)
             wrong += FromQColor(shot.pixelColor(left + xx, top + y)) != lcd.Pixels(xx, y);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(wrong, 0) << "LCD pixels that differ from the expected screen";
 }

@@ -285,19 +285,13 @@ TEST(IniFile, BackslashPathsAreThisMachinesPaths) {
 }
 
 TEST(Registry, FilesFollowTheXdgRules) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    const std::string keep = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    TScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg");
     EXPECT_EQ(RegistryFileName(HKEY_CURRENT_USER), "/tmp/cfg/vqcalc/registry.ini");
-    setenv("XDG_CONFIG_HOME", "relative/cfg", 1); // not absolute: ignored
+    config.Set("relative/cfg"); // not absolute: ignored
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     if (!home.empty()) {
         EXPECT_EQ(RegistryFileName(HKEY_CURRENT_USER), home + "/.config/vqcalc/registry.ini");
     }
-    if (saved)
-        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(RegistryFileName(HKEY_LOCAL_MACHINE), "/etc/vqcalc/registry.ini");
 }
 

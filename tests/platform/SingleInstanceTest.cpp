@@ -121,14 +121,13 @@ TEST(SingleInstanceLock, HolderThatDiesLeavesTheLockFree) {
 }
 
 TEST(SingleInstanceLock, WithoutARuntimeFolderUsesAPrivateOneInTmp) {
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const AnsiString runtime = saved ? saved : "";
+    TScopedEnv runtime("XDG_RUNTIME_DIR");
     const AnsiString fallback = "/tmp/vqcalc-" + IntToStr(getuid());
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
         if (value)
-            setenv("XDG_RUNTIME_DIR", value, 1);
+            runtime.Set(value);
         else
-            unsetenv("XDG_RUNTIME_DIR");
+            runtime.Unset();
         EXPECT_EQ(TSingleInstanceLock::LockDirectory(), fallback);
     }
     struct stat st {};
@@ -140,11 +139,6 @@ TEST(SingleInstanceLock, WithoutARuntimeFolderUsesAPrivateOneInTmp) {
     EXPECT_EQ(lock.Path(), fallback + "/" + TestLockName() + ".lock");
     EXPECT_EQ(lock.Acquire(), lrAcquired);
     unlink(lock.Path().c_str());
-
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The state file's lock: on its folder, which every write's rename leaves

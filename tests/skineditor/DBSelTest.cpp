@@ -228,25 +228,40 @@ TEST(DBSelector, DistinctQueriesAndEmptySearchesShowTheirRows) {
         int Column;
         const char* Search;
         std::vector<AnsiString> Query;
+        const char* Searched; // the search column's text in the query; "" for none
         std::vector<AnsiString> Want;
     } rows[] = {
         // "DISTINCT NAME" was searched as an expression: a syntax error.
-        {0, "Wa", {"SELECT DISTINCT NAME FROM CITY"}, {"Wadowice", "Warsaw"}},
-        {0, "wa", {"SELECT DISTINCT LOWER(NAME) FROM CITY"}, {"wadowice", "warsaw"}},
-        {0, "Kr", {"SELECT ALL NAME, CODE FROM CITY"}, {"Krakow"}},
+        {0, "Wa", {"SELECT DISTINCT NAME FROM CITY"}, "\"NAME\"", {"Wadowice", "Warsaw"}},
+        {0,
+         "wa",
+         {"SELECT DISTINCT LOWER(NAME) FROM CITY"},
+         "( LOWER(NAME) )",
+         {"wadowice", "warsaw"}},
+        {0, "Kr", {"SELECT ALL NAME, CODE FROM CITY"}, "\"NAME\"", {"Krakow"}},
+        {0, "Wa", {"SELECT * FROM CITY"}, "\"NAME\"", {"Wadowice", "Warsaw"}},
+        {0, "Wa", {"SELECT DISTINCT * FROM CITY"}, "\"NAME\"", {"Wadowice", "Warsaw"}},
+        {1, "3", {"SELECT DISTINCT * FROM CITY"}, "\"CODE\"", {"Krakow"}},
         // No search text: every row, also on a column that cannot be searched.
         {3,
          "",
          {"SELECT *, LOWER(NAME) FROM CITY"},
+         "",
          {"100% Town", "Krakow", "O'Hara", "Wadowice", "Warsaw", "Wroclaw"}},
-        {0, "", {"SELECT DISTINCT ACTIVE FROM CITY"}, {"0", "1"}},
+        {0, "", {"SELECT DISTINCT ACTIVE FROM CITY"}, "", {"0", "1"}},
     };
     for (const TRow& r : rows) {
-        TDBSelector d(nullptr, r.Column, r.Search, r.Query, db);
+        SCOPED_TRACE(r.Query[0] + " " + r.Search);
+        TDBSelector d(nullptr, r.Column, r.Search, r.Query, db, r.Column == 1 ? "=" : "START");
         d.RunQuery();
         std::vector<AnsiString> got = Names(d);
         std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, r.Want) << r.Query[0] << " " << FromQString(d.sb->currentMessage());
+        EXPECT_EQ(got, r.Want) << FromQString(d.sb->currentMessage());
+        const AnsiString where = " WHERE ( " + AnsiString(r.Searched) + " ";
+        if (*r.Searched)
+            EXPECT_NE(d.QueryText().find(where), AnsiString::npos) << d.QueryText();
+        else
+            EXPECT_EQ(d.QueryText().find(" WHERE "), AnsiString::npos) << d.QueryText();
     }
 }
 

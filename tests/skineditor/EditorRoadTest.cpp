@@ -333,6 +333,37 @@ TEST_F(EditorRoad, ABackgroundLargerThanTheCalculatorTakesIsRefusedFromItsHeader
     EXPECT_EQ(Messages.Entries[0].Text, why + "!");
 }
 
+// Only the background has the calculator's limit: a font picture of large
+// glyphs is wider or higher than it, and is taken when chosen and when a
+// skin file names it.
+TEST_F(EditorRoad, AFontPictureBeyondTheBackgroundsLimitIsTaken) {
+    const int beyond = 16 * (MaxSkinBackground / 16 + 1);
+    const std::string wide = SparseBitmap(Dir + "/wide.bmp", beyond, 32);
+    const std::string tall = SparseBitmap(Dir + "/tall.bmp", 32, beyond);
+    Form->miNew->trigger();
+    auto* w = dynamic_cast<TViraZereor*>(Form->ActiveProject());
+    ASSERT_NE(w, nullptr);
+    Dialogs.Answer = {true, wide, 1};
+    w->sbNormalFonts->click();
+    Dialogs.Answer = {true, tall, 1};
+    w->sbSmallFonts->click();
+    EXPECT_TRUE(Messages.Entries.empty()) << Messages.Entries[0].Text;
+    EXPECT_EQ(w->Model().NormalFontFile, wide);
+    EXPECT_EQ(w->Model().NormalFontPicture->Width(), beyond);
+    EXPECT_EQ(w->Model().SmallFontFile, tall);
+    EXPECT_EQ(w->Model().SmallFontPicture->Height(), beyond);
+
+    std::ofstream(Dir + "/fonts.csk")
+        << "[Display]\r\nNormalFont=wide.bmp\r\nSmallFont=tall.bmp\r\n";
+    Dialogs.Answer = {true, Dir + "/fonts.csk", 1};
+    Form->miOpen->trigger();
+    auto* opened = dynamic_cast<TViraZereor*>(Form->ActiveProject());
+    ASSERT_NE(opened, w);
+    EXPECT_TRUE(Messages.Entries.empty()) << Messages.Entries[0].Text;
+    EXPECT_EQ(opened->Model().NormalFontPicture->Width(), beyond);
+    EXPECT_EQ(opened->Model().SmallFontPicture->Height(), beyond);
+}
+
 TEST_F(EditorRoad, APictureNameOutsideTheCodePageIsRefusedWhenChosen) {
     // Taken as "??.bmp", it failed only at Save, as a file that cannot be opened.
     const TRoadPictures pictures = CopyRoadPictures(Dir + "/pictures");

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -172,7 +173,6 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
     // Its caption is the skin's model ("VQ ") once the buttons are made.
     const QString window = WaitForWindow(env, "^VQ $");
     ASSERT_FALSE(window.isEmpty()) << calc.readAllStandardError().toStdString();
-    QThread::msleep(500);
     const QRect g = Geometry(env, window);
 
     // 4. The window's picture, grabbed by a helper on that server: at rest,
@@ -195,13 +195,29 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardOutput().toStdString();
         return QImage(QString::fromStdString(png));
     };
-    const QImage shot = grab("editor-skin-xvfb.png");
+    // Grabs until the picture shows what done waits for (the window
+    // drawn, the pressed look), within a few seconds; the last grab.
+    const auto grabUntil = [&](const char* name, const std::function<bool(const QImage&)>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage shot;
+        do
+            shot = grab(name);
+        while (!shot.isNull() && !done(shot) && clock.elapsed() < 20000);
+        return shot;
+    };
     const TRoadButton& b = RoadButtons[0];
+    const int area = (b.Right - b.Left + 1) * (b.Bottom - b.Top + 1);
+    const auto sized = [&](const QImage& s) { return s.size() == QSize(g.width(), g.height()); };
+    const QImage shot = grabUntil("editor-skin-xvfb.png", [&](const QImage& s) {
+        return sized(s) && Differences(s, background, b.Left, b.Top, b.Right, b.Bottom) == 0;
+    });
     RunProgram(env, "xdotool",
                {"mousemove", QString::number(g.x() + (b.Left + b.Right) / 2),
                 QString::number(g.y() + (b.Top + b.Bottom) / 2), "mousedown", "1"});
-    QThread::msleep(500);
-    const QImage pressed = grab("editor-skin-xvfb-pressed.png");
+    const QImage pressed = grabUntil("editor-skin-xvfb-pressed.png", [&](const QImage& s) {
+        return sized(s) && Differences(s, background, b.Left, b.Top, b.Right, b.Bottom) > area / 20;
+    });
     RunProgram(env, "xdotool", {"mouseup", "1"});
     calc.kill();
     calc.waitForFinished(5000);
@@ -220,7 +236,6 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
         << "background pixels that differ from the skin's picture";
     ASSERT_FALSE(pressed.isNull());
     ASSERT_EQ(pressed.size(), shot.size());
-    const int area = (b.Right - b.Left + 1) * (b.Bottom - b.Top + 1);
     EXPECT_GT(Differences(pressed, background, b.Left, b.Top, b.Right, b.Bottom), area / 20)
         << "a held button looks as at rest";
     EXPECT_EQ(Differences(pressed, background, 40, below, background.Width() - 41, below + 40), 0)

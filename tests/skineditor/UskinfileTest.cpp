@@ -688,6 +688,14 @@ TEST(SkinFilePictures, FontSizes) {
     EXPECT_EQ(m.SmallFont, "Odd.bmp");
     EXPECT_FALSE(LoadBackgroundPicture(m, f.Src() + "/None.bmp"));
     EXPECT_EQ(m.BackgroundFile, "");
+    // Only the background has the calculator's limit on its size.
+    const int beyond = 16 * (MaxSkinBackground / 16 + 1);
+    WritePicture(f.Src() + "/Wide.bmp", beyond, 32, RGB(9, 9, 9));
+    recorder.Clear();
+    EXPECT_TRUE(LoadNormalFont(m, f.Src() + "/Wide.bmp"));
+    EXPECT_EQ(m.NormalFontPicture->Width(), beyond);
+    EXPECT_FALSE(LoadBackgroundPicture(m, f.Src() + "/Wide.bmp"));
+    EXPECT_EQ(recorder.Messages().size(), 1u);
 }
 
 } // namespace
