@@ -196,12 +196,12 @@ TEST(StateFile, ADamagedFileThatCannotBeKeptAsideIsKeptInPlace) {
     TFakeParts parts;
     const std::string bytes = BuildState(kHeader, parts.Parts()).substr(0, 40);
     ASSERT_TRUE(WriteWholeFile(path, bytes));
-    const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+    TScopedFileFault fault([](TFileStep step, const std::string&) {
         return step == TFileStep::CreateTemporary ? ENOSPC : 0;
     });
     TFakeParts again;
     const TStateRead read = LoadStateFile(path, again.Parts(), nullptr);
-    SetFileFault(before);
+    fault.End();
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BadCopy.empty());
     EXPECT_TRUE(read.KeepFile());
@@ -288,7 +288,7 @@ TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
     std::filesystem::create_directories(skin);
     TScopedEnv data("XDG_DATA_HOME", root + "/data");
     const std::string dataFile = root + "/data/vqcalc/Skins/Mine/vqcalc.dat";
-    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+    TScopedFileFault fault([&skin](TFileStep step, const std::string& path) {
         return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
     });
     TFakeParts parts;
@@ -317,7 +317,7 @@ TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
         TStatePlace second;
         EXPECT_EQ(second.Open(skin), lrTaken);
     }
-    SetFileFault(before);
+    fault.End();
     EXPECT_FALSE(std::filesystem::exists(skin + "/vqcalc.dat"));
     // A skin folder that takes the file again is the first place again.
     TStatePlace place;
@@ -342,11 +342,11 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     EXPECT_EQ(second.Open(skin), lrTaken);
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+        TScopedFileFault fault([](TFileStep step, const std::string&) {
             return step == TFileStep::Write ? ENOSPC : 0;
         });
         EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
+        fault.End();
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0], "Error saving state!\nThe state file " + skin +
                                               "/vqcalc.dat could not be written: No space left on "
@@ -355,11 +355,11 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     }
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+        TScopedFileFault fault([&skin](TFileStep step, const std::string& path) {
             return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EROFS : 0;
         });
         EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
+        fault.End();
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0],
                   "Error saving state!\nThe state file " + skin +
@@ -372,11 +372,11 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhere) {
     }
     {
         TScopedMessageRecorder messages;
-        const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+        TScopedFileFault fault([](TFileStep step, const std::string&) {
             return step == TFileStep::CreateTemporary ? EACCES : 0;
         });
         EXPECT_FALSE(place.Save(kHeader, parts.Parts()));
-        SetFileFault(before);
+        fault.End();
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_NE(messages.Messages()[0].find("\nNor could it be kept in " + dataFile +
                                               ": Permission denied."),

@@ -43,16 +43,6 @@ std::string Slurp(const std::string& path) {
     return bytes;
 }
 
-// Sets a fault of the file layer for the scope (tests run as root).
-struct TScopedFault {
-    TScopedFault(TFileStep step, int error)
-        : Before(SetFileFault([step, error](TFileStep s, const std::string& path) {
-              return s == step && path.find("vqcalc.dat") != std::string::npos ? error : 0;
-          })) {}
-    ~TScopedFault() { SetFileFault(Before); }
-    TFileFault Before;
-};
-
 void Type(TCalc& calc, Qt::Key key, const char* text) {
     TypeKey(calc, key, Qt::KeypadModifier, text);
 }
@@ -343,7 +333,7 @@ TEST(StateFileWindow, AFileThatCannotBeReadIsSaidAndNeverOverwritten) {
     TRestartRig rig;
     const std::string before = rig.WriteState();
     {
-        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        TScopedFileFault fault(TFileStep::OpenForRead, EACCES, "vqcalc.dat");
         rig.Recorder.Clear();
         auto calc = rig.Start();
         ASSERT_TRUE(calc->Started());
@@ -371,7 +361,7 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
         Type(*calc, Qt::Key_Enter, "\r");
         rig.Recorder.Clear();
         {
-            TScopedFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES);
+            TScopedFileFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES, "vqcalc.dat");
             calc.reset();
         }
         // The system's words, then the file and why.
@@ -460,7 +450,7 @@ TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFold
     const std::string skin = rig.Base + "/Skins/Default";
     TScopedEnv data("XDG_DATA_HOME", rig.Base + "/data");
     const std::string dataFile = rig.Base + "/data/vqcalc/Skins/Default/vqcalc.dat";
-    const TFileFault before = SetFileFault([&skin](TFileStep step, const std::string& path) {
+    TScopedFileFault fault([&skin](TFileStep step, const std::string& path) {
         return step == TFileStep::CreateTemporary && path.rfind(skin, 0) == 0 ? EACCES : 0;
     });
     {
@@ -482,7 +472,7 @@ TEST(StateFileWindow, ASkinFolderThatCantTakeTheFileKeepsTheSessionInTheDataFold
         rig.Recorder.Clear();
     }
     EXPECT_TRUE(rig.StateMessages().empty()); // said once
-    SetFileFault(before);
+    fault.End();
     EXPECT_FALSE(fs::exists(rig.StatePath()));
     EXPECT_TRUE(fs::is_regular_file(dataFile));
 }
