@@ -6,7 +6,8 @@
 #              warning an error (the benchmarks too, which it does not run),
 #              run every test, and replay each fuzz target's seeds
 #              (tests/fuzz/corpus/<target>) once through its entry point,
-#              built with gcc as a plain program (replay_<target>)
+#              built with gcc as a plain program (replay_<target>), with no
+#              time budget; a seed that takes over 10 s fails its replay
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while,
 #              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
