@@ -2,14 +2,19 @@
 #              editor VQSkinEd into build/run/install (recorded for the user),
 #              start VQCalc with the default skin
 # make run-editor - the same, but start the skin editor VQSkinEd
-# make test  - install what is missing, build with the sanitizers (the benchmarks
-#              too, which it does not run), run every test
+# make test  - install what is missing, build with the sanitizers and every
+#              warning an error (the benchmarks too, which it does not run),
+#              run every test, and replay each fuzz target's seeds
+#              (tests/fuzz/corpus/<target>) once through its entry point,
+#              built with gcc as a plain program (replay_<target>), with no
+#              time budget; a seed that takes over 10 s fails its replay
 # make bench - build the benchmarks in Release and run them
 # make fuzz  - build the fuzz targets with clang and run each for a short while,
 #              from its seeds (tests/fuzz/corpus/<target>) with its dictionary
 #              (tests/fuzz/<target>.dict) when it has one; what a run finds
 #              (crash-*, slow-unit-*, ...) goes to build/fuzz/artifacts; an
-#              input that takes over a minute is reported as a hang
+#              input that takes over a minute is reported as a hang. Whole-file
+#              writes leave their flushes out there (and in the replays)
 
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
@@ -28,7 +33,7 @@ deps:
 	@tools/install-deps
 
 test: deps
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DVQ_BENCH=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVQ_SANITIZE=ON -DVQ_BENCH=ON -DVQ_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

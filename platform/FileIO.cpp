@@ -30,11 +30,22 @@ void ClearError() {
     gLastText.clear();
 }
 
+bool IsFlush(TFileStep step) {
+    return step == TFileStep::Sync || step == TFileStep::SyncFolder;
+}
+
+// What the fault says of the step: 0 to take it, an errno to fail it with,
+// kLeaveFlushOut to leave a flush out.
+int FaultFor(TFileStep step, const std::string& path) {
+    if (!Fault()) return 0;
+    const int answer = Fault()(step, path);
+    return answer == kLeaveFlushOut && !IsFlush(step) ? 0 : answer;
+}
+
 // False, with errno set, when a fault is set for the step.
 bool Allowed(TFileStep step, const std::string& path) {
-    if (!Fault()) return true;
-    const int error = Fault()(step, path);
-    if (error == 0) return true;
+    const int error = FaultFor(step, path);
+    if (error <= 0) return true;
     errno = error;
     return false;
 }
@@ -260,7 +271,7 @@ bool WriteAll(int fd, const std::string& bytes, const std::string& target) {
 // The folder's entries (the rename) to the disk; a file system that can't
 // flush a folder has nothing more to do.
 void SyncFolderOf(const std::string& target) {
-    if (!Allowed(TFileStep::SyncFolder, target)) return;
+    if (FaultFor(TFileStep::SyncFolder, target) != 0) return;
     const std::size_t cut = target.rfind('/');
     const std::string folder = cut == std::string::npos ? std::string(".")
                                : cut == 0               ? "/"
@@ -269,6 +280,18 @@ void SyncFolderOf(const std::string& target) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The file's bytes to the disk, unless the fault fails the flush or leaves
+// it out.
+bool Flushed(int fd, const std::string& target) {
+    const int answer = FaultFor(TFileStep::Sync, target);
+    if (answer == kLeaveFlushOut) return true;
+    if (answer != 0) {
+        errno = answer;
+        return false;
+    }
+    return ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -375,7 +398,7 @@ bool WriteWholeFile(const std::string& nativePath, const std::string& bytes) {
     //    on an empty or partial file on some file systems.
     bool ok = WriteAll(fd, bytes, target);
     if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = Allowed(TFileStep::Sync, target) && ::fsync(fd) == 0;
+    if (ok) ok = Flushed(fd, target);
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     // 3. The new file takes the old one's place in one step, and the

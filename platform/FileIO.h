@@ -106,3 +106,7 @@ std::string LastFileError();
 enum class TFileStep { OpenForRead, CreateTemporary, Write, Sync, Rename, SyncFolder };
 using TFileFault = std::function<int(TFileStep step, const std::string& nativePath)>;
 TFileFault SetFileFault(TFileFault fault);
+// What a fault returns to leave a flush (Sync, SyncFolder) out, the step
+// counting as done: for fuzzing, where a write's durability is of no matter
+// and the flushes would take most of the time. Any other step is taken.
+constexpr int kLeaveFlushOut = -1;

@@ -165,3 +165,30 @@ void TScopedEnv::Set(const std::string& value) {
 void TScopedEnv::Unset() {
     ::unsetenv(FName.c_str());
 }
+
+TScopedFileFault::TScopedFileFault(TFileFault fault) : FBefore(SetFileFault(std::move(fault))) {}
+
+TScopedFileFault::TScopedFileFault(TFileStep step, int error, const std::string& pathPart)
+    : TScopedFileFault([step, error, pathPart](TFileStep s, const std::string& path) {
+          return s == step && path.find(pathPart) != std::string::npos ? error : 0;
+      }) {}
+
+TScopedFileFault::~TScopedFileFault() {
+    End();
+}
+
+void TScopedFileFault::End() {
+    if (FEnded) return;
+    FEnded = true;
+    SetFileFault(std::move(FBefore));
+}
+
+bool RunsUnderCI() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) != "" && std::string(ci) != "0" &&
+           std::string(ci) != "false";
+}
+
+bool HasProgram(const char* name) {
+    return !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty();
+}

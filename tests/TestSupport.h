@@ -1,6 +1,10 @@
 #pragma once
 // What every test program shares.
 
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
 #include <string>
 
 class TBitmap;
@@ -50,3 +54,42 @@ struct TMetafileReadBack {
 // skipped (false, why "no wmf2svg") when libwmf-bin is not installed.
 bool ReadMetafileBack(const std::string& wmfPath, TMetafileReadBack& frame, TBitmap& picture,
                       std::string& why);
+
+// Sets the file fault seam for the scope and puts back the fault set before
+// it, also when a failed assertion ends the test early (a fault left set
+// would reach the next test, with references into this one's locals).
+class TScopedFileFault {
+public:
+    explicit TScopedFileFault(TFileFault fault);
+    // Fails step with error for the files whose path holds pathPart (all of
+    // them when it is empty).
+    TScopedFileFault(TFileStep step, int error, const std::string& pathPart = std::string());
+    ~TScopedFileFault();
+    // Puts the fault set before back now; the scope's end then changes nothing.
+    void End();
+    TScopedFileFault(const TScopedFileFault&) = delete;
+    TScopedFileFault& operator=(const TScopedFileFault&) = delete;
+
+private:
+    TFileFault FBefore;
+    bool FEnded = false;
+};
+
+// Whether the tests run under CI=true, where tools/install-deps has put
+// every program a test needs in place.
+bool RunsUnderCI();
+// Whether a program of that name is on the PATH.
+bool HasProgram(const char* name);
+
+// For a test that needs a program: when present is false the test is
+// skipped, or fails under CI=true, where a missing program must not pass
+// for a green run. name says which program it is.
+#define VQ_NEED_PROGRAM(present, name)                                                             \
+    switch (0)                                                                                     \
+    case 0:                                                                                        \
+    default:                                                                                       \
+        if (present) {                                                                             \
+        } else if (RunsUnderCI())                                                                  \
+            FAIL() << "no " << name << " under CI=true (tools/install-deps installs it)";          \
+        else                                                                                       \
+            GTEST_SKIP() << "no " << name

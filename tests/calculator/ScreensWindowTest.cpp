@@ -228,7 +228,9 @@ TEST_F(ScreensWindow, TheModeDialogLeadsToRPNWhereDropSwapAndTopAct) {
             Key(key);
         EXPECT_EQ(Levels(), row.After);
         EXPECT_EQ(Recorder.Count(TMessageRecorder::rkBeep), row.Beeps);
-        if (row.StackMessage) EXPECT_EQ(RPN().GetStack().ErrorMsg(), row.StackMessage);
+        if (row.StackMessage) {
+            EXPECT_EQ(RPN().GetStack().ErrorMsg(), row.StackMessage);
+        }
         EXPECT_EQ(LCD().LCDMode(), lcdNormal);
         Key(Qt::Key_Escape); // out of browse mode
     }

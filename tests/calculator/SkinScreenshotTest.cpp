@@ -89,7 +89,7 @@ TEST(SkinScreenshotHelper, Show) {
 }
 
 TEST(SkinScreenshot, DefaultSkinShaped) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24"));
 

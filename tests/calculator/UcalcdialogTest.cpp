@@ -438,7 +438,9 @@ TEST_F(DialogTest, OkAndCancelCloseWithTheirResults) {
         const std::string keys = ::testing::PrintToString(row.Keys);
         EXPECT_EQ(codes.back(), 155) << keys;
         EXPECT_EQ(Dialog->IsDone(), row.Done) << keys;
-        if (row.Done) EXPECT_EQ(Dialog->GetCloseResult(), row.Result) << keys;
+        if (row.Done) {
+            EXPECT_EQ(Dialog->GetCloseResult(), row.Result) << keys;
+        }
     }
 }
 

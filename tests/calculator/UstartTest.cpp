@@ -274,6 +274,8 @@ TEST(StartRegistry, AFolderOutsideTheCodePageIsRefused) {
     for (const auto& row : rows) {
         AnsiString folder;
         EXPECT_EQ(FolderAsSystemText(row.Folder, folder), row.Ok) << row.Folder;
-        if (row.Ok) EXPECT_EQ(AnsiToUtf8(folder), row.Folder);
+        if (row.Ok) {
+            EXPECT_EQ(AnsiToUtf8(folder), row.Folder);
+        }
     }
 }

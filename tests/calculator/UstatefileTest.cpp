@@ -202,12 +202,12 @@ TEST(StateFile, ADamagedFileThatCannotBeKeptAsideIsKeptInPlace) {
     TFakeParts parts;
     const std::string bytes = BuildState(kHeader, parts.Parts()).substr(0, 40);
     ASSERT_TRUE(WriteWholeFile(path, bytes));
-    const TFileFault before = SetFileFault([](TFileStep step, const std::string&) {
+    TScopedFileFault fault([](TFileStep step, const std::string&) {
         return step == TFileStep::CreateTemporary ? ENOSPC : 0;
     });
     TFakeParts again;
     const TStateRead read = LoadStateFile(path, again.Parts(), nullptr);
-    SetFileFault(before);
+    fault.End();
     EXPECT_TRUE(read.Damaged);
     EXPECT_TRUE(read.BadCopy.empty());
     EXPECT_TRUE(read.KeepFile());
@@ -259,19 +259,6 @@ TEST(StateFile, BadCopiesShiftOnlyAsFarAsTheFirstFreeNumber) {
         EXPECT_FALSE(std::filesystem::exists(name(path, BadCopies)));
     }
 }
-
-// Sets a fault of the file layer for the scope, and puts back the one
-// before, also when an assertion fails.
-class TScopedFileFault {
-public:
-    explicit TScopedFileFault(TFileFault fault) : FBefore(SetFileFault(std::move(fault))) {}
-    ~TScopedFileFault() { SetFileFault(FBefore); }
-    TScopedFileFault(const TScopedFileFault&) = delete;
-    TScopedFileFault& operator=(const TScopedFileFault&) = delete;
-
-private:
-    TFileFault FBefore;
-};
 
 // A skin folder that refuses files (tests run as root: the file layer's
 // fault stands in for the permissions).

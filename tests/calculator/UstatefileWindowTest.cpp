@@ -43,17 +43,6 @@ std::string Slurp(const std::string& path) {
     return bytes;
 }
 
-// Sets a fault of the file layer for the scope (tests run as root).
-struct TScopedFault {
-    TScopedFault(TFileStep step, int error)
-        : Before(SetFileFault([step, error](TFileStep s, const std::string& path) {
-              return s == step && path.find("vqcalc.dat") != std::string::npos ? error : 0;
-          })) {}
-    explicit TScopedFault(TFileFault fault) : Before(SetFileFault(std::move(fault))) {}
-    ~TScopedFault() { SetFileFault(Before); }
-    TFileFault Before;
-};
-
 void Type(TCalc& calc, Qt::Key key, const char* text) {
     TypeKey(calc, key, Qt::KeypadModifier, text);
 }
@@ -363,7 +352,7 @@ TEST(StateFileWindow, AFileThatCannotBeReadIsSaidAndNeverOverwritten) {
     TRestartRig rig;
     const std::string before = rig.WriteState();
     {
-        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        TScopedFileFault fault(TFileStep::OpenForRead, EACCES, "vqcalc.dat");
         rig.Recorder.Clear();
         auto calc = rig.Start();
         ASSERT_TRUE(calc->Started());
@@ -391,7 +380,7 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
         Type(*calc, Qt::Key_Enter, "\r");
         rig.Recorder.Clear();
         {
-            TScopedFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES);
+            TScopedFileFault fault(step, step == TFileStep::Write ? ENOSPC : EACCES, "vqcalc.dat");
             calc.reset();
         }
         // The system's words, then the file and why.
@@ -477,12 +466,11 @@ TEST(StateFileWindow, AStateFileThatIsNoRegularFileIsSaidNotReadAndKept) {
 // refuses the folder for the scope.
 struct TReadOnlySkinFolder {
     explicit TReadOnlySkinFolder(const std::string& skin)
-        : Before(SetFileFault([skin](TFileStep step, const std::string& path) {
+        : Fault([skin](TFileStep step, const std::string& path) {
               return step == TFileStep::CreateTemporary && path.rfind(skin + "/", 0) == 0 ? EACCES
                                                                                           : 0;
-          })) {}
-    ~TReadOnlySkinFolder() { SetFileFault(Before); }
-    TFileFault Before;
+          }) {}
+    TScopedFileFault Fault;
 };
 
 // A shared or system-wide install lost every session with only "Error
@@ -561,8 +549,9 @@ TEST(StateFileWindow, WhatTheSaveOfASignalOrTheDisplaysEndSaysGoesToStandardErro
         ASSERT_TRUE(calc->Started());
         ComputeAFormula(*calc);
         rig.Recorder.Clear();
-        std::unique_ptr<TScopedFault> full;
-        if (!row.ReadOnly) full = std::make_unique<TScopedFault>(TFileStep::Write, ENOSPC);
+        std::unique_ptr<TScopedFileFault> full;
+        if (!row.ReadOnly)
+            full = std::make_unique<TScopedFileFault>(TFileStep::Write, ENOSPC, "vqcalc.dat");
         TCapturedStderr errors;
         if (row.Signal) {
             calc->EndBySignal();
@@ -630,7 +619,7 @@ TEST(StateFileWindow, AFileThatCannotBeReadHoldsBackOnlyASaveThatWouldReplaceIt)
         }
         const std::string unreadable = readOnly ? rig.StatePath() : dataFile;
         {
-            TScopedFault fault([&](TFileStep step, const std::string& path) {
+            TScopedFileFault fault([&](TFileStep step, const std::string& path) {
                 if (step == TFileStep::OpenForRead && path == unreadable) return EACCES;
                 return readOnly && step == TFileStep::CreateTemporary &&
                                path.rfind(skin + "/", 0) == 0

@@ -93,8 +93,8 @@ TEST(VqcalcProcess, RegisteringAFolderOutsideTheCodePageFails) {
 // A kill (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ended the program without
 // writing the state file: the session was lost.
 TEST(VqcalcProcess, ASignalSavesTheStateAsAClose) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24"));
@@ -220,7 +220,7 @@ TEST(VqcalcProcess, ASecondSignalDuringTheCloseStillSaves) {
 // calculator runs as nobody here, on a root's install, on a private X
 // server (offscreen, the hot key's message would hold the start).
 TEST(VqcalcProcess, AReadOnlySkinFolderKeepsTheSessionInTheDataFolder) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
     ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
     const QString setpriv = QStandardPaths::findExecutable("setpriv");
     if (setpriv.isEmpty() || ::getuid() != 0) GTEST_SKIP() << "no setpriv, or not run as root";

@@ -276,8 +276,8 @@ class VqcalcRoad : public ::testing::TestWithParam<TRow> {};
 // saved; a leftover temporary, or a skin folder the user can't write, made
 // every close fail.
 TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     const QString vqcalc = QCoreApplication::applicationDirPath() + "/vqcalc";
     ASSERT_TRUE(QFileInfo(vqcalc).isExecutable()) << "build the vqcalc target";
     const TRow row = GetParam();

@@ -96,8 +96,8 @@ private:
 } // namespace
 
 TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     const QString vqcalc = QCoreApplication::applicationDirPath() + "/vqcalc";
     ASSERT_TRUE(QFileInfo(vqcalc).isExecutable())
         << "build the vqcalc target: " << vqcalc.toStdString();

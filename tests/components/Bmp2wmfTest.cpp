@@ -169,7 +169,7 @@ TEST(Bmp2wmf, LibwmfReadsTheBitmapBack) {
     TBitmap read;
     std::string why;
     if (!ReadMetafileBack(dir + "/pic.wmf", frame, read, why)) {
-        if (why == "no wmf2svg") GTEST_SKIP() << "no wmf2svg (libwmf-bin)";
+        VQ_NEED_PROGRAM(why != "no wmf2svg", "wmf2svg (libwmf-bin)");
         FAIL() << why;
     }
     EXPECT_EQ(frame.Width, 10);

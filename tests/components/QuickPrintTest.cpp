@@ -676,7 +676,7 @@ TEST(QuickPrint, TwoPagePdfHasTextOnBothPages) {
 
     QString why;
     const std::vector<QImage> pages = PdfPages(pdf, dir, why);
-    if (why == "no pdftoppm") GTEST_SKIP() << why.toStdString();
+    VQ_NEED_PROGRAM(why != "no pdftoppm", "pdftoppm");
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_EQ(pages.size(), 2u);
     for (const QImage& page : pages) {
@@ -721,7 +721,7 @@ TEST(QuickPrint, TagsAtTheFootOfAPdfPageStartTheNext) {
         EXPECT_EQ(qp.PageCount(), pages);
         QString why;
         const std::vector<QImage> read = PdfPages(pdf, dir, why);
-        if (why == "no pdftoppm") GTEST_SKIP() << why.toStdString();
+        VQ_NEED_PROGRAM(why != "no pdftoppm", "pdftoppm");
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
         EXPECT_EQ(read.size(), static_cast<std::size_t>(pages));
     }

@@ -135,7 +135,7 @@ TEST(ShapedWindowHelper, Show) {
 }
 
 TEST(ShapedWindow, OnAnXServer) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
     TXvfb server;
     ASSERT_TRUE(server.Start("800x600x24", {"-br"}));
     const QString shot = QString::fromStdString(ArtifactPath("shaped-window-xvfb.png"));

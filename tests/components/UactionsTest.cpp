@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -13,11 +12,16 @@ static const char* const kActionNames =
 static const char* const kCatalogue =
     R"tbl("!" 143; "#" 126; "%" 142; "^" 60; "=" 141; ":=" 118; "==" 105; "<>" 106; "<=" 108; ">=" 110; "<" 107; ">" 109; "+" 13; "-" 14; "*" 15; "/" 16; "ACOS()" 45; "ACTAN()" 47; "ALOG()" 38; "AND" 111; "ANS()" 93; "ARG()" 17; "ARGCH()" 53; "ARGCTH()" 55; "ARGSH()" 52; "ARGTH()" 54; "ASIN()" 44; "ATAN()" 46; "AVG()" 23; "BIN()" 129; "CONJ()" 18; "COS()" 41; "COSH()" 49; "CROSS()" 120; "CSEC()" 57; "CSECH()" 59; "CTAN()" 43; "CTANH()" 51; "DEC()" 130; "DEFVAR()" 116; "DEG2RAD()" 131; "DELVAR()" 117; "DIV()" 113; "DOT()" 119; "EXP()" 37; "HEX()" 127; "IM()" 125; "INTS() - Simpson Integr" 115; "INV()" 20; "LOG()" 35; "LN()" 36; "MAX()" 25; "MIN()" 24; "MOD()" 114; "NORM()" 19; "OCT()" 128; "OR" 112; "PROD()" 22; "RAD2DEG()" 132; "RE()" 124; "SEC()" 56; "SECH()" 58; "SIN()" 40; "SINH()" 48; "SQRT()" 33; "SUM()" 21; "TAN()" 42; "TANH()" 50; "XROOT(;)" 34.)tbl";
 
+// The pairs "name" code of a table, each ended by ";" or ".".
 static std::vector<std::pair<std::string, int>> ParsePairs(const std::string& text) {
     std::vector<std::pair<std::string, int>> pairs;
-    const std::regex pair(R"re("([^"]*)" (\d+)[;.])re");
-    for (std::sregex_iterator it(text.begin(), text.end(), pair), end; it != end; ++it)
-        pairs.emplace_back((*it)[1].str(), std::stoi((*it)[2].str()));
+    for (std::size_t open = text.find('"'); open != std::string::npos;) {
+        const std::size_t close = text.find('"', open + 1);
+        const std::size_t end = text.find_first_of(";.", close + 2);
+        pairs.emplace_back(text.substr(open + 1, close - open - 1),
+                           std::stoi(text.substr(close + 2, end - close - 2)));
+        open = text.find('"', end);
+    }
     return pairs;
 }
 

@@ -483,6 +483,15 @@ TEST(MathParser, DamagedFormulas) {
         {"-1E99999", "-INF"},
         {"1e-99999", "0"},
         {"\"1E99999\"", "1E99999"},
+        // Typed integers of 18 digits and more, past the 64-bit integers and
+        // printed past the integers written in full.
+        {"999999999999999999", "1E18"},
+        {"9223372036854775808", "9.22337203685478E18"},
+        {"9999999999999999999", "1E19"},
+        {"-1E20", "-1E20"},
+        {"-123456789*1E10", "-1.23456789E18"},
+        {"999999999999999", "999999999999999"},
+        {"-999999999999999", "-999999999999999"},
         // A zero byte was dropped, or cut a string short, without an error.
         {AnsiString("1+\0"
                     "2",

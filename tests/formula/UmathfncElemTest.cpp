@@ -43,6 +43,12 @@ TEST(ElementaryFunctions, ValuesAnglesAndFailures) {
             {"Tan(45)", D, "1"},
             {"CTan(45)", D, "1"},
             {"Sec(60)", D, "2"},
+            // Off the real axis the imaginary part counts, of either sign.
+            {"Sin(1-2*I)", R, "{3.165779;-1.959601i}"},
+            {"Sin(-2*I)", R, "{0;-3.62686i}"},
+            {"Sin(1+2*I)", R, "{3.165779;1.959601i}"},
+            {"Cos(1-2*I)", R, "{2.032723;3.051898i}"},
+            {"Cos(-2*I)", R, "3.762196"},
             {"CSec(30)", D, "2"},
             // Their inverses give degrees in amDegree.
             {"ASin(1)", D, "90"},

@@ -3,6 +3,7 @@
 
 #include "platform/Classes.h"
 #include "platform/IniFiles.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <unistd.h>
 
@@ -30,6 +31,11 @@ TValues ValuesOf(const TIniFile& ini) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    LeaveFlushesOut();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static char path[] = "/tmp/vq-fuzz-ini-XXXXXX";

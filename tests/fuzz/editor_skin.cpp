@@ -7,6 +7,7 @@
 #include "platform/Graphics.h"
 #include "skineditor/Uskinfile.h"
 #include "skineditor/Uskinmodel.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <stdlib.h>
 
@@ -38,6 +39,11 @@ std::string Folder() {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    LeaveFlushesOut();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string folder = Folder();

@@ -31,7 +31,7 @@ public:
 
 TStateBlock BlockOf(TCalcObject& screen) {
     return {[&screen](TByteStream* f) { return screen.Save(f); },
-            [&screen](TByteStream* f) { return screen.Load(f); }};
+            [&screen](TByteStream* f) { return screen.Load(f); }, nullptr};
 }
 
 } // namespace
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TStateParts parts{BlockOf(alg),
                       BlockOf(rpn),
                       {[history](TByteStream* f) { return history->Save(f); },
-                       [history](TByteStream* f) { return history->Load(f); }}};
+                       [history](TByteStream* f) { return history->Load(f); }, nullptr}};
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ReadState(bytes, parts, [](const TStateHeader&) {});
     const std::string again = BuildState(TStateHeader{}, parts);

@@ -4,7 +4,11 @@
 
 #include "tests/TestSupport.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <limits.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,14 +26,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets a fault for the scope (tests run as root: no folder refuses them).
-struct TScopedFault {
-    TScopedFault(TFileStep step, int error)
-        : Before(SetFileFault(
-              [step, error](TFileStep s, const std::string&) { return s == step ? error : 0; })) {}
-    ~TScopedFault() { SetFileFault(Before); }
-    TFileFault Before;
+// The flushes this program asks of the system while a TSyncRecorder lives:
+// each one's file (what its descriptor names then) and that file's size.
+struct TSync {
+    std::string Path;
+    long long Size;
 };
+std::vector<TSync>* gSyncs = nullptr;
+
+struct TSyncRecorder {
+    TSyncRecorder() { gSyncs = &Syncs; }
+    ~TSyncRecorder() { gSyncs = nullptr; }
+    TSyncRecorder(const TSyncRecorder&) = delete;
+    TSyncRecorder& operator=(const TSyncRecorder&) = delete;
+    std::vector<TSync> Syncs;
+};
+
+} // namespace
+
+// Stands before the C library's fsync in this program: a test sees the
+// flushes that really reach the system, not only the fault seam's steps.
+extern "C" int fsync(int fd) {
+    using TFsync = int (*)(int);
+    static const TFsync real = reinterpret_cast<TFsync>(::dlsym(RTLD_NEXT, "fsync"));
+    if (gSyncs != nullptr) {
+        char path[PATH_MAX] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+        struct stat st {};
+        ::fstat(fd, &st);
+        gSyncs->push_back({n > 0 ? std::string(path, std::size_t(n)) : std::string(),
+                           static_cast<long long>(st.st_size)});
+    }
+    return real(fd);
+}
+
+namespace {
 
 // The names in a folder, hidden ones too.
 std::vector<std::string> Names(const std::string& dir) {
@@ -71,7 +103,7 @@ TEST(WriteWholeFile, AFailedWriteLeavesTheOldFileWhole) {
         const std::string path = dir + "/f.dat";
         ASSERT_TRUE(WriteWholeFile(path, "the old file, whole"));
         {
-            TScopedFault fault(row.Step, row.Error);
+            TScopedFileFault fault(row.Step, row.Error);
             EXPECT_FALSE(WriteWholeFile(path, "new"));
             EXPECT_EQ(LastFileError(), std::strerror(row.Error));
         }
@@ -123,23 +155,73 @@ TEST(WriteWholeFile, FlushesTheTemporaryBeforeTheRenameAndTheFolderAfter) {
     const std::string dir = ScratchDir("fileio-sync");
     const std::string path = dir + "/f.dat";
     std::vector<TFileStep> steps;
-    const TFileFault before = SetFileFault([&](TFileStep step, const std::string& target) {
-        EXPECT_EQ(target, path);
-        steps.push_back(step);
-        return 0;
-    });
-    const bool written = WriteWholeFile(path, "bytes");
-    SetFileFault(before);
-    ASSERT_TRUE(written);
+    {
+        TScopedFileFault fault([&](TFileStep step, const std::string& target) {
+            EXPECT_EQ(target, path);
+            steps.push_back(step);
+            return 0;
+        });
+        ASSERT_TRUE(WriteWholeFile(path, "bytes"));
+    }
     EXPECT_EQ(steps,
               (std::vector<TFileStep>{TFileStep::CreateTemporary, TFileStep::Write, TFileStep::Sync,
                                       TFileStep::Rename, TFileStep::SyncFolder}));
     // The folder's flush failing does not undo a write that is in place.
     {
-        TScopedFault fault(TFileStep::SyncFolder, EIO);
+        TScopedFileFault fault(TFileStep::SyncFolder, EIO);
         EXPECT_TRUE(WriteWholeFile(path, "again"));
     }
     EXPECT_EQ(FileBytes(path), "again");
+}
+
+// The seam's steps alone did not show the flushes: either fsync could be
+// left out and every test passed. The system sees the temporary flushed
+// whole, under its own name (before the rename), then the folder.
+TEST(WriteWholeFile, TheNewFileAndThenItsFolderReachTheDisk) {
+    const std::string dir = fs::canonical(ScratchDir("fileio-fsync")).string();
+    const std::string path = dir + "/f.dat";
+    ASSERT_TRUE(WriteWholeFile(path, "old"));
+    TSyncRecorder recorder;
+    ASSERT_TRUE(WriteWholeFile(path, "the new bytes"));
+    ASSERT_EQ(recorder.Syncs.size(), 2u);
+    const fs::path temporary(recorder.Syncs[0].Path);
+    EXPECT_EQ(temporary.parent_path(), fs::path(dir));
+    EXPECT_EQ(temporary.filename().string().rfind(".vq", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.extension(), ".tmp");
+    EXPECT_EQ(recorder.Syncs[0].Size, 13);
+    EXPECT_EQ(recorder.Syncs[1].Path, dir);
+    EXPECT_EQ(FileBytes(path), "the new bytes");
+}
+
+// A fuzz run leaves both flushes out through the seam and writes as ever;
+// a failed flush fails the write and leaves the old file (see above).
+TEST(WriteWholeFile, TheSeamCanLeaveTheFlushesOut) {
+    const std::string dir = ScratchDir("fileio-noflush");
+    const std::string path = dir + "/f.dat";
+    ASSERT_TRUE(WriteWholeFile(path, "old"));
+    TSyncRecorder recorder;
+    {
+        TScopedFileFault fault([](TFileStep, const std::string&) { return kLeaveFlushOut; });
+        ASSERT_TRUE(WriteWholeFile(path, "new")) << LastFileError();
+    }
+    EXPECT_TRUE(recorder.Syncs.empty());
+    EXPECT_EQ(FileBytes(path), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"f.dat"});
+    ASSERT_TRUE(WriteWholeFile(path, "flushed"));
+    EXPECT_EQ(recorder.Syncs.size(), 2u);
+}
+
+// A test that set the seam and failed an assertion left it set: the tests
+// after it failed, the seam holding references to the ended test's locals.
+TEST(WriteWholeFile, ATestsFaultEndsWithTheTestAlsoWhenAnAssertionFails) {
+    const std::string path = ScratchDir("fileio-scoped") + "/f.dat";
+    EXPECT_FATAL_FAILURE(
+        {
+            TScopedFileFault fault(TFileStep::Write, ENOSPC);
+            ASSERT_TRUE(false) << "a failed assertion ends the test here";
+        },
+        "a failed assertion");
+    EXPECT_TRUE(WriteWholeFile(path, "written")) << LastFileError();
 }
 
 TEST(CreateTemporaryFile, ShortNamesOfTheirOwnBesideTheTarget) {
@@ -161,7 +243,7 @@ TEST(CreateTemporaryFile, ShortNamesOfTheirOwnBesideTheTarget) {
     ASSERT_FALSE(kept.empty()) << LastFileError();
     EXPECT_EQ(FileBytes(kept), "kept");
     EXPECT_TRUE(FolderTakesFile(target));
-    TScopedFault fault(TFileStep::CreateTemporary, EROFS);
+    TScopedFileFault fault(TFileStep::CreateTemporary, EROFS);
     EXPECT_FALSE(FolderTakesFile(target));
     EXPECT_EQ(LastFileError(), std::strerror(EROFS));
     EXPECT_TRUE(CreateTemporaryFile(target).empty());
@@ -210,7 +292,7 @@ TEST(ReadWholeFile, AFileThatCannotBeOpenedIsNotRead) {
     ASSERT_TRUE(WriteWholeFile(path, "bytes"));
     std::string bytes = "before";
     {
-        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        TScopedFileFault fault(TFileStep::OpenForRead, EACCES);
         EXPECT_EQ(ReadWholeFile(path, bytes, 100), TReadResult::CannotOpen);
         EXPECT_EQ(LastFileError(), std::strerror(EACCES));
     }
@@ -240,7 +322,9 @@ TEST(ReadWholeFile, SizesAroundTheCap) {
         ASSERT_TRUE(WriteWholeFile(path, text));
         std::string bytes = "before";
         EXPECT_EQ(ReadWholeFile(path, bytes, c.Cap), c.Result) << c.Size << " of " << c.Cap;
-        if (c.Result == TReadResult::Ok) EXPECT_EQ(bytes, text) << c.Size;
+        if (c.Result == TReadResult::Ok) {
+            EXPECT_EQ(bytes, text) << c.Size;
+        }
     }
 }
 
@@ -276,7 +360,7 @@ TEST(TFileReadStream, OpensWhatAWholeReadOpensAndReadsTheSameBytes) {
     EXPECT_FALSE(TFileReadStream::Open(dir + "/missing", 100, result));
     EXPECT_EQ(result, TReadResult::CannotOpen);
     {
-        TScopedFault fault(TFileStep::OpenForRead, EACCES);
+        TScopedFileFault fault(TFileStep::OpenForRead, EACCES);
         EXPECT_FALSE(TFileReadStream::Open(path, bytes.size(), result));
         EXPECT_EQ(result, TReadResult::CannotOpen);
         EXPECT_EQ(LastFileError(), std::strerror(EACCES));

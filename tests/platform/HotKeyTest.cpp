@@ -2,7 +2,9 @@
 #include "platform/SysUtils.h"
 #include "platform/VirtualKeys.h"
 
+#include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -123,7 +125,8 @@ TEST(HotKeyHelper, Serve) {
 }
 
 TEST(GlobalHotKey, GrabOnAnXServer) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     TXvfb server;
     ASSERT_TRUE(server.Start("800x600x24"));
     const QString display = QString::fromStdString(server.Display());

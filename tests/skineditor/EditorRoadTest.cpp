@@ -189,7 +189,7 @@ TEST_F(EditorRoad, AnOpenThatCannotReadItsFileLeavesNoWindow) {
     const std::string unreadable = Dir + "/locked.csk";
     std::ofstream(unreadable) << "[Main]\r\nSkinName=Locked\r\n";
     // Tests run as root, who reads any file: the file layer refuses it.
-    const TFileFault before = SetFileFault([&](TFileStep step, const std::string& native) {
+    TScopedFileFault fault([&](TFileStep step, const std::string& native) {
         return step == TFileStep::OpenForRead && native == unreadable ? EACCES : 0;
     });
     for (const std::string& path : {missing, unreadable}) {
@@ -202,7 +202,7 @@ TEST_F(EditorRoad, AnOpenThatCannotReadItsFileLeavesNoWindow) {
         EXPECT_NE(Messages.Entries[0].Text.find(path), AnsiString::npos)
             << Messages.Entries[0].Text;
     }
-    SetFileFault(before);
+    fault.End();
 }
 
 TEST_F(EditorRoad, ARefusedSaveOfANewSkinKeepsItsName) {
@@ -389,12 +389,12 @@ TEST_F(EditorRoad, APictureNameOutsideTheCodePageIsRefusedWhenChosen) {
 TEST_F(EditorRoad, AFailedSaveNamesTheSkinFileThenThePicture) {
     // Only the picture was named: the user did not know which save failed.
     const std::string skin = Dir + "/full/Full.csk";
-    const TFileFault before = SetFileFault([](TFileStep step, const std::string& native) {
+    TScopedFileFault fault([](TFileStep step, const std::string& native) {
         return step != TFileStep::OpenForRead && native.find(".csk") == std::string::npos ? ENOSPC
                                                                                           : 0;
     });
     TViraZereor* w = MakeSkinOnTheRoad(*Form, Dialogs, CopyRoadPictures(Dir + "/pictures"), skin);
-    SetFileFault(before);
+    fault.End();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Messages.Entries.size(), 1u);
     const AnsiString& text = Messages.Entries[0].Text;

@@ -103,8 +103,8 @@ TEST(EditorOnXHelper, Grab) {
 }
 
 TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     const QString built = QCoreApplication::applicationDirPath() + "/vqcalc";
     ASSERT_TRUE(QFileInfo(built).isExecutable()) << "build the vqcalc target";
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 
@@ -168,6 +169,55 @@ TEST(Ucomplex, ElementaryFunctions) {
     EXPECT_NEAR(double(TQComplex(0, 1).Arg()), kPi / 2, 1e-15);
 }
 
+// Sin and Cos (and Sec and Cosec through them) take a shortcut for a real
+// argument: on every side of the real axis, and with a real part that is no
+// finite number, they give what the complex formulas give.
+TEST(Ucomplex, SineAndCosineOnEverySideOfTheRealAxis) {
+    using F = TQComplex (TQComplex::*)() const;
+    using C = std::complex<long double>;
+    const struct {
+        const char* name;
+        F f;
+        C (*reference)(const C&);
+    } functions[] = {
+        {"Sin", &TQComplex::Sin, [](const C& z) { return std::sin(z); }},
+        {"Cos", &TQComplex::Cos, [](const C& z) { return std::cos(z); }},
+        {"Sec", &TQComplex::Sec, [](const C& z) { return C(1) / std::cos(z); }},
+        {"Cosec", &TQComplex::Cosec, [](const C& z) { return C(1) / std::sin(z); }},
+    };
+    for (const auto& f : functions)
+        for (const double re : {1.0, -1.0, 0.5, -2.5, 100.0})
+            for (const double im : {-2.0, -0.5, -1e-3, 0.0, 1e-3, 0.5, 2.0}) {
+                const TQComplex z(re, im);
+                SCOPED_TRACE(AnsiString(f.name) + " " + z.GetFullString());
+                const C expected = f.reference(C(re, im));
+                const TQComplex got = (z.*f.f)();
+                EXPECT_NEAR(double(got.GetRe()), double(expected.real()),
+                            1e-12 * std::max(1.0L, std::abs(expected.real())));
+                EXPECT_NEAR(double(got.GetIm()), double(expected.imag()),
+                            1e-12 * std::max(1.0L, std::abs(expected.imag())));
+            }
+    // The sine of 1-2i keeps its negative imaginary part; of -2i, all of it.
+    ExpectNear(TQComplex(1, -2).Sin(), 3.165778513216168, -1.959601041421606);
+    ExpectNear(TQComplex(0, -2).Sin(), 0, -3.626860407847019);
+    ExpectNear(TQComplex(1, -2).Cos(), 2.032723007019666, 3.051897799151800);
+
+    // An infinite real part is an invalid operation on either side of the
+    // axis; one that is no number gives no number in both parts, as the
+    // complex formulas give it.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const F f : {F(&TQComplex::Sin), F(&TQComplex::Cos)})
+        for (const double im : {-2.0, 0.0, 2.0}) {
+            SCOPED_TRACE(im);
+            EXPECT_THROW((TQComplex(inf, im).*f)(), EInvalidOp);
+            EXPECT_THROW((TQComplex(-inf, im).*f)(), EInvalidOp);
+            const TQComplex n = (TQComplex(nan, im).*f)();
+            EXPECT_TRUE(std::isnan(double(n.GetRe())));
+            EXPECT_TRUE(std::isnan(double(n.GetIm())));
+        }
+}
+
 TEST(Ucomplex, ZeroRuleAndExactParts) {
     // The zero rule clears the residue of Sin; Exp keeps its tiny part.
     ExpectExact(TQComplex(kPi, 0).Sin(), 0, 0);
@@ -204,6 +254,10 @@ TEST(Ucomplex, PowerOfRealIntegersIsExact) {
     // Repeated squaring stays within a few ulps: 0.1 is not exact in binary.
     EXPECT_NEAR(double(TQComplex(0.1, 0).Pow(TQComplex(-200, 0)).GetRe()) / 1e200, 1, 1e-13);
     ExpectNear(TQComplex(2, 0).Pow(TQComplex(0, 1)), 0.7692389013639721, 0.6389612763136348);
+    // Off the real axis on either side the integer shortcut is not taken.
+    ExpectNear(TQComplex(1, -2).Pow(TQComplex(2, 0)), -3, -4);
+    ExpectNear(TQComplex(1, 2).Pow(TQComplex(2, 0)), -3, 4);
+    ExpectNear(TQComplex(2, 0).Pow(TQComplex(2, -1)), 3.0769556054558884, -2.5558451052545392);
     ExpectNear(TQComplex(4, 0).Pow(TQComplex(0.5, 0)), 2, 0);
     ExpectNear(TQComplex(-8, 0).Pow(TQComplex(1.0 / 3, 0)), 1, std::sqrt(3.0));
     EXPECT_EQ(ErrorOf([] { TQComplex(0, 0).Pow(TQComplex(-1, 0)); }), kQuotientZero);

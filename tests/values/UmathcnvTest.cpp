@@ -53,6 +53,17 @@ TEST(Umathcnv, DoubleToStrWritesTheGeneralFifteenDigitForm) {
         {-100000000000000.0L, "-100000000000000"},
         {1e15, "1E15"},
         {1234567890123456.0L, "1.23456789012346E15"},
+        // Integers print their digits alone up to 15 of them, on either side
+        // of 0; past that, and far past the 64-bit integers, the general form.
+        {-999999999999999.0L, "-999999999999999"},
+        {-1e15, "-1E15"},
+        {-1234567890123456.0L, "-1.23456789012346E15"},
+        {1e14, "100000000000000"},
+        {1e16, "1E16"},
+        {-1e20, "-1E20"},
+        {-1234567890000000000.0L, "-1.23456789E18"},
+        {9223372036854775808.0L, "9.22337203685478E18"},
+        {-9223372036854775808.0L, "-9.22337203685478E18"},
         {1e20, "1E20"},
         {1.5e300, "1.5E300"},
         {9.99999999999999999L, "10"}, // carries at the 15th digit
@@ -82,6 +93,24 @@ TEST(Umathcnv, StrToDoubleReadsPointOrComma) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrToDouble(c.text), c.value) << c.text;
+}
+
+// A number of digits alone is read on a shortcut: at its edges (18 digits,
+// 19 below and above the 64-bit integers' end, 20) it reads the value the
+// general reader reads from the same digits with an exponent.
+TEST(Umathcnv, DigitsAloneReadAsTheGeneralReaderReadsThem) {
+    for (const char* digits :
+         {"7", "000123", "999999999999999", "1000000000000000", "999999999999999999",
+          "100000000000000000", "1000000000000000000", "9223372036854775807", "9223372036854775808",
+          "9999999999999999999", "18446744073709551616", "99999999999999999999",
+          "123456789012345678901234567890"}) {
+        SCOPED_TRACE(digits);
+        const long double general = StrToDouble(AnsiString(digits) + "E0");
+        EXPECT_EQ(StrToDouble(digits), general);
+        EXPECT_GT(general, 0);
+    }
+    EXPECT_EQ(StrToDouble("9999999999999999999"), 9999999999999999999.0L);
+    EXPECT_EQ(StrToDouble("9223372036854775808"), 9223372036854775808.0L);
 }
 
 TEST(Umathcnv, StrToDoubleRefusesWhatIsNoNumber) {
