@@ -345,11 +345,6 @@ void TCalcDialog::Activate() {
     if (!FControls.empty() && FLCD && !HasSavedArea()) {
         LayOutRows();
         SaveArea(CoveredRect());
-        // A text field edits in the input line; what was typed there before
-        // comes back when the dialog closes.
-        FSavedInput = FLCD->InputBuffer();
-        FSavedInputPos = FLCD->BufferPos();
-        FLCD->SetInputBuffer(AnsiString());
         FLCD->ClearRect(CoveredRect());
         FocusFirst();
     }
@@ -359,15 +354,7 @@ void TCalcDialog::Activate() {
 void TCalcDialog::Close() {
     for (const auto& control : FControls)
         control->CancelEditing();
-    if (FLCD && HasSavedArea()) {
-        // The input line first: the covered pixels restored after it show
-        // the line as it was.
-        if (FLCD->InputBuffer() != FSavedInput || FLCD->BufferPos() != FSavedInputPos) {
-            FLCD->SetInputBuffer(FSavedInput);
-            FLCD->SetBufferPos(FSavedInputPos);
-        }
-        RestoreArea(CoveredRect());
-    }
+    if (FLCD && HasSavedArea()) RestoreArea(CoveredRect());
     for (int i = 1; i <= 6; ++i)
         ClearSoftKey(i);
     TCalcObject::Close();

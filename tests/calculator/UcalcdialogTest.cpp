@@ -499,16 +499,16 @@ TEST_F(DialogOverScreenTest, ShownAgainItSavesNoKeysOfItsOwn) {
     EXPECT_TRUE(SamePixels(*Before, Canvas(), TRect(0, 0, LCD().Width(), LCD().Height())));
 }
 
-TEST_F(DialogTest, TheInputLineTypedBeforeIsThereAfterTheDialog) {
-    LCD().SetInputBuffer("1+2");
-    LCD().SetBufferPos(2);
+TEST_F(DialogTest, AFieldEditedInTheInputLineLeavesItEmpty) {
+    // The main window keeps what was typed there and empties the line
+    // before a dialog opens; the dialog hands it back empty.
+    LCD().SetInputBuffer(AnsiString());
     const auto before = CopyOf(Canvas());
     Show();
+    Send({acEdit, ac5});
+    EXPECT_EQ(LCD().InputBuffer(), "ab5");
+    Send({acEnter, acCancel});
     EXPECT_EQ(LCD().InputBuffer(), "");
-    Send({138, 5, 26}); // a field edited in the input line
-    Send({31});
-    EXPECT_EQ(LCD().InputBuffer(), "1+2");
-    EXPECT_EQ(LCD().BufferPos(), 2);
     EXPECT_TRUE(SamePixels(*before, Canvas(), Dialog->CoveredRect()));
 }
 

@@ -4,6 +4,8 @@
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcplotdlg.h"
 #include "calculator/Udispatch.h"
+#include "calculator/Umodedlg.h"
+#include "components/Uactions.h"
 #include "formula/MathPlot.h"
 #include "platform/Dialogs.h"
 #include "tests/calculator/FakeCalcWindow.h"
@@ -353,6 +355,48 @@ TEST_F(PlotRoadTest, PlotEditPlotCancelComesBackToTheSamePicture) {
     EXPECT_TRUE(SamePicture(Host.LCD.GetBufferBitmap(), *before));
     EXPECT_EQ(Beeps(), 0);
     EXPECT_TRUE(Host.Messages.empty());
+}
+
+TEST_F(PlotRoadTest, TheInputLineIsBackAfterEveryDialogRoad) {
+    // The line is kept aside once, while the dialogs' text field edits in
+    // the same line; each road ends on the algebraic screen with the line,
+    // its cursor and the picture as they were.
+    D().AddScreen(scModeDlg, std::make_unique<TCalcModeDlg>(&Host));
+    // The status row shows what OK in the mode dialog applies again.
+    D().ApplyStartValues();
+    Send({ac4, acLeft}); // "34", the cursor on the 4
+    const AnsiString input = Host.LCD.InputBuffer();
+    const int at = Host.LCD.BufferPos();
+    ASSERT_EQ(input, "34");
+    ASSERT_EQ(at, 2);
+    const struct {
+        const char* Road;
+        std::vector<int> Keys;
+    } roads[] = {
+        {"mode dialog, CANCL", {acMode, acF5}},
+        {"mode dialog, OK", {acMode, acF6}},
+        {"plot dialog, CANCL", {acPlot, acF5}},
+        {"plot dialog, OK", {acPlot, acF6}},
+        {"plot dialog, field edited, CANCL", {acPlot, acF1, ac5, acEnter, acF5}},
+        {"plot dialog, field accepted, OK", {acPlot, acF1, ac5, acF6, acF6}},
+        {"PLOT, CANCL in the plot", {acPlot, acF3, acF6}},
+        {"PLOT, EDIT, CANCL in the dialog", {acPlot, acF3, acF1, acF5}},
+        {"PLOT, EDIT, field edited, PLOT, CANCL",
+         {acPlot, acF3, acF1, acF1, ac7, acEnter, acF3, acF6}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Road);
+        const auto before = Snapshot(Host.LCD.GetCanvasBitmap());
+        for (int key : road.Keys) {
+            ASSERT_EQ(Current() == D().Screen(scAlg), key == road.Keys.front());
+            Send({key});
+        }
+        ASSERT_EQ(Current(), D().Screen(scAlg));
+        EXPECT_EQ(Host.LCD.InputBuffer(), input);
+        EXPECT_EQ(Host.LCD.BufferPos(), at);
+        EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *before));
+    }
+    EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(PlotRoadTest, ZoomKeysBeepAndLeaveTheGraph) {
