@@ -1,8 +1,10 @@
 #include "calculator/Ustatefile.h"
 
+#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "values/Umathtypes.h"
 
 #include "platform/CodePage.h"
 
@@ -23,13 +25,13 @@ namespace {
 constexpr std::size_t kMaxStateFile = 256u << 20;
 
 bool IsBase(std::int32_t v) {
-    return v >= 0 && v <= 3;
+    return v >= nbDEC && v <= nbHEX;
 }
 bool IsMode(std::int32_t v) {
-    return v == 0 || v == 1 || v == 3 || v == 5;
+    return v == mdClear || v == mdRPN || v == mdAlgebraic || v == mdStandard;
 }
 bool IsAngle(std::int32_t v) {
-    return v == 0 || v == 1;
+    return v == amDegree || v == amRadian;
 }
 bool IsPrecision(std::int32_t v) {
     return v >= 0 && v <= 9;

@@ -120,15 +120,15 @@ TEST(SkinDecode, StartSettingsInAnyCase) {
         const char* Text;
         std::uint8_t Mode, Base, Angle;
     } cases[] = {
-        {"rpn", smRPN, sbDEC, saRadian},           {"Algebraic", smAlgebraic, sbDEC, saRadian},
-        {"STANDARD", smStandard, sbDEC, saRadian}, {"Algebra", smClear, sbDEC, saRadian},
-        {"hex", smClear, sbHEX, saRadian},         {"Bin", smClear, sbBIN, saRadian},
-        {"OCT", smClear, sbOCT, saRadian},         {"Dec", smClear, sbDEC, saRadian},
-        {"Degrees", smClear, sbDEC, saDegree},     {"deg", smClear, sbDEC, saDegree},
-        {"Grad", smClear, sbDEC, saRadian},        {"De", smClear, sbDEC, saRadian},
+        {"rpn", mdRPN, nbDEC, amRadian},           {"Algebraic", mdAlgebraic, nbDEC, amRadian},
+        {"STANDARD", mdStandard, nbDEC, amRadian}, {"Algebra", mdClear, nbDEC, amRadian},
+        {"hex", mdClear, nbHEX, amRadian},         {"Bin", mdClear, nbBIN, amRadian},
+        {"OCT", mdClear, nbOCT, amRadian},         {"Dec", mdClear, nbDEC, amRadian},
+        {"Degrees", mdClear, nbDEC, amDegree},     {"deg", mdClear, nbDEC, amDegree},
+        {"Grad", mdClear, nbDEC, amRadian},        {"De", mdClear, nbDEC, amRadian},
     };
     for (const auto& c : cases) {
-        std::uint8_t mode = smClear, base = sbDEC;
+        std::uint8_t mode = mdClear, base = nbDEC;
         DecodeStartMode(c.Text, mode);
         DecodeBaseMode(c.Text, base);
         EXPECT_EQ(mode, c.Mode) << c.Text;
@@ -156,9 +156,9 @@ TEST(SkinRead, DefaultsOfAnAlmostEmptySkin) {
     EXPECT_EQ(skin.FontColor, RGB(255, 0, 255));
     EXPECT_EQ(skin.FontName, "MS Sans Serif");
     EXPECT_EQ(skin.FontSize, 8);
-    EXPECT_EQ(skin.StartMode, smClear);
-    EXPECT_EQ(skin.StartBase, sbDEC); // not HEX
-    EXPECT_EQ(skin.StartAngle, saRadian);
+    EXPECT_EQ(skin.StartMode, mdClear);
+    EXPECT_EQ(skin.StartBase, nbDEC); // not HEX
+    EXPECT_EQ(skin.StartAngle, amRadian);
     EXPECT_TRUE(skin.Buttons.empty());
 }
 
@@ -185,9 +185,9 @@ TEST(SkinRead, MainAndDisplayValues) {
     EXPECT_EQ(skin.FontColor, RGB(1, 2, 3));
     EXPECT_EQ(skin.FontName, "Arial");
     EXPECT_EQ(skin.FontSize, 10);
-    EXPECT_EQ(skin.StartMode, smRPN);
-    EXPECT_EQ(skin.StartBase, sbOCT);
-    EXPECT_EQ(skin.StartAngle, saDegree);
+    EXPECT_EQ(skin.StartMode, mdRPN);
+    EXPECT_EQ(skin.StartBase, nbOCT);
+    EXPECT_EQ(skin.StartAngle, amDegree);
 }
 
 TEST(SkinRead, LogoOnlyForOne) {
@@ -347,8 +347,8 @@ TEST(SkinRead, BackgroundsLargerThanAScreenAreRefused) {
                   "[" + folder.Ini->FileName() + "]\n" + Utf8ToAnsi("Brak pliku z obrazem tła!") +
                       "\n[Main] Background=Back.bmp: " + folder.Folder + "/Back.bmp is " +
                       IntToStr(c.Width) + " x " + IntToStr(std::abs(c.Height)) +
-                      " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) + " x " +
-                      IntToStr(MaxSkinBackground) + ")!");
+                      " pixels, more than the calculator takes (" + IntToStr(MaxSkinBackground) +
+                      " x " + IntToStr(MaxSkinBackground) + ")!");
     }
 }
 
@@ -407,8 +407,8 @@ TEST(SkinRead, TheDefaultSkin) {
     TSkinDescription skin;
     ASSERT_TRUE(ReadSkin(ini, folder, skin));
     EXPECT_TRUE(recorder.Messages().empty());
-    EXPECT_EQ(skin.StartMode, smAlgebraic);
-    EXPECT_EQ(skin.StartBase, sbDEC);
+    EXPECT_EQ(skin.StartMode, mdAlgebraic);
+    EXPECT_EQ(skin.StartBase, nbDEC);
     EXPECT_GT(skin.Width, 0);
     EXPECT_GT(skin.Height, 0);
     ASSERT_FALSE(skin.Buttons.empty());

@@ -168,9 +168,9 @@ TEST(SkinFileWrite, KeysInTheirOrderAndWhatTheCalculatorReads) {
     EXPECT_TRUE(skin.ShowLogo);
     EXPECT_EQ(skin.Width, 20);
     EXPECT_EQ(skin.FontColor, RGB(4, 5, 6));
-    EXPECT_EQ(skin.StartMode, smRPN);
-    EXPECT_EQ(skin.StartBase, sbDEC);
-    EXPECT_EQ(skin.StartAngle, saDegree);
+    EXPECT_EQ(skin.StartMode, mdRPN);
+    EXPECT_EQ(skin.StartBase, nbDEC);
+    EXPECT_EQ(skin.StartAngle, amDegree);
     ASSERT_EQ(skin.Buttons.size(), 2u);
     EXPECT_EQ(skin.Buttons[0].Key, 107);
     EXPECT_EQ(skin.Buttons[0].Char, '+');
