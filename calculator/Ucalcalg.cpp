@@ -7,6 +7,7 @@
 #include "formula/MathParser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "values/Umathobj.h"
 
 #include <cstring>
 
@@ -449,19 +450,20 @@ void TCalcAlg::DrawPictures(bool inputShown) {
 // ------------------------------------------------------------ state block
 
 int TCalcAlg::Save(TByteStream* f) {
-    if (!f) return -1;
-    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, FGraphics ? 1 : 0)) return 10;
+    if (!f) return mosNoStream;
+    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, FGraphics ? 1 : 0))
+        return algBadBlock;
     return FCalcParser->GetParser()->SaveVars(f);
 }
 
 int TCalcAlg::Load(TByteStream* f) {
-    if (!f) return -1;
+    if (!f) return mosNoStream;
     char tag[kTagLength];
     int32_t flag = 0;
     if (f->Read(tag, kTagLength) != kTagLength || std::memcmp(tag, kTag, kTagLength) != 0 ||
         !ReadInt32(*f, flag)) {
         MessageBox("Error loading Algebra objects!", "Error!", MB_ICONERROR);
-        return 10;
+        return algBadBlock;
     }
     FGraphics = flag != 0;
     return FCalcParser->GetParser()->LoadVars(f);

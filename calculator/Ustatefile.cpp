@@ -129,7 +129,7 @@ TStateRead ReadState(TByteStream& stream, const TStateParts& parts,
     for (const auto& b : blocks) {
         if (!b.Block->Load) break;
         TScopedMessageRecorder said;
-        if (b.Block->Load(&stream) == 0) continue;
+        if (b.Block->Load(&stream) == TStateBlock::Done) continue;
         result.Damaged = true;
         result.FailedBlocks.push_back(b.Name);
         for (const AnsiString& text : said.Messages())

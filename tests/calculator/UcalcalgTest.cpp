@@ -418,12 +418,12 @@ TEST(TCalcAlg, AlgebraBlockRoundTrip) {
     rig.Evaluate("abc:=5");
     rig.Screen->SetGraphics(true);
     TMemoryByteStream stream;
-    ASSERT_EQ(rig.Screen->Save(&stream), 0);
+    ASSERT_EQ(rig.Screen->Save(&stream), mosOk);
     ASSERT_EQ(std::string(stream.Bytes().begin(), stream.Bytes().begin() + 7), "Algebra");
 
     TAlgRig loaded;
     stream.SetPosition(0);
-    EXPECT_EQ(loaded.Screen->Load(&stream), 0);
+    EXPECT_EQ(loaded.Screen->Load(&stream), mosOk);
     EXPECT_TRUE(loaded.Screen->GetGraphics());
     EXPECT_TRUE(loaded.Screen->GetCalcParser()->GetParser()->ObjectExists("ABC"));
     EXPECT_EQ(loaded.Recorder.Count(TMessageRecorder::rkMessageBox), 0);
@@ -432,16 +432,16 @@ TEST(TCalcAlg, AlgebraBlockRoundTrip) {
     for (size_t limit = 0; limit < full; ++limit) {
         TMemoryByteStream shortStream;
         shortStream.SetSizeLimit(limit);
-        EXPECT_NE(rig.Screen->Save(&shortStream), 0) << "limit " << limit;
+        EXPECT_NE(rig.Screen->Save(&shortStream), mosOk) << "limit " << limit;
     }
-    EXPECT_NE(rig.Screen->Save(nullptr), 0);
+    EXPECT_NE(rig.Screen->Save(nullptr), mosOk);
 }
 
 TEST(TCalcAlg, AlgebraBlockWithAWrongTagLoadsNothing) {
     TAlgRig rig;
     rig.Evaluate("abc:=5");
     TMemoryByteStream stream;
-    ASSERT_EQ(rig.Screen->Save(&stream), 0);
+    ASSERT_EQ(rig.Screen->Save(&stream), mosOk);
     for (size_t cut : {size_t(0), size_t(7), size_t(10)}) {
         std::vector<uint8_t> bytes = stream.Bytes();
         if (cut == 0)
@@ -451,7 +451,7 @@ TEST(TCalcAlg, AlgebraBlockWithAWrongTagLoadsNothing) {
         TAlgRig loaded;
         loaded.Evaluate("xyz:=1");
         TMemoryByteStream damaged(bytes);
-        EXPECT_NE(loaded.Screen->Load(&damaged), 0);
+        EXPECT_NE(loaded.Screen->Load(&damaged), mosOk);
         const TMessageRecorder::TEntry* box = loaded.Recorder.Last(TMessageRecorder::rkMessageBox);
         ASSERT_NE(box, nullptr) << cut;
         EXPECT_EQ(box->Text, AnsiString("Error loading Algebra objects!"));
