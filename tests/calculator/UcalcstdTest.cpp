@@ -251,7 +251,7 @@ TEST(StandardCalc, ActivateSetsTheSoftKeysAndShowsTheNumberLine) {
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(rig.Screen->GetSoftKey(i).IsEmpty()) << i;
     EXPECT_EQ(rig.Screen->GetSoftKey(6).Label, "CLEAR");
-    EXPECT_EQ(rig.Screen->GetSoftKey(6).Code, 29);
+    EXPECT_EQ(rig.Screen->GetSoftKey(6).Code, acClear);
     EXPECT_EQ(rig.Window.LCD.GetFuncKey(6), "CLEAR");
     EXPECT_EQ(Shown(rig.Window.LCD, 0), RightJustified("0.", rig.Window.LCD.LineWidth()));
 }

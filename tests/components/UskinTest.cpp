@@ -2,6 +2,7 @@
 // messages of a skin that cannot be used; the default skin reads cleanly.
 
 #include "components/Uskin.h"
+#include "components/Uactions.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "tests/TestSupport.h"
@@ -84,10 +85,10 @@ TEST(SkinDecode, Colors) {
 
 TEST(SkinDecode, ActionsInAnyCase) {
     for (const char* name : {"btnAdd", "BTNADD", "btnadd", "BtNaDd", "btn+"})
-        EXPECT_EQ(DecodeAction(name), 13) << name;
+        EXPECT_EQ(DecodeAction(name), acAdd) << name;
     for (const char* name : {"?", "", "btnNothing", "None"})
-        EXPECT_EQ(DecodeAction(name), 155) << name;
-    EXPECT_EQ(DecodeAction("btnf1"), 82);
+        EXPECT_EQ(DecodeAction(name), acNone) << name;
+    EXPECT_EQ(DecodeAction("btnf1"), acF1);
 }
 
 TEST(SkinDecode, KeysAndChars) {
@@ -230,15 +231,15 @@ TEST(SkinRead, ButtonValues) {
     EXPECT_EQ(plus.Height, 15);
     EXPECT_EQ(plus.Key, 107);
     EXPECT_EQ(plus.Kind, 2);
-    EXPECT_EQ(plus.Action1, 13);
-    EXPECT_EQ(plus.Action2, 40);
-    EXPECT_EQ(plus.Action3, 155);
+    EXPECT_EQ(plus.Action1, acAdd);
+    EXPECT_EQ(plus.Action2, acSin);
+    EXPECT_EQ(plus.Action3, acNone);
     EXPECT_EQ(plus.Char, '+');
     // A name is only a label: the same one twice is kept.
     EXPECT_EQ(skin.Buttons[1].Name, "Plus");
     EXPECT_EQ(skin.Buttons[1].Kind, 0);
     EXPECT_EQ(skin.Buttons[1].Char, 0);
-    EXPECT_EQ(skin.Buttons[1].Action1, 155);
+    EXPECT_EQ(skin.Buttons[1].Action1, acNone);
     // No Key binds no key, not the key "0" of the first key-less button.
     EXPECT_EQ(skin.Buttons[1].Key, NoKeyAssigned);
     EXPECT_EQ(skin.Buttons[2].Name, "NoShapeButton3");
@@ -419,10 +420,10 @@ TEST(SkinRead, TheDefaultSkin) {
         for (int i = 0; i < 3; ++i) {
             const AnsiString key = "Action" + IntToStr(i + 1);
             if (ini.ValueExists(section, key)) {
-                EXPECT_NE(actions[i], 155) << section << " " << key;
+                EXPECT_NE(actions[i], acNone) << section << " " << key;
             }
         }
-        EXPECT_NE(button.Action1, 155) << section;
+        EXPECT_NE(button.Action1, acNone) << section;
         if (button.Key != NoKeyAssigned) {
             EXPECT_TRUE(keys.insert(button.Key).second) << section << " key " << button.Key;
         }

@@ -1,5 +1,6 @@
 #include "skineditor/Uskinfile.h"
 
+#include "components/Uactions.h"
 #include "components/Uskin.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
@@ -175,7 +176,7 @@ TEST(SkinFileWrite, KeysInTheirOrderAndWhatTheCalculatorReads) {
     EXPECT_EQ(skin.Buttons[0].Key, 107);
     EXPECT_EQ(skin.Buttons[0].Char, '+');
     EXPECT_EQ(skin.Buttons[0].Action1, DecodeAction("btnAdd"));
-    EXPECT_EQ(skin.Buttons[0].Action2, 155);
+    EXPECT_EQ(skin.Buttons[0].Action2, acNone);
     EXPECT_EQ(skin.Buttons[1].Key, NoKeyAssigned);
     EXPECT_EQ(skin.Buttons[1].Char, 0);
 }
