@@ -411,7 +411,7 @@ TEST(RPNScreen, WithoutAFontNothingIsDrawn) {
     TCalcRPN screen(&window);
     window.Screen = &screen;
     screen.Activate();
-    for (std::uint8_t code : {3, 26, 74, 31})
+    for (std::uint8_t code : {ac3, acEnter, acUp, acCancel})
         screen.KeyPress(code);
     EXPECT_EQ(screen.GetStack().Count(), 1);
     EXPECT_TRUE(recorder.Messages().empty());

@@ -18,7 +18,7 @@ TCalcSettings Settings(std::uint8_t mode, TAngleMeasure angle, int precision, bo
                        bool graphics) {
     TCalcSettings s;
     s.Mode = mode;
-    s.Base = 2;
+    s.Base = nbOCT;
     s.Angle = angle;
     s.Precision = precision;
     s.StayOnTop = onTop;
@@ -70,7 +70,7 @@ TEST_F(ModeDialogTest, IsTheSettingsLinkOfItsSlot) {
         Dialog->GetSettings(),
         [] {
             TCalcSettings s = Settings(mdAlgebraic, amRadian, -1, false, false);
-            s.Base = 3;
+            s.Base = nbHEX;
             return s;
         }(),
         "fresh");
