@@ -9,6 +9,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcwindow.h"
+#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 
 #include <cstdio>
@@ -73,7 +74,7 @@ public:
 // One Enter of text on the screen; false when the screen reported an error.
 bool Enter(TBenchWindow& window, TCalcAlg& screen, const char* text) {
     window.LCD.SetInputBuffer(text);
-    std::uint8_t code = 26;
+    std::uint8_t code = acEnter;
     screen.KeyPress(code);
     return window.Error.empty();
 }

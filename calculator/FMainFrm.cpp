@@ -127,7 +127,7 @@ TCalc::TCalc(const TCalcStartup& startup, TStartEnvironment& env, QWidget* paren
     FShowLogo = description.ShowLogo;
     FDispatcher->FStartMode = description.StartMode;
     FDispatcher->FStartBase = description.StartBase;
-    FDispatcher->FStartAngle = description.StartAngle == saDegree ? amDegree : amRadian;
+    FDispatcher->FStartAngle = description.StartAngle == amDegree ? amDegree : amRadian;
 
     // 5. Auto-hide off; the screens; the first mode screen current.
     FAutoHide.SetLimit(TAutoHide::Off);

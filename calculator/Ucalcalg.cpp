@@ -3,36 +3,16 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
 #include "calculator/Uglyphs.h"
+#include "components/Uactions.h"
 #include "formula/MathParser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "values/Umathobj.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// Key codes with an action of their own.
-enum : std::uint8_t {
-    kAns = 93,
-    kEnter = 26,
-    kCancel = 31,
-    kClear = 29,
-    kBackSpace = 27,
-    kDel = 28,
-    kLeft = 76,
-    kRight = 77,
-    kHome = 78,
-    kEnd = 79,
-    kBrowse = 63,
-    kUp = 74,
-    kDown = 75,
-    kPaste = 147,
-    kOff = 30,
-    kEcho = 144,
-    kDrop = 145,
-    kCopy = 146,
-};
 
 enum TKeyKind {
     kkInsert,   // the text, always
@@ -54,101 +34,101 @@ struct TAlgKey {
 
 // clang-format off
 const TAlgKey kKeys[] = {
-    {0, "0", 0, kkInsert, nullptr, nullptr},  {1, "1", 0, kkInsert, nullptr, nullptr},
-    {2, "2", 0, kkInsert, nullptr, nullptr},  {3, "3", 0, kkInsert, nullptr, nullptr},
-    {4, "4", 0, kkInsert, nullptr, nullptr},  {5, "5", 0, kkInsert, nullptr, nullptr},
-    {6, "6", 0, kkInsert, nullptr, nullptr},  {7, "7", 0, kkInsert, nullptr, nullptr},
-    {8, "8", 0, kkInsert, nullptr, nullptr},  {9, "9", 0, kkInsert, nullptr, nullptr},
-    {10, ".", 0, kkInsert, nullptr, nullptr},
-    {140, ",", 0, kkInsert, nullptr, nullptr},
-    {62, " ", 0, kkInsert, nullptr, nullptr},
-    {141, "=", 0, kkInsert, nullptr, nullptr},
-    {118, ":=", 0, kkInsert, nullptr, nullptr},
-    {105, "==", 0, kkInsert, nullptr, nullptr},
-    {12, "X", 0, kkInsert, nullptr, nullptr},
-    {116, "DEFVAR('')", 2, kkInsert, nullptr, nullptr},
-    {117, "DELVAR('')", 2, kkInsert, nullptr, nullptr},
-    {32, "1/", 0, kkInsert, "1/(", ")"},
-    {33, "\x83", 0, kkInsert, "\x83(", ")"},
-    {34, "XROOT(,)", 2, kkInsert, nullptr, nullptr},
-    {39, "ABS()", 1, kkInsert, "ABS(", ")"},
-    {17, "ARG()", 1, kkInsert, "ARG(", ")"},
-    {18, "CONJ()", 1, kkInsert, nullptr, nullptr},
-    {19, "NORM()", 1, kkInsert, nullptr, nullptr},
-    {20, "INV()", 1, kkInsert, nullptr, nullptr},
-    {37, "EXP()", 1, kkInsert, "EXP(", ")"},
-    {38, "ALOG()", 1, kkInsert, "10^(", ")"},
-    {36, "LN()", 1, kkInsert, "LN(", ")"},
-    {35, "LOG()", 1, kkInsert, "LOG(", ")"},
-    {40, "SIN()", 1, kkInsert, "SIN(", ")"},
-    {48, "SINH()", 1, kkInsert, nullptr, nullptr},
-    {44, "ASIN()", 1, kkInsert, "ASIN(", ")"},
-    {52, "ARGSH()", 1, kkInsert, nullptr, nullptr},
-    {41, "COS()", 1, kkInsert, "COS(", ")"},
-    {49, "COSH()", 1, kkInsert, nullptr, nullptr},
-    {45, "ACOS()", 1, kkInsert, "ACOS(", ")"},
-    {53, "ARGCH()", 1, kkInsert, nullptr, nullptr},
-    {42, "TAN()", 1, kkInsert, "TAN(", ")"},
-    {50, "TANH()", 1, kkInsert, nullptr, nullptr},
-    {43, "CTAN()", 1, kkInsert, nullptr, nullptr},
-    {51, "CTANH()", 1, kkInsert, nullptr, nullptr},
-    {46, "ATAN()", 1, kkInsert, "ATAN(", ")"},
-    {54, "ARGTH()", 1, kkInsert, nullptr, nullptr},
-    {47, "ACTAN()", 1, kkInsert, nullptr, nullptr},
-    {55, "ARGCTH()", 1, kkInsert, nullptr, nullptr},
-    {56, "SEC()", 1, kkInsert, nullptr, nullptr},
-    {57, "CSEC()", 1, kkInsert, nullptr, nullptr},
-    {58, "SECH()", 1, kkInsert, nullptr, nullptr},
-    {59, "CSECH()", 1, kkInsert, nullptr, nullptr},
-    {96, "()", 1, kkInsert, nullptr, nullptr},
-    {99, "[]", 1, kkInsert, nullptr, nullptr},
-    {101, "||", 1, kkInsert, nullptr, nullptr},
-    {94, "(", 0, kkInsert, nullptr, nullptr},
-    {95, ")", 0, kkInsert, nullptr, nullptr},
-    {97, "[", 0, kkInsert, nullptr, nullptr},
-    {98, "]", 0, kkInsert, nullptr, nullptr},
-    {100, "|", 0, kkInsert, nullptr, nullptr},
-    {102, "{;}", 2, kkInsert, nullptr, nullptr},
-    {103, "\"\"", 1, kkInsert, nullptr, nullptr},
-    {104, "''", 1, kkInsert, nullptr, nullptr},
-    {121, "\x87", 0, kkInsert, nullptr, nullptr},
-    {123, "i", 0, kkInsert, nullptr, nullptr},
-    {122, "e", 0, kkInsert, nullptr, nullptr},
-    {61, "e", 0, kkInsert, nullptr, nullptr},
-    {124, "RE()", 1, kkInsert, nullptr, nullptr},
-    {125, "IM()", 1, kkInsert, nullptr, nullptr},
-    {113, "DIV(,)", 2, kkInsert, nullptr, nullptr},
-    {114, "MOD(,)", 2, kkInsert, nullptr, nullptr},
-    {21, "\x85()", 1, kkInsert, nullptr, nullptr},
-    {22, "PROD()", 1, kkInsert, nullptr, nullptr},
-    {23, "AVG()", 1, kkInsert, nullptr, nullptr},
-    {25, "MAX()", 1, kkInsert, nullptr, nullptr},
-    {24, "MIN()", 1, kkInsert, nullptr, nullptr},
-    {115, "\x84()", 1, kkInsert, nullptr, nullptr},
-    {126, "#", 0, kkInsert, nullptr, nullptr},
-    {129, "BIN()", 1, kkInsert, "BIN(", ")"},
-    {130, "DEC()", 1, kkInsert, "DEC(", ")"},
-    {127, "HEX()", 1, kkInsert, "HEX(", ")"},
-    {128, "OCT()", 1, kkInsert, "OCT(", ")"},
-    {131, "DEG2RAD()", 1, kkInsert, nullptr, nullptr},
-    {132, "RAD2DEG()", 1, kkInsert, nullptr, nullptr},
-    {119, "DOT([],[])", 1, kkInsert, nullptr, nullptr},
-    {120, "CROSS([],[])", 1, kkInsert, nullptr, nullptr},
-    {13, "+", 0, kkOperator, "(", ")+"},
-    {14, "-", 0, kkMinus, "(", ")-"},
-    {15, "*", 0, kkOperator, "(", ")*"},
-    {16, "/", 0, kkOperator, "(", ")/"},
-    {60, "^", 0, kkOperator, "(", ")^"},
-    {91, "\xB2", 0, kkOperator, "(", ")\xB2"},
-    {142, "%", 0, kkOperator, nullptr, nullptr},
-    {143, "!", 0, kkOperator, nullptr, nullptr},
-    {111, " AND ", 0, kkOperator, nullptr, nullptr},
-    {112, " OR ", 0, kkOperator, nullptr, nullptr},
-    {106, "<>", 0, kkOperator, nullptr, nullptr},
-    {108, "<=", 0, kkOperator, nullptr, nullptr},
-    {110, ">=", 0, kkOperator, nullptr, nullptr},
-    {107, "<", 0, kkOperator, nullptr, nullptr},
-    {109, ">", 0, kkOperator, nullptr, nullptr},
+    {ac0, "0", 0, kkInsert, nullptr, nullptr},  {ac1, "1", 0, kkInsert, nullptr, nullptr},
+    {ac2, "2", 0, kkInsert, nullptr, nullptr},  {ac3, "3", 0, kkInsert, nullptr, nullptr},
+    {ac4, "4", 0, kkInsert, nullptr, nullptr},  {ac5, "5", 0, kkInsert, nullptr, nullptr},
+    {ac6, "6", 0, kkInsert, nullptr, nullptr},  {ac7, "7", 0, kkInsert, nullptr, nullptr},
+    {ac8, "8", 0, kkInsert, nullptr, nullptr},  {ac9, "9", 0, kkInsert, nullptr, nullptr},
+    {acDot, ".", 0, kkInsert, nullptr, nullptr},
+    {acSeparator, ",", 0, kkInsert, nullptr, nullptr},
+    {acSpace, " ", 0, kkInsert, nullptr, nullptr},
+    {acSet, "=", 0, kkInsert, nullptr, nullptr},
+    {acDefAssign, ":=", 0, kkInsert, nullptr, nullptr},
+    {acEq, "==", 0, kkInsert, nullptr, nullptr},
+    {acX, "X", 0, kkInsert, nullptr, nullptr},
+    {acDefVar, "DEFVAR('')", 2, kkInsert, nullptr, nullptr},
+    {acDelVar, "DELVAR('')", 2, kkInsert, nullptr, nullptr},
+    {acOnePerX, "1/", 0, kkInsert, "1/(", ")"},
+    {acSqrt, "\x83", 0, kkInsert, "\x83(", ")"},
+    {acXRoot, "XROOT(,)", 2, kkInsert, nullptr, nullptr},
+    {acAbs, "ABS()", 1, kkInsert, "ABS(", ")"},
+    {acArg, "ARG()", 1, kkInsert, "ARG(", ")"},
+    {acConj, "CONJ()", 1, kkInsert, nullptr, nullptr},
+    {acNorm, "NORM()", 1, kkInsert, nullptr, nullptr},
+    {acInv, "INV()", 1, kkInsert, nullptr, nullptr},
+    {acExp, "EXP()", 1, kkInsert, "EXP(", ")"},
+    {acALog, "ALOG()", 1, kkInsert, "10^(", ")"},
+    {acLn, "LN()", 1, kkInsert, "LN(", ")"},
+    {acLog, "LOG()", 1, kkInsert, "LOG(", ")"},
+    {acSin, "SIN()", 1, kkInsert, "SIN(", ")"},
+    {acSinH, "SINH()", 1, kkInsert, nullptr, nullptr},
+    {acASin, "ASIN()", 1, kkInsert, "ASIN(", ")"},
+    {acArgSH, "ARGSH()", 1, kkInsert, nullptr, nullptr},
+    {acCos, "COS()", 1, kkInsert, "COS(", ")"},
+    {acCosH, "COSH()", 1, kkInsert, nullptr, nullptr},
+    {acACos, "ACOS()", 1, kkInsert, "ACOS(", ")"},
+    {acArgCH, "ARGCH()", 1, kkInsert, nullptr, nullptr},
+    {acTan, "TAN()", 1, kkInsert, "TAN(", ")"},
+    {acTanH, "TANH()", 1, kkInsert, nullptr, nullptr},
+    {acCTan, "CTAN()", 1, kkInsert, nullptr, nullptr},
+    {acCTanH, "CTANH()", 1, kkInsert, nullptr, nullptr},
+    {acATan, "ATAN()", 1, kkInsert, "ATAN(", ")"},
+    {acArgTH, "ARGTH()", 1, kkInsert, nullptr, nullptr},
+    {acACTan, "ACTAN()", 1, kkInsert, nullptr, nullptr},
+    {acArgCTH, "ARGCTH()", 1, kkInsert, nullptr, nullptr},
+    {acSec, "SEC()", 1, kkInsert, nullptr, nullptr},
+    {acCSec, "CSEC()", 1, kkInsert, nullptr, nullptr},
+    {acSecH, "SECH()", 1, kkInsert, nullptr, nullptr},
+    {acCSecH, "CSECH()", 1, kkInsert, nullptr, nullptr},
+    {acRndBracket, "()", 1, kkInsert, nullptr, nullptr},
+    {acSqrBracket, "[]", 1, kkInsert, nullptr, nullptr},
+    {acAbsBracket, "||", 1, kkInsert, nullptr, nullptr},
+    {acRoLBrace, "(", 0, kkInsert, nullptr, nullptr},
+    {acRoRBrace, ")", 0, kkInsert, nullptr, nullptr},
+    {acSqLBrace, "[", 0, kkInsert, nullptr, nullptr},
+    {acSqRBrace, "]", 0, kkInsert, nullptr, nullptr},
+    {acAbsBrace, "|", 0, kkInsert, nullptr, nullptr},
+    {acKlamry, "{;}", 2, kkInsert, nullptr, nullptr},
+    {acQuotas, "\"\"", 1, kkInsert, nullptr, nullptr},
+    {acExpression, "''", 1, kkInsert, nullptr, nullptr},
+    {acPi, "\x87", 0, kkInsert, nullptr, nullptr},
+    {acI, "i", 0, kkInsert, nullptr, nullptr},
+    {acE, "e", 0, kkInsert, nullptr, nullptr},
+    {acEex, "e", 0, kkInsert, nullptr, nullptr},
+    {acRe, "RE()", 1, kkInsert, nullptr, nullptr},
+    {acIm, "IM()", 1, kkInsert, nullptr, nullptr},
+    {acIntDiv, "DIV(,)", 2, kkInsert, nullptr, nullptr},
+    {acMod, "MOD(,)", 2, kkInsert, nullptr, nullptr},
+    {acSum, "\x85()", 1, kkInsert, nullptr, nullptr},
+    {acProd, "PROD()", 1, kkInsert, nullptr, nullptr},
+    {acAvg, "AVG()", 1, kkInsert, nullptr, nullptr},
+    {acMax, "MAX()", 1, kkInsert, nullptr, nullptr},
+    {acMin, "MIN()", 1, kkInsert, nullptr, nullptr},
+    {acIntegral, "\x84()", 1, kkInsert, nullptr, nullptr},
+    {acHash, "#", 0, kkInsert, nullptr, nullptr},
+    {acToBin, "BIN()", 1, kkInsert, "BIN(", ")"},
+    {acToDec, "DEC()", 1, kkInsert, "DEC(", ")"},
+    {acToHex, "HEX()", 1, kkInsert, "HEX(", ")"},
+    {acToOct, "OCT()", 1, kkInsert, "OCT(", ")"},
+    {acDeg2Rad, "DEG2RAD()", 1, kkInsert, nullptr, nullptr},
+    {acRad2Deg, "RAD2DEG()", 1, kkInsert, nullptr, nullptr},
+    {acDotProduct, "DOT([],[])", 1, kkInsert, nullptr, nullptr},
+    {acCrossProduct, "CROSS([],[])", 1, kkInsert, nullptr, nullptr},
+    {acAdd, "+", 0, kkOperator, "(", ")+"},
+    {acSub, "-", 0, kkMinus, "(", ")-"},
+    {acMul, "*", 0, kkOperator, "(", ")*"},
+    {acDiv, "/", 0, kkOperator, "(", ")/"},
+    {acYPowX, "^", 0, kkOperator, "(", ")^"},
+    {acXPow2, "\xB2", 0, kkOperator, "(", ")\xB2"},
+    {acPerc, "%", 0, kkOperator, nullptr, nullptr},
+    {acFactorial, "!", 0, kkOperator, nullptr, nullptr},
+    {acAnd, " AND ", 0, kkOperator, nullptr, nullptr},
+    {acOr, " OR ", 0, kkOperator, nullptr, nullptr},
+    {acNEq, "<>", 0, kkOperator, nullptr, nullptr},
+    {acLessEq, "<=", 0, kkOperator, nullptr, nullptr},
+    {acGreatEq, ">=", 0, kkOperator, nullptr, nullptr},
+    {acLess, "<", 0, kkOperator, nullptr, nullptr},
+    {acGreat, ">", 0, kkOperator, nullptr, nullptr},
 };
 // clang-format on
 
@@ -205,7 +185,7 @@ AnsiString VariablesFault(int32_t count, int64_t room, int read) {
 } // namespace
 
 bool InputLineKeyText(std::uint8_t code, AnsiString& text, int& back) {
-    if (code == kAns) {
+    if (code == acAns) {
         text = "ANS(1)";
         back = 1;
         return true;
@@ -288,7 +268,7 @@ bool TCalcAlg::Act(std::uint8_t code) {
 // The keys that do more than insert a text.
 bool TCalcAlg::Command(std::uint8_t code) {
     switch (code) {
-    case kAns:
+    case acAns:
         if (!HasHistory()) {
             Beep(1500, 30);
             break;
@@ -296,49 +276,49 @@ bool TCalcAlg::Command(std::uint8_t code) {
         FLCD->InsertToBuffer("ANS(1)");
         FLCD->BufferCursorLeft(1);
         break;
-    case kEnter:
+    case acEnter:
         Enter();
         break;
-    case kCancel:
+    case acCancel:
         FLCD->SetInputBuffer("");
         FLCD->BufferCursorHome();
         break;
-    case kClear:
+    case acClear:
         FLCD->SetInputBuffer("");
         FCalcParser->GetHistory()->Clear();
         break;
-    case kBackSpace:
+    case acBackSpace:
         FLCD->DeleteFromBuffer(1);
         break;
-    case kDel:
+    case acDel:
         FLCD->DeleteOnPos(1);
         break;
-    case kLeft:
+    case acLeft:
         FLCD->BufferCursorLeft(1);
         break;
-    case kRight:
+    case acRight:
         FLCD->BufferCursorRight(1);
         break;
-    case kHome:
+    case acHome:
         FLCD->BufferCursorHome();
         break;
-    case kEnd:
+    case acEnd:
         FLCD->BufferCursorEnd();
         break;
-    case kBrowse:
-    case kUp:
-    case kDown:
+    case acHist:
+    case acUp:
+    case acDown:
         EnterBrowse();
         break;
-    case kPaste:
+    case acPaste:
         Paste();
         break;
-    case kOff:
+    case acClose:
         FOwner->Close();
         break;
-    case 11:
-    case 89:
-    case 90:
+    case acChangeSign:
+    case acShift1:
+    case acShift2:
         break;
     default:
         return false;
@@ -389,18 +369,18 @@ void TCalcAlg::SetBrowse(int mode) {
     if (!FBrowse) {
         for (int i = 1; i <= 4; ++i)
             ClearSoftKey(i);
-        SetSoftKey(5, "PASTE", kPaste);
-        SetSoftKey(6, "CLEAR", kClear);
+        SetSoftKey(5, "PASTE", acPaste);
+        SetSoftKey(6, "CLEAR", acClear);
         FFirstLine = 0;
         FSelected = 0;
         return;
     }
     ClearSoftKey(1);
     ClearSoftKey(2);
-    SetSoftKey(3, "ECHO", kEcho);
-    SetSoftKey(4, "DROP", kDrop);
-    SetSoftKey(5, "COPY", kCopy);
-    SetSoftKey(6, "CANCL", kCancel);
+    SetSoftKey(3, "ECHO", acEcho);
+    SetSoftKey(4, "DROP", acDrop);
+    SetSoftKey(5, "COPY", acCopy);
+    SetSoftKey(6, "CANCL", acCancel);
 }
 
 AnsiString TCalcAlg::SelectedText() const {
@@ -422,35 +402,35 @@ void TCalcAlg::BrowseKey(std::uint8_t& code) {
     const TAlgKey* key = KeyOf(c);
     if (key && key->BrowseOpen) {
         LeaveWith(key->BrowseOpen + Trim(t) + key->BrowseClose);
-    } else if (c == kUp) {
+    } else if (c == acUp) {
         if (FSelected < history.GetStrings().Count() - 1) {
             ++FSelected;
             if (FSelected - FFirstLine > FLCD->LineCount() - 1) ++FFirstLine;
         } else {
             Beep(1500, 30);
         }
-    } else if (c == kDown) {
+    } else if (c == acDown) {
         if (FSelected > 0) {
             --FSelected;
             if (FSelected < FFirstLine) --FFirstLine;
         } else {
             Beep(1500, 30);
         }
-    } else if (c == kEcho) {
+    } else if (c == acEcho) {
         LeaveWith(t);
-    } else if (c == kDrop) {
+    } else if (c == acDrop) {
         history.Delete(FSelected);
         SetBrowse(0);
-    } else if (c == kCopy) {
+    } else if (c == acCopy) {
         // Readable text, never the LCD's glyph bytes: a typed line goes out
         // with its glyphs as names, so that it also pastes back.
         SetClipboardText(FSelected % 2 ? RewriteGlyphs(t) : t);
         SetBrowse(0);
-    } else if (c == kCancel || c == kBrowse) {
+    } else if (c == acCancel || c == acHist) {
         SetBrowse(0);
-    } else if (c == kOff) {
+    } else if (c == acClose) {
         FOwner->Close();
-    } else if (c != 89 && c != 90) {
+    } else if (c != acShift1 && c != acShift2) {
         Beep(1500, 30);
     }
     ConsumeKey(code);
@@ -512,19 +492,20 @@ void TCalcAlg::DrawPictures(bool inputShown) {
 // ------------------------------------------------------------ state block
 
 int TCalcAlg::Save(TByteStream* f) {
-    if (!f) return -1;
-    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, FGraphics ? 1 : 0)) return 10;
+    if (!f) return mosNoStream;
+    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, FGraphics ? 1 : 0))
+        return algBadBlock;
     return FCalcParser->GetParser()->SaveVars(f);
 }
 
 int TCalcAlg::Load(TByteStream* f) {
-    if (!f) return -1;
+    if (!f) return mosNoStream;
     char tag[kTagLength];
     int32_t flag = 0;
     if (f->Read(tag, kTagLength) != kTagLength || std::memcmp(tag, kTag, kTagLength) != 0 ||
         !ReadInt32(*f, flag)) {
         MessageBox("Error loading Algebra objects!", "Error!", MB_ICONERROR);
-        return 10;
+        return algBadBlock;
     }
     FGraphics = flag != 0;
     // 1. The count, read ahead for the message; a negative one reads no

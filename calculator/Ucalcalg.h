@@ -25,6 +25,10 @@
 // edit line on the LCD types the same.
 bool InputLineKeyText(std::uint8_t code, AnsiString& text, int& back);
 
+// Codes of Save and Load besides the variables' records' own
+// (values/Umathobj.h).
+enum : int { algBadBlock = 10 }; // the tag or the flag cut short, or no "Algebra" tag
+
 class TCalcAlg : public TCalcObject,
                  public TComputeLink,
                  public TVariablesLink,

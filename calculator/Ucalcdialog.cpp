@@ -9,25 +9,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
-
-// Key codes the dialogs act on.
-constexpr std::uint8_t kEnter = 26;
-constexpr std::uint8_t kDelete = 27;
-constexpr std::uint8_t kCancel = 31;
-constexpr std::uint8_t kUp = 74;
-constexpr std::uint8_t kDown = 75;
-constexpr std::uint8_t kLeft = 76;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kHome = 80;
-constexpr std::uint8_t kEnd = 81;
-constexpr std::uint8_t kOK = 136;
-constexpr std::uint8_t kSelect = 137;
-constexpr std::uint8_t kEdit = 138;
-constexpr std::uint8_t kPlot = 151;
-
-} // namespace
-
 // ---------------------------------------------------------- TCalcComponent
 
 TCalcComponent::TCalcComponent(int x, int y, TCalcDialog* dialog)
@@ -104,19 +85,19 @@ void TCalcEdit::KeyPress(std::uint8_t& code) {
     if (!FEditing) {
         // Only starting to edit: anything else typed here goes back to the
         // window, which refuses it, instead of into a line nobody edits.
-        if (code != kEnter && code != kEdit) return;
+        if (code != acEnter && code != acEdit) return;
         StartEditing();
-    } else if (code == kEnter || code == kOK) {
+    } else if (code == acEnter || code == acOK) {
         EndEditing(FLCD->InputBuffer());
-    } else if (code == kCancel) {
+    } else if (code == acCancel) {
         EndEditing(FOldText);
-    } else if (code == kLeft) {
+    } else if (code == acLeft) {
         FLCD->BufferCursorLeft(1);
-    } else if (code == kRight) {
+    } else if (code == acRight) {
         FLCD->BufferCursorRight(1);
-    } else if (code == kDelete) {
+    } else if (code == acBackSpace) {
         FLCD->DeleteFromBuffer(1);
-    } else if (code != kPlot && !TypeKey(code)) {
+    } else if (code != acPlot && !TypeKey(code)) {
         return;
     }
     code = acNone;
@@ -156,7 +137,7 @@ void TCalcCheckBox::Draw() {
 }
 
 void TCalcCheckBox::KeyPress(std::uint8_t& code) {
-    if (code != kSelect) return;
+    if (code != acSelect) return;
     FChecked = !FChecked;
     Draw();
     code = acNone;
@@ -205,11 +186,11 @@ void TCalcComboBox::Draw() {
 }
 
 void TCalcComboBox::KeyPress(std::uint8_t& code) {
-    if (code != kLeft && code != kRight) return;
-    if (code == kLeft && FItemIndex > 0) {
+    if (code != acLeft && code != acRight) return;
+    if (code == acLeft && FItemIndex > 0) {
         --FItemIndex;
         Draw();
-    } else if (code == kRight && FItemIndex < FItems.Count() - 1) {
+    } else if (code == acRight && FItemIndex < FItems.Count() - 1) {
         ++FItemIndex;
         Draw();
     }
@@ -355,20 +336,15 @@ void TCalcDialog::FocusLast() {
 void TCalcDialog::Activate() {
     // The keys are the dialog's own; the screen below sets its keys again
     // when it is activated after the dialog closed.
-    SetSoftKey(1, "EDIT", kEdit);
-    SetSoftKey(2, "SELCT", kSelect);
+    SetSoftKey(1, "EDIT", acEdit);
+    SetSoftKey(2, "SELCT", acSelect);
     ClearSoftKey(3);
     ClearSoftKey(4);
-    SetSoftKey(5, "CANCL", kCancel);
-    SetSoftKey(6, "OK", kOK);
+    SetSoftKey(5, "CANCL", acCancel);
+    SetSoftKey(6, "OK", acOK);
     if (!FControls.empty() && FLCD && !HasSavedArea()) {
         LayOutRows();
         SaveArea(CoveredRect());
-        // A text field edits in the input line; what was typed there before
-        // comes back when the dialog closes.
-        FSavedInput = FLCD->InputBuffer();
-        FSavedInputPos = FLCD->BufferPos();
-        FLCD->SetInputBuffer(AnsiString());
         FLCD->ClearRect(CoveredRect());
         FocusFirst();
     }
@@ -378,15 +354,7 @@ void TCalcDialog::Activate() {
 void TCalcDialog::Close() {
     for (const auto& control : FControls)
         control->CancelEditing();
-    if (FLCD && HasSavedArea()) {
-        // The input line first: the covered pixels restored after it show
-        // the line as it was.
-        if (FLCD->InputBuffer() != FSavedInput || FLCD->BufferPos() != FSavedInputPos) {
-            FLCD->SetInputBuffer(FSavedInput);
-            FLCD->SetBufferPos(FSavedInputPos);
-        }
-        RestoreArea(CoveredRect());
-    }
+    if (FLCD && HasSavedArea()) RestoreArea(CoveredRect());
     for (int i = 1; i <= 6; ++i)
         ClearSoftKey(i);
     TCalcObject::Close();
@@ -419,24 +387,24 @@ void TCalcDialog::KeyPress(std::uint8_t& code) {
     }
     // 5. The dialog's own keys; any other goes back as it arrived.
     switch (c) {
-    case kCancel:
+    case acCancel:
         FCloseResult = 0;
         Close();
         break;
-    case kOK:
+    case acOK:
         FCloseResult = 1;
         Close();
         break;
-    case kUp:
+    case acUp:
         FocusPrev();
         break;
-    case kDown:
+    case acDown:
         FocusNext();
         break;
-    case kHome:
+    case acFirstControl:
         FocusFirst();
         break;
-    case kEnd:
+    case acLastControl:
         FocusLast();
         break;
     default:

@@ -9,10 +9,12 @@
 //
 // A dialog is made once and shown again and again: the main window calls
 // Open and Activate each time, and the dialog closes itself on CANCL (close
-// result 0) or OK (1). While shown it keeps the pixels it covers and the
-// LCD's input line (a text field edits in that line), and puts both back
-// when it closes. Its soft keys are its own: after it closed, the screen
-// below sets its keys again in its Activate.
+// result 0) or OK (1). While shown it keeps the pixels it covers and puts
+// them back when it closes. A text field edits in the LCD's input line,
+// which the main window has kept aside and emptied before the dialog opened
+// and brings back when control returns to the screen it belongs to. Its
+// soft keys are its own: after it closed, the screen below sets its keys
+// again in its Activate.
 //
 // Everything a dialog draws is clipped to the area it covers, in whole
 // glyphs, so a control placed beyond a small LCD is not drawn at all and
@@ -226,8 +228,6 @@ private:
     std::vector<std::unique_ptr<TCalcComponent>> FControls;
     int FFocus = -1;
     AnsiString FTitle;
-    AnsiString FSavedInput;
-    int FSavedInputPos = 0;
     int FLeft = 0;
     int FTop = 0;
     int FRight = 0;

@@ -38,7 +38,7 @@ int WritePicture(TByteStream& f, const TQBitmap& picture) {
         for (int x = 0; x < w; ++x)
             PutInt32LE(out, int32_t(row[x]));
     }
-    return f.Write(out.data(), out.size()) == out.size() ? 0 : 11;
+    return f.Write(out.data(), out.size()) == out.size() ? mosOk : chsBadEntry;
 }
 
 // Little-endian int32 colours decoded where they lie. On a little-endian
@@ -208,39 +208,40 @@ void TCalcHistory::Reround(int precision) {
 }
 
 int TCalcHistory::Save(TByteStream* f) const {
-    if (!f) return -1;
-    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, EntryCount())) return 10;
+    if (!f) return mosNoStream;
+    if (f->Write(kTag, kTagLength) != kTagLength || !WriteInt32(*f, EntryCount()))
+        return chsBadBlock;
     for (int k = EntryCount() - 1; k >= 0; --k) {
         if (const int code = FResults.Get(k)->Save(f)) return code;
         const AnsiString& line = FStrings[2 * k + 1];
         if (!WriteInt32(*f, int32_t(line.size() + 1)) ||
             f->Write(line.c_str(), line.size() + 1) != line.size() + 1)
-            return 11;
+            return chsBadEntry;
         if (const int code = WritePicture(*f, *FImages.Get(2 * k + 1))) return code;
         if (const int code = WritePicture(*f, *FImages.Get(2 * k))) return code;
     }
-    return 0;
+    return mosOk;
 }
 
 int TCalcHistory::Load(TByteStream* f) {
-    if (!f) return -1;
+    if (!f) return mosNoStream;
     char tag[kTagLength];
     if (f->Read(tag, kTagLength) != kTagLength || std::memcmp(tag, kTag, kTagLength) != 0)
-        return 10;
+        return chsBadBlock;
     int32_t count = 0;
-    if (!ReadInt32(*f, count)) return 0;
+    if (!ReadInt32(*f, count)) return mosOk;
     const int precision = FParser ? FParser->GetPrecision() : 6;
     // Each entry is read whole before it is added, so a damaged one adds
     // nothing; the count needs no check of its own, the entries end it.
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TMathObject> result = LoadMathObject(f);
-        if (!result) return 11;
+        if (!result) return chsBadEntry;
         AnsiString line;
-        if (!ReadLine(*f, line)) return 11;
+        if (!ReadLine(*f, line)) return chsBadEntry;
         std::unique_ptr<TQBitmap> formula = ReadPicture(*f);
-        if (!formula) return 11;
+        if (!formula) return chsBadEntry;
         std::unique_ptr<TQBitmap> picture = ReadPicture(*f);
-        if (!picture) return 11;
+        if (!picture) return chsBadEntry;
         // Before the entry is added: its answer references name the
         // entries before it, as when it was evaluated.
         Remake(formula, line, FParser, FFormulaPainter);
@@ -249,5 +250,5 @@ int TCalcHistory::Load(TByteStream* f) {
         Insert(std::move(result), std::move(text), std::move(picture), std::move(formula), line);
         FLoaded = true;
     }
-    return 0;
+    return mosOk;
 }

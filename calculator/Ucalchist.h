@@ -35,6 +35,12 @@
 
 class TMathParser;
 
+// Codes of Save and Load besides the records' own (values/Umathobj.h).
+enum : int {
+    chsBadBlock = 10, // the tag or the count cut short, or no "History" tag
+    chsBadEntry = 11, // an entry's line or picture cut short or damaged
+};
+
 class TCalcHistory {
 public:
     static constexpr int MaxEntries = 100;

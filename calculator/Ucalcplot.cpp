@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCancel = 31;
-constexpr std::uint8_t kEdit = 138;
 constexpr long double kPi = 3.141592653589793L;
 
 } // namespace
@@ -64,12 +62,12 @@ void TCalcPlot::Activate() {
     //    held (the plot activated again before it closed) stays.
     SaveArea(TRect(0, 0, FLCD->Width(), FLCD->Height()));
     // 2. Soft keys.
-    SetSoftKey(1, "EDIT", kEdit);
+    SetSoftKey(1, "EDIT", acEdit);
     ClearSoftKey(2);
     SetSoftKey(3, "ZOOM+", acNone);
     SetSoftKey(4, "ZOOM-", acNone);
     ClearSoftKey(5);
-    SetSoftKey(6, "CANCL", kCancel);
+    SetSoftKey(6, "CANCL", acCancel);
     // 3. The formula, tried anew: its errors are reported again. One that
     //    does not compile is reported in the parser's own words; the plot
     //    then draws the axes only.
@@ -122,10 +120,10 @@ void TCalcPlot::InsertChar(int) {}
 void TCalcPlot::KeyPress(std::uint8_t& code) {
     if (code == acNone) return;
     switch (TranslateSoftKey(code)) {
-    case kCancel:
+    case acCancel:
         FCloseResult = 0;
         break;
-    case kEdit:
+    case acEdit:
         FCloseResult = 2;
         break;
     default:

@@ -3,14 +3,6 @@
 #include "calculator/LCDDisplay.h"
 #include "components/Uactions.h"
 
-namespace {
-
-constexpr std::uint8_t kPlot = 151;
-// The letter of soft key 3, left as it came when nobody used the key.
-constexpr std::uint8_t kThirdSoftKey = 84;
-
-} // namespace
-
 TCalcPlotDlg::TCalcPlotDlg(TCalcWindow* owner) : TCalcDialog("PLOTTING", owner) {
     Add<TCalcLabel>(2, 14, this, "Function:");
     FField = Add<TCalcEdit>(110, 10, this, AnsiString());
@@ -20,7 +12,7 @@ TCalcPlotDlg::TCalcPlotDlg(TCalcWindow* owner) : TCalcDialog("PLOTTING", owner) 
 void TCalcPlotDlg::Activate() {
     FField->SetText(FFunction);
     TCalcDialog::Activate();
-    SetSoftKey(3, "PLOT", kPlot);
+    SetSoftKey(3, "PLOT", acPlot);
 }
 
 void TCalcPlotDlg::Redraw() {
@@ -35,7 +27,8 @@ void TCalcPlotDlg::Close() {
 
 void TCalcPlotDlg::KeyPress(std::uint8_t& code) {
     TCalcDialog::KeyPress(code);
-    if (code != kThirdSoftKey || FClosed) return;
+    // The letter of soft key 3 is left as it came when nobody used the key.
+    if (code != acF3 || FClosed) return;
     FCloseResult = 2;
     Close();
     code = acNone;

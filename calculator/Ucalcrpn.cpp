@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
+#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -13,40 +14,6 @@
 
 namespace {
 
-// Key codes of the entry and browse keys.
-enum : std::uint8_t {
-    kDecimal = 10,
-    kEnter = 26,
-    kBackSpace = 27,
-    kClear = 29,
-    kCloseForm = 30, // left to the main window, which closes the form
-    kCancel = 31,
-    kBlank = 62,
-    kUp = 74,
-    kDown = 75,
-    kLeft = 76,
-    kRight = 77,
-    kHome = 78,
-    kEnd = 79,
-    kShift1 = 89,
-    kShift2 = 90,
-    kRoundBrackets = 96,
-    kSquareBrackets = 99,
-    kComplexBraces = 102,
-    kQuotes = 103,
-    kPi = 121,
-    kE = 122,
-    kI = 123,
-    kNothing = 142,
-    kEcho = 144,
-    kDrop = 145,
-    kCopy = 146,
-    kPaste = 147,
-    kSwap = 149,
-    kTop = 150,
-};
-
-constexpr std::uint8_t kNoKey = 155;
 const char kTag[] = "Stack";
 constexpr size_t kTagSize = sizeof(kTag) - 1;
 
@@ -60,15 +27,15 @@ struct TRPNCommandKey {
 
 // clang-format off
 const TRPNCommandKey kCommandKeys[] = {
-    {13, 0, false},  {14, 1, false},  {15, 2, false},  {16, 3, false},  // + - * /
-    {60, 4, false},                                                     // ^
-    {91, 5, true},   {33, 6, true},   {34, 7, false},                   // SQ SQRT XROOT
-    {36, 8, true},   {35, 9, true},   {37, 10, true},  {38, 11, true},  // LN LOG EXP ALOG
-    {40, 14, true},  {41, 15, true},  {42, 16, true},                   // SIN COS TAN
-    {44, 20, true},  {45, 21, true},  {46, 22, true},                   // ASIN ACOS ATAN
-    {52, 30, true},  {53, 31, true},  {54, 32, true},  {55, 33, true},  // ARGSINH .. ARGCOTANH
-    {17, 34, true},  {39, 37, true},  {32, 38, true},  {11, 39, true},  // ARG ABS INV SIGN
-    {21, 41, false}, {23, 42, false}, {24, 43, false}, {25, 44, false}, // SUM AVG MIN MAX
+    {acAdd, 0, false}, {acSub, 1, false}, {acMul, 2, false}, {acDiv, 3, false},
+    {acYPowX, 4, false},
+    {acXPow2, 5, true}, {acSqrt, 6, true}, {acXRoot, 7, false},
+    {acLn, 8, true}, {acLog, 9, true}, {acExp, 10, true}, {acALog, 11, true},
+    {acSin, 14, true}, {acCos, 15, true}, {acTan, 16, true},
+    {acASin, 20, true}, {acACos, 21, true}, {acATan, 22, true},
+    {acArgSH, 30, true}, {acArgCH, 31, true}, {acArgTH, 32, true}, {acArgCTH, 33, true},
+    {acArg, 34, true}, {acAbs, 37, true}, {acOnePerX, 38, true}, {acChangeSign, 39, true},
+    {acSum, 41, false}, {acAvg, 42, false}, {acMin, 43, false}, {acMax, 44, false},
 };
 // clang-format on
 
@@ -87,8 +54,8 @@ struct TInsertKey {
 };
 
 const TInsertKey kInsertKeys[] = {
-    {kDecimal, ".", 0},         {kBlank, " ", 0},           {kRoundBrackets, "()", 1},
-    {kSquareBrackets, "[]", 1}, {kComplexBraces, "{;}", 2}, {kQuotes, "\"\"", 1},
+    {acDot, ".", 0},         {acSpace, " ", 0},    {acRndBracket, "()", 1},
+    {acSqrBracket, "[]", 1}, {acKlamry, "{;}", 2}, {acQuotas, "\"\"", 1},
 };
 
 bool IsBlank(const AnsiString& text) {
@@ -165,7 +132,7 @@ void TCalcRPN::InsertChar(int ch) {
 void TCalcRPN::MenuCommand(int) {}
 
 void TCalcRPN::KeyPress(std::uint8_t& code) {
-    if (code == kNoKey || !FLCD) return;
+    if (code == acNone || !FLCD) return;
     if (FBrowse) return BrowseKey(code);
     if (EntryKey(TranslateSoftKey(code))) ConsumeKey(code);
 }
@@ -195,7 +162,7 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         ApplyCommand(command->Op);
         return true;
     }
-    if (code <= 9) {
+    if (code <= ac9) {
         FLCD->InsertToBuffer(AnsiString(1, static_cast<char>('0' + code)));
         return true;
     }
@@ -207,46 +174,46 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         }
     const bool empty = GetInput().empty();
     switch (code) {
-    case kPi:
+    case acPi:
         FLCD->SetInputBuffer(DoubleToStr(3.141592653589793));
         break;
-    case kE:
+    case acE:
         FLCD->SetInputBuffer(DoubleToStr(2.718281828459045));
         break;
-    case kI:
+    case acI:
         FLCD->SetInputBuffer(TQComplex(0, 1).GetString());
         break;
-    case kPaste:
+    case acPaste:
         Paste();
         break;
-    case kLeft:
-    case kRight:
-    case kHome:
-    case kEnd:
+    case acLeft:
+    case acRight:
+    case acHome:
+    case acEnd:
         if (empty) {
             Refuse();
             break;
         }
         MoveCursor(code);
         break;
-    case kBackSpace:
+    case acBackSpace:
         if (!empty)
             FLCD->DeleteFromBuffer(1);
         else if (FStack->Count() > 0)
             FStack->Drop(0);
         break;
-    case kEnter:
+    case acEnter:
         PushInput(GetInput());
         break;
-    case kClear:
+    case acClear:
         FStack->Clear();
         break;
-    case kDrop:
-    case kSwap:
+    case acDrop:
+    case acSwap:
         LevelOneCommand(code);
         break;
-    case kUp:
-    case kDown:
+    case acUp:
+    case acDown:
         if (!empty || FStack->Count() == 0) {
             Refuse();
             break;
@@ -254,7 +221,7 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
         SetBrowse(1);
         FSelected = 0;
         break;
-    case kNothing:
+    case acPerc: // the percent key
         break;
     default:
         return false;
@@ -266,7 +233,7 @@ bool TCalcRPN::EntryKey(std::uint8_t code) {
 // level 1 (and 2). Too few levels leave the stack's message and beep.
 void TCalcRPN::LevelOneCommand(std::uint8_t code) {
     if (!GetInput().empty() && !PushInput(GetInput())) return;
-    if (code == kDrop)
+    if (code == acDrop)
         FStack->Drop(0);
     else
         FStack->Swap(1, 0);
@@ -274,10 +241,10 @@ void TCalcRPN::LevelOneCommand(std::uint8_t code) {
 }
 
 void TCalcRPN::MoveCursor(std::uint8_t code) {
-    if (code == kLeft) FLCD->BufferCursorLeft(1);
-    if (code == kRight) FLCD->BufferCursorRight(1);
-    if (code == kHome) FLCD->BufferCursorHome();
-    if (code == kEnd) FLCD->BufferCursorEnd();
+    if (code == acLeft) FLCD->BufferCursorLeft(1);
+    if (code == acRight) FLCD->BufferCursorRight(1);
+    if (code == acHome) FLCD->BufferCursorHome();
+    if (code == acEnd) FLCD->BufferCursorEnd();
 }
 
 void TCalcRPN::Paste() {
@@ -344,18 +311,18 @@ void TCalcRPN::SetBrowse(int mode) {
     if (mode == 0) {
         for (int i = 1; i <= 4; ++i)
             ClearSoftKey(i);
-        SetSoftKey(5, "PASTE", kPaste);
-        SetSoftKey(6, "CLEAR", kClear);
+        SetSoftKey(5, "PASTE", acPaste);
+        SetSoftKey(6, "CLEAR", acClear);
         FFirstLine = 0;
         FSelected = 0;
         return;
     }
-    SetSoftKey(1, AnsiString(1, '\x10') + "TOP", kTop);
-    SetSoftKey(2, "SWAP", kSwap);
-    SetSoftKey(3, "ECHO", kEcho);
-    SetSoftKey(4, "DROP", kDrop);
-    SetSoftKey(5, "COPY", kCopy);
-    SetSoftKey(6, "CANCL", kCancel);
+    SetSoftKey(1, AnsiString(1, '\x10') + "TOP", acToTop);
+    SetSoftKey(2, "SWAP", acSwap);
+    SetSoftKey(3, "ECHO", acEcho);
+    SetSoftKey(4, "DROP", acDrop);
+    SetSoftKey(5, "COPY", acCopy);
+    SetSoftKey(6, "CANCL", acCancel);
 }
 
 AnsiString TCalcRPN::SelectedText() const {
@@ -380,42 +347,42 @@ void TCalcRPN::BrowseKey(std::uint8_t& code) {
     const std::uint8_t c = TranslateSoftKey(code);
     // Closing goes on to the main window, which ends the program; closed
     // from here, the main window would go on with a screen it has let go.
-    if (c == kCloseForm) return;
+    if (c == acClose) return;
     const TRPNCommandKey* command = CommandOfKey(c);
     if (command && command->Browse) {
         BrowseApply(command->Op);
     } else {
         switch (c) {
-        case kUp:
+        case acUp:
             MoveSelection(+1);
             break;
-        case kDown:
+        case acDown:
             MoveSelection(-1);
             break;
         // Level 1 can move nowhere: the stack refuses, and that is all.
-        case kTop:
+        case acToTop:
             FStack->ToTop(FSelected);
             break;
-        case kSwap:
+        case acSwap:
             FStack->Swap(FSelected, -1);
             break;
-        case kEcho:
+        case acEcho:
             if (FLCD) FLCD->SetInputBuffer(SelectedText());
             SetBrowse(0);
             break;
-        case kDrop:
+        case acDrop:
             FStack->Drop(FSelected);
             SetBrowse(0);
             break;
-        case kCopy:
+        case acCopy:
             SetClipboardText(SelectedText());
             SetBrowse(0);
             break;
-        case kCancel:
+        case acCancel:
             SetBrowse(0);
             break;
-        case kShift1:
-        case kShift2:
+        case acShift1:
+        case acShift2:
             break;
         default:
             Refuse();

@@ -110,9 +110,10 @@ public:
     void InsertChar(int ch);
     // Opening (false) and closing (true) the mode dialog, the plot dialog
     // and the plot. Opened from a mode screen, the LCD's input line is
-    // kept (and emptied for the dialog); when control returns to that
-    // screen it comes back after the screen's Activate, unless the mode
-    // dialog changed the mode.
+    // kept here, and only here (and emptied: a dialog's text field edits in
+    // it and leaves it empty); when control returns to that screen it comes
+    // back after the screen's Activate, unless the mode dialog changed the
+    // mode.
     //
     // The links (Ucalclinks.h) come from the screens in the slots: the mode
     // dialog's TSettingsLink is filled before it opens (with the algebraic

@@ -6,8 +6,8 @@
 namespace {
 
 // The codes behind the choice lists' items, in list order.
-constexpr std::array<std::uint8_t, 3> kModeCodes = {3, 1, 5};
-constexpr std::array<std::uint8_t, 2> kAngleCodes = {1, 0};
+constexpr std::array<std::uint8_t, 3> kModeCodes = {mdAlgebraic, mdRPN, mdStandard};
+constexpr std::array<std::uint8_t, 2> kAngleCodes = {amRadian, amDegree};
 constexpr int kDefaultPrecision = 3;
 
 template <size_t N>

@@ -7,6 +7,8 @@
 
 #include "calculator/Ucalcdialog.h"
 #include "calculator/Ucalclinks.h"
+#include "components/Uactions.h"
+#include "values/Umathtypes.h"
 
 #include <cstdint>
 
@@ -39,9 +41,9 @@ private:
     TCalcCheckBox* FStayOnTopBox;
     TCalcCheckBox* FGraphicsBox;
 
-    std::uint8_t FMode = 3;  // 3 algebraic, 1 RPN, 5 standard
-    std::uint8_t FBase = 3;  // shown nowhere, carried through
-    std::uint8_t FAngle = 1; // 1 radians, 0 degrees
+    std::uint8_t FMode = mdAlgebraic;
+    std::uint8_t FBase = nbHEX; // shown nowhere, carried through
+    std::uint8_t FAngle = amRadian;
     bool FStayOnTop = false;
     bool FGraphics = false;
     int FPrecision = -1; // 0..9; -1 until set

@@ -1,8 +1,10 @@
 #include "calculator/Ustatefile.h"
 
+#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "values/Umathtypes.h"
 
 #include "platform/CodePage.h"
 
@@ -30,13 +32,13 @@ AnsiString Shown(AnsiString path) {
 }
 
 bool IsBase(std::int32_t v) {
-    return v >= 0 && v <= 3;
+    return v >= nbDEC && v <= nbHEX;
 }
 bool IsMode(std::int32_t v) {
-    return v == 0 || v == 1 || v == 3 || v == 5;
+    return v == mdClear || v == mdRPN || v == mdAlgebraic || v == mdStandard;
 }
 bool IsAngle(std::int32_t v) {
-    return v == 0 || v == 1;
+    return v == amDegree || v == amRadian;
 }
 bool IsPrecision(std::int32_t v) {
     return v >= 0 && v <= 9;
@@ -134,7 +136,7 @@ TStateRead ReadState(TByteStream& stream, const TStateParts& parts,
     for (const auto& b : blocks) {
         if (!b.Block->Load) break;
         TScopedMessageRecorder said;
-        if (b.Block->Load(&stream) == 0) continue;
+        if (b.Block->Load(&stream) == TStateBlock::Done) continue;
         result.Damaged = true;
         result.FailedBlocks.push_back(b.Name);
         for (const AnsiString& text : said.Messages())

@@ -53,6 +53,7 @@ TStateHeader SanitizedHeader(const TStateHeader& read, const TStateHeader& fallb
 // owner left unset is absent. Contents says what the block holds, in words
 // ("2 stack items"), for the message after a damaged load.
 struct TStateBlock {
+    static constexpr int Done = 0; // what Save and Load return on success
     std::function<int(TByteStream*)> Save;
     std::function<int(TByteStream*)> Load;
     std::function<AnsiString()> Contents;

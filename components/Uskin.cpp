@@ -22,8 +22,8 @@ struct TNamedCode {
 };
 // Looked up by name in upper case; the walk ends at "?".
 const TNamedCode kModeNames[] = {
-    {"RPN", smRPN}, {"STANDARD", smStandard}, {"ALGEBRAIC", smAlgebraic}, {"?", 0}};
-const TNamedCode kBaseNames[] = {{"HEX", sbHEX}, {"BIN", sbBIN}, {"OCT", sbOCT}, {"?", 0}};
+    {"RPN", mdRPN}, {"STANDARD", mdStandard}, {"ALGEBRAIC", mdAlgebraic}, {"?", 0}};
+const TNamedCode kBaseNames[] = {{"HEX", nbHEX}, {"BIN", nbBIN}, {"OCT", nbOCT}, {"?", 0}};
 
 void LookUp(const TNamedCode* table, const AnsiString& text, std::uint8_t& code) {
     const AnsiString name = UpperCase(text);
@@ -370,7 +370,7 @@ void DecodeBaseMode(const AnsiString& text, std::uint8_t& base) {
 }
 
 std::uint8_t DecodeAngle(const AnsiString& text) {
-    return Copy(UpperCase(text), 1, 3) == "DEG" ? saDegree : saRadian;
+    return Copy(UpperCase(text), 1, 3) == "DEG" ? amDegree : amRadian;
 }
 
 bool FindSkinPicture(const AnsiString& folder, const AnsiString& name, AnsiString& path) {

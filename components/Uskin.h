@@ -19,10 +19,12 @@
 //   without regard to case; a name with a folder in it counts as missing;
 // - a skin without BaseMode starts in DEC.
 
+#include "components/Uactions.h"
 #include "components/Uskinkeys.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/SysUtils.h"
+#include "values/Umathtypes.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,11 +44,6 @@ constexpr int MaxSkinFontSize = 400;
 // outline of a finely cut one no longer fits one request to the X server.
 constexpr int MaxSkinBackground = 2048;
 
-// Start modes, bases and angle measures as the calculator codes them.
-enum : std::uint8_t { smClear = 0, smRPN = 1, smAlgebraic = 3, smStandard = 5 };
-enum : std::uint8_t { sbDEC = 0, sbBIN = 1, sbOCT = 2, sbHEX = 3 };
-enum : std::uint8_t { saDegree = 0, saRadian = 1 };
-
 // One [Button n] section.
 struct TSkinButton {
     int Number = 0;  // n of its section
@@ -55,11 +52,11 @@ struct TSkinButton {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    int Key = NoKeyAssigned;    // virtual-key code bound to the button
-    int Kind = 0;               // pressed look: 0 right-down, 1 pushed, 2 highlighted
-    std::uint8_t Action1 = 155; // action codes of the shift states 0, 1, 2
-    std::uint8_t Action2 = 155;
-    std::uint8_t Action3 = 155;
+    int Key = NoKeyAssigned;       // virtual-key code bound to the button
+    int Kind = 0;                  // pressed look: 0 right-down, 1 pushed, 2 highlighted
+    std::uint8_t Action1 = acNone; // action codes of the shift states 0, 1, 2
+    std::uint8_t Action2 = acNone;
+    std::uint8_t Action3 = acNone;
     int Char = 0; // character typed in the ALPHA state; 0 types nothing
 };
 
@@ -87,9 +84,10 @@ struct TSkinDescription {
     TColor FontColor = SkinDefaultColor(skFontColor); // LCD ink
     AnsiString FontName;                              // text font of the LCD's message windows
     int FontSize = SkinDefaultNumber(skFontSize);
-    std::uint8_t StartMode = smClear;
-    std::uint8_t StartBase = sbDEC;
-    std::uint8_t StartAngle = saRadian;
+    // As the calculator codes them: a mode, a number base, an angle measure.
+    std::uint8_t StartMode = mdClear;
+    std::uint8_t StartBase = nbDEC;
+    std::uint8_t StartAngle = amRadian;
 
     std::vector<TSkinButton> Buttons; // in section order
 };

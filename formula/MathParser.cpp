@@ -202,15 +202,15 @@ bool TMathParser::ObjectExists(const AnsiString& name) const {
 }
 
 int TMathParser::SaveVars(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     return FVars.Save(stream);
 }
 
 int TMathParser::LoadVars(TByteStream* stream) {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     const int code = FVars.Load(stream);
-    // Code 2 leaves the list as it was; every other outcome replaced it.
-    if (code != 2) RefillVarStrings();
+    // No count leaves the list as it was; every other outcome replaced it.
+    if (code != mosNoCount) RefillVarStrings();
     return code;
 }
 

@@ -652,11 +652,11 @@ int TViraZereor::StartModeIndex(const AnsiString& mode) {
     std::uint8_t code = 0xFF;
     DecodeStartMode(mode, code);
     switch (code) {
-    case smAlgebraic:
+    case mdAlgebraic:
         return 0;
-    case smRPN:
+    case mdRPN:
         return 1;
-    case smStandard:
+    case mdStandard:
         return 2;
     default:
         return -1;
@@ -664,7 +664,7 @@ int TViraZereor::StartModeIndex(const AnsiString& mode) {
 }
 
 int TViraZereor::AngleIndex(const AnsiString& angle) {
-    if (DecodeAngle(angle) == saDegree) return 1;
+    if (DecodeAngle(angle) == amDegree) return 1;
     return Copy(UpperCase(angle), 1, 3) == "RAD" ? 0 : -1;
 }
 

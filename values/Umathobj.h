@@ -23,6 +23,15 @@
 
 class TMathImageSource;
 
+// Codes of the records' Save and of the list's Load.
+enum : int {
+    mosOk = 0,
+    mosNoStream = -1,
+    mosShortWrite = 1, // or a record too long for its length field
+    mosNoCount = 2,    // the list's count cannot be read: the list unchanged
+    mosBadRecord = 3,  // a record of the list cannot be read: the items before it kept
+};
+
 class TMathObject {
 public:
     explicit TMathObject(TMathObjectType type) : FType(type) {}

@@ -36,12 +36,12 @@ public:
     // Appends the name and writes the record: 0, or 1 for a short write.
     int WriteTo(TByteStream& stream) {
         String(FName);
-        if (FBytes.size() > size_t(INT32_MAX)) return 1;
+        if (FBytes.size() > size_t(INT32_MAX)) return mosShortWrite;
         const int32_t length = int32_t(FBytes.size());
         std::vector<uint8_t> field;
         PutInt32LE(field, length);
         std::copy(field.begin(), field.end(), FBytes.begin() + 4);
-        return stream.Write(FBytes.data(), FBytes.size()) == FBytes.size() ? 0 : 1;
+        return stream.Write(FBytes.data(), FBytes.size()) == FBytes.size() ? mosOk : mosShortWrite;
     }
 
 private:
@@ -192,43 +192,43 @@ std::unique_ptr<TMathObject> Malformed() {
 // ---- Writers
 
 int TMathSingle::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     TRecordWriter w(*this);
     w.Complex(FValue);
     return w.WriteTo(*stream);
 }
 
 int TMathString::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     TRecordWriter w(*this);
     w.String(FValue);
     return w.WriteTo(*stream);
 }
 
 int TMathExpression::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     TRecordWriter w(*this);
     w.String(FValue);
     return w.WriteTo(*stream);
 }
 
 int TMathBool::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     TRecordWriter w(*this);
     w.Int32(FValue ? 1 : 0);
     return w.WriteTo(*stream);
 }
 
 int TMathResult::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     TRecordWriter w(*this);
     w.Int32(FValue ? 1 : 0);
     return w.WriteTo(*stream);
 }
 
 int TMathVector::Save(TByteStream* stream) const {
-    if (!stream) return -1;
-    if (!FitsRecord(FValue.GetSize())) return 1;
+    if (!stream) return mosNoStream;
+    if (!FitsRecord(FValue.GetSize())) return mosShortWrite;
     TRecordWriter w(*this);
     w.Int32(FValue.GetSize());
     for (int i = 0; i < FValue.GetSize(); ++i)
@@ -237,9 +237,9 @@ int TMathVector::Save(TByteStream* stream) const {
 }
 
 int TMathMatrix::Save(TByteStream* stream) const {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     const int cells = FValue.GetRows() * FValue.GetCols();
-    if (!FitsRecord(cells)) return 1;
+    if (!FitsRecord(cells)) return mosShortWrite;
     TRecordWriter w(*this);
     w.Int32(FValue.GetRows());
     w.Int32(FValue.GetCols());
@@ -275,22 +275,22 @@ std::unique_ptr<TMathObject> LoadMathObject(TByteStream* stream) {
 // ---- List record
 
 int TMathObjectList::Save(TByteStream* stream) const {
-    if (!stream) return -1;
-    if (!WriteInt32(*stream, FCount)) return 1;
+    if (!stream) return mosNoStream;
+    if (!WriteInt32(*stream, FCount)) return mosShortWrite;
     for (const std::unique_ptr<TMathObject>& item : FItems)
         if (const int result = item->Save(stream)) return result;
-    return 0;
+    return mosOk;
 }
 
 int TMathObjectList::Load(TByteStream* stream) {
-    if (!stream) return -1;
+    if (!stream) return mosNoStream;
     int32_t count;
-    if (!ReadInt32(*stream, count)) return 2;
+    if (!ReadInt32(*stream, count)) return mosNoCount;
     Clear();
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TMathObject> obj = LoadMathObject(stream);
-        if (!obj) return 3;
+        if (!obj) return mosBadRecord;
         Add(std::move(obj));
     }
-    return 0;
+    return mosOk;
 }

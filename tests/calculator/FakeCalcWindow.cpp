@@ -18,7 +18,7 @@ void TFakeCalcWindow::ShowMsg(const AnsiString& text) {
     Messages.push_back(text);
     if (Screen) {
         Screen->SaveSoftKeys();
-        Screen->SetSoftKey(6, "OK", 136);
+        Screen->SetSoftKey(6, "OK", acOK);
     }
     LCD.Msg(text);
     OpenMessage = text;
@@ -26,7 +26,7 @@ void TFakeCalcWindow::ShowMsg(const AnsiString& text) {
 
 std::uint8_t TFakeCalcWindow::Send(std::uint8_t code) {
     if (LCD.LCDMode() == lcdMessage) {
-        if (code == 31 || code == 136) {
+        if (code == acCancel || code == acOK) {
             LCD.CloseWindow();
             if (Screen) Screen->RestoreSoftKeys();
             OpenMessage.clear();

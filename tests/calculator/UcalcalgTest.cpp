@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Uglyphs.h"
+#include "components/Uactions.h"
 #include "formula/MathParser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -15,35 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Codes by name, for the tables below.
-enum : std::uint8_t {
-    kPlus = 13,
-    kMinus = 14,
-    kTimes = 15,
-    kDivide = 16,
-    kPoint = 10,
-    kEnter = 26,
-    kBackSpace = 27,
-    kDel = 28,
-    kClear = 29,
-    kCancel = 31,
-    kRoot = 33,
-    kSin = 40,
-    kSquare = 91,
-    kAns = 93,
-    kLeft = 76,
-    kRight = 77,
-    kHome = 78,
-    kEnd = 79,
-    kBrowse = 63,
-    kUp = 74,
-    kDown = 75,
-    kEcho = 144,
-    kDrop = 145,
-    kCopy = 146,
-    kPaste = 147,
-};
 
 struct TAlgRig {
     TAlgRig() {
@@ -59,7 +31,7 @@ struct TAlgRig {
     void Evaluate(const AnsiString& line) {
         for (char c : line)
             Screen->InsertChar(static_cast<unsigned char>(c));
-        Window.Send(kEnter);
+        Window.Send(acEnter);
     }
     // The input line with "|" where the cursor stands.
     std::string Buffer() const {
@@ -90,34 +62,34 @@ TEST(TCalcAlg, KeysInsertTemplates) {
         std::vector<std::uint8_t> Codes;
         const char* Buffer;
     } cases[] = {
-        {false, {kSin}, "SIN(|)"},
-        {false, {116}, "DEFVAR('|')"},
-        {false, {34}, "XROOT(|,)"},
-        {false, {102}, "{|;}"},
-        {false, {119}, "DOT([],[]|)"},
-        {false, {21}, "\x85(|)"},
-        {false, {115}, "\x84(|)"},
-        {false, {103}, "\"|\""},
-        {false, {1, kPoint, 5}, "1.5|"},
+        {false, {acSin}, "SIN(|)"},
+        {false, {acDefVar}, "DEFVAR('|')"},
+        {false, {acXRoot}, "XROOT(|,)"},
+        {false, {acKlamry}, "{|;}"},
+        {false, {acDotProduct}, "DOT([],[]|)"},
+        {false, {acSum}, "\x85(|)"},
+        {false, {acIntegral}, "\x84(|)"},
+        {false, {acQuotas}, "\"|\""},
+        {false, {ac1, acDot, ac5}, "1.5|"},
         {false,
-         {kRoot, 2},
+         {acSqrt, 2},
          "\x83"
          "2|"},
-        {false, {121, 123, 122}, "\x87ie|"},
-        {false, {2, kPlus, 111, 106}, "2+ AND <>|"},
-        {false, {kPlus}, "|"},
-        {false, {kTimes, kSquare}, "|"},
-        {false, {kMinus}, "-|"},
-        {true, {kTimes}, "ANS(1)*|"},
-        {true, {kMinus}, "ANS(1)-|"},
-        {true, {kSquare}, "ANS(1)\xB2|"},
-        {true, {111}, "ANS(1) AND |"},
-        {true, {kAns}, "ANS(1|)"},
-        {true, {2, kPlus}, "2+|"},
-        {false, {1, 2, 3, kLeft, kLeft, kBackSpace}, "|23"},
-        {false, {1, 2, 3, kHome, kDel, kEnd}, "23|"},
-        {false, {1, 2, kLeft, kLeft, kRight, 9}, "19|2"},
-        {false, {1, 2, kCancel}, "|"},
+        {false, {acPi, acI, acE}, "\x87ie|"},
+        {false, {ac2, acAdd, acAnd, acNEq}, "2+ AND <>|"},
+        {false, {acAdd}, "|"},
+        {false, {acMul, acXPow2}, "|"},
+        {false, {acSub}, "-|"},
+        {true, {acMul}, "ANS(1)*|"},
+        {true, {acSub}, "ANS(1)-|"},
+        {true, {acXPow2}, "ANS(1)\xB2|"},
+        {true, {acAnd}, "ANS(1) AND |"},
+        {true, {acAns}, "ANS(1|)"},
+        {true, {ac2, acAdd}, "2+|"},
+        {false, {ac1, ac2, ac3, acLeft, acLeft, acBackSpace}, "|23"},
+        {false, {ac1, ac2, ac3, acHome, acDel, acEnd}, "23|"},
+        {false, {ac1, ac2, acLeft, acLeft, acRight, ac9}, "19|2"},
+        {false, {ac1, ac2, acCancel}, "|"},
     };
     for (const auto& c : cases) {
         TAlgRig rig;
@@ -129,20 +101,20 @@ TEST(TCalcAlg, KeysInsertTemplates) {
 
 TEST(TCalcAlg, KeysAreConsumedOrPassedOn) {
     TAlgRig rig;
-    EXPECT_EQ(rig.Window.Send(kSin), acNone);
-    EXPECT_EQ(rig.Window.Send(11), acNone);
+    EXPECT_EQ(rig.Window.Send(acSin), acNone);
+    EXPECT_EQ(rig.Window.Send(acChangeSign), acNone);
     // The soft-key letter acts with its key's code: "PASTE" on soft key 5.
     rig.Clipboard.Text = "42";
-    EXPECT_EQ(rig.Window.Send(86), acNone);
+    EXPECT_EQ(rig.Window.Send(acF5), acNone);
     EXPECT_EQ(rig.Buffer(), "SIN(42|)");
     // Codes the screen does not know go on to the main window.
-    EXPECT_EQ(rig.Window.Send(65), 65);
-    EXPECT_EQ(rig.Window.Send(71), 71);
+    EXPECT_EQ(rig.Window.Send(acCat), acCat);
+    EXPECT_EQ(rig.Window.Send(acVar), acVar);
 }
 
 TEST(TCalcAlg, RefusedKeysBeep) {
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {kAns}, {kEnter}, {62, 62, 62, kEnter}, {kBrowse}, {kUp}, {1, kDown},
+        {acAns}, {acEnter}, {acSpace, acSpace, acSpace, acEnter}, {acHist}, {acUp}, {ac1, acDown},
     };
     for (const auto& codes : cases) {
         TAlgRig rig;
@@ -164,21 +136,21 @@ TEST(TCalcAlg, EnterEvaluatesOrShowsTheError) {
     EXPECT_EQ(rig.Shown(1), ":2+3*4");
     EXPECT_EQ(rig.Shown(2), "");
 
-    rig.Keys({2, kPlus});
+    rig.Keys({ac2, acAdd});
     EXPECT_EQ(rig.Shown(0), "2+");
     EXPECT_EQ(rig.Shown(1), "14");
-    rig.Window.Send(kEnter);
+    rig.Window.Send(acEnter);
     ASSERT_EQ(rig.Window.Messages.size(), 1u);
     EXPECT_EQ(rig.Window.Messages[0], rig.Screen->GetCalcParser()->ErrorText());
     EXPECT_EQ(rig.History().EntryCount(), 1);
     // OK closes the message; the line is kept for correction.
-    rig.Window.Send(136);
+    rig.Window.Send(acOK);
     EXPECT_EQ(rig.Buffer(), "2+|");
     EXPECT_EQ(rig.Screen->GetSoftKey(6).Label, AnsiString("CLEAR"));
-    rig.Keys({1, kEnter});
+    rig.Keys({ac1, acEnter});
     EXPECT_EQ(rig.History().GetStrings()[0], AnsiString("3"));
 
-    rig.Window.Send(kClear);
+    rig.Window.Send(acClear);
     EXPECT_EQ(rig.History().EntryCount(), 0);
     EXPECT_EQ(rig.Shown(0), "");
 }
@@ -190,11 +162,11 @@ TEST(TCalcAlg, SoftKeysFollowBrowseMode) {
     const char* browse[] = {"", "", "ECHO", "DROP", "COPY", "CANCL"};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(rig.Screen->GetSoftKey(i).Label, AnsiString(normal[i - 1]));
-    rig.Window.Send(kUp);
+    rig.Window.Send(acUp);
     ASSERT_EQ(rig.Screen->GetBrowse(), 1);
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(rig.Screen->GetSoftKey(i).Label, AnsiString(browse[i - 1]));
-    rig.Window.Send(87); // CANCL
+    rig.Window.Send(acF6); // CANCL
     EXPECT_EQ(rig.Screen->GetBrowse(), 0);
     EXPECT_EQ(rig.Screen->GetSoftKey(5).Label, AnsiString("PASTE"));
 }
@@ -205,23 +177,23 @@ TEST(TCalcAlg, BrowseTemplatesTakeTheSelectedLine) {
         const char* Buffer;
     } cases[] = {
         // The result's full text, not its rounded display.
-        {{kSin}, "SIN(0.333333333333333)|"},
-        {{kPlus}, "(0.333333333333333)+|"},
-        {{kSquare}, "(0.333333333333333)\xB2|"},
-        {{kRoot}, "\x83(0.333333333333333)|"},
-        {{38}, "10^(0.333333333333333)|"},
-        {{kEcho}, "0.333333333333333|"},
-        {{kUp, kEcho}, "1/3|"},
-        {{kUp, kDivide}, "(1/3)/|"},
-        {{kUp, kUp, kUp, 127}, "HEX(2*4)|"},
-        {{kUp, kDown, kEcho}, "0.333333333333333|"},
-        {{kCancel}, "|"},
+        {{acSin}, "SIN(0.333333333333333)|"},
+        {{acAdd}, "(0.333333333333333)+|"},
+        {{acXPow2}, "(0.333333333333333)\xB2|"},
+        {{acSqrt}, "\x83(0.333333333333333)|"},
+        {{acALog}, "10^(0.333333333333333)|"},
+        {{acEcho}, "0.333333333333333|"},
+        {{acUp, acEcho}, "1/3|"},
+        {{acUp, acDiv}, "(1/3)/|"},
+        {{acUp, acUp, acUp, acToHex}, "HEX(2*4)|"},
+        {{acUp, acDown, acEcho}, "0.333333333333333|"},
+        {{acCancel}, "|"},
     };
     for (const auto& c : cases) {
         TAlgRig rig;
         rig.Evaluate("2*4");
         rig.Evaluate("1/3");
-        rig.Window.Send(kBrowse);
+        rig.Window.Send(acHist);
         ASSERT_EQ(rig.Screen->GetBrowse(), 1);
         rig.Keys(c.Codes);
         EXPECT_EQ(rig.Screen->GetBrowse(), 0) << c.Buffer;
@@ -235,29 +207,29 @@ TEST(TCalcAlg, BrowseMovesWithinTheHistoryAndScrolls) {
     for (const char* line : {"1", "2", "3", "4", "5"})
         rig.Evaluate(line);
     ASSERT_EQ(rig.Window.LCD.LineCount(), 4);
-    rig.Window.Send(kUp);
+    rig.Window.Send(acUp);
     EXPECT_EQ(rig.Screen->GetSelected(), 0);
-    rig.Keys({kUp, kUp, kUp});
+    rig.Keys({acUp, acUp, acUp});
     EXPECT_EQ(rig.Screen->GetSelected(), 3);
     EXPECT_EQ(rig.Screen->GetFirstLine(), 0);
-    rig.Window.Send(kUp);
+    rig.Window.Send(acUp);
     EXPECT_EQ(rig.Screen->GetSelected(), 4);
     EXPECT_EQ(rig.Screen->GetFirstLine(), 1);
     EXPECT_EQ(rig.Shown(0), ":5");
     EXPECT_EQ(rig.Shown(3), "3");
-    rig.Keys({kUp, kUp, kUp, kUp, kUp});
+    rig.Keys({acUp, acUp, acUp, acUp, acUp});
     EXPECT_EQ(rig.Screen->GetSelected(), 9);
     EXPECT_EQ(rig.Beeps(), 0);
-    rig.Window.Send(kUp);
+    rig.Window.Send(acUp);
     EXPECT_EQ(rig.Beeps(), 1);
     for (int i = 0; i < 9; ++i)
-        rig.Window.Send(kDown);
+        rig.Window.Send(acDown);
     EXPECT_EQ(rig.Screen->GetSelected(), 0);
     EXPECT_EQ(rig.Screen->GetFirstLine(), 0);
-    rig.Window.Send(kDown);
+    rig.Window.Send(acDown);
     EXPECT_EQ(rig.Beeps(), 2);
     // Keys browse mode does not know beep and keep it.
-    rig.Window.Send(5);
+    rig.Window.Send(ac5);
     EXPECT_EQ(rig.Beeps(), 3);
     EXPECT_EQ(rig.Screen->GetBrowse(), 1);
 }
@@ -267,8 +239,8 @@ TEST(TCalcAlg, BrowseBarInvertsTheSelectedLine) {
     rig.Evaluate("1");
     rig.Evaluate("2");
     const TLCDDisplay& lcd = rig.Window.LCD;
-    rig.Window.Send(kUp);
-    rig.Window.Send(kUp); // line 1, the formula ":2"
+    rig.Window.Send(acUp);
+    rig.Window.Send(acUp); // line 1, the formula ":2"
     const int row = lcd.LineY(1) + lcd.CellHeight() / 2;
     const TBitmap& canvas = lcd.GetCanvasBitmap();
     // A blank cell of the bar shows ink; the same cell of an unselected
@@ -283,13 +255,13 @@ TEST(TCalcAlg, DropAndCopyInBrowseMode) {
     rig.Evaluate("1");
     rig.Evaluate("\x83"
                  "16");
-    rig.Keys({kBrowse, kUp, kCopy});
+    rig.Keys({acHist, acUp, acCopy});
     ASSERT_EQ(rig.Clipboard.Writes.size(), 1u);
     // The readable formula, no glyph bytes.
     EXPECT_EQ(rig.Clipboard.Writes[0], AnsiString("sqrt(16)"));
-    rig.Keys({kBrowse, kCopy});
+    rig.Keys({acHist, acCopy});
     EXPECT_EQ(rig.Clipboard.Writes.back(), AnsiString("4"));
-    rig.Keys({kBrowse, kDrop});
+    rig.Keys({acHist, acDrop});
     EXPECT_EQ(rig.Screen->GetBrowse(), 0);
     ASSERT_EQ(rig.History().EntryCount(), 1);
     EXPECT_EQ(rig.History().GetStrings()[1], AnsiString("1"));
@@ -300,12 +272,12 @@ TEST(TCalcAlg, DropAndCopyInBrowseMode) {
 TEST(TCalcAlg, TypingOrANameLeavesBrowseMode) {
     TAlgRig rig;
     rig.Evaluate("1");
-    rig.Window.Send(kBrowse);
+    rig.Window.Send(acHist);
     rig.Screen->InsertChar('x');
     EXPECT_EQ(rig.Screen->GetBrowse(), 0);
     EXPECT_EQ(rig.Buffer(), "x|");
-    rig.Window.Send(kCancel);
-    rig.Window.Send(kBrowse);
+    rig.Window.Send(acCancel);
+    rig.Window.Send(acHist);
     TNameInsertLink* link = rig.Screen->GetNameInsertLink();
     ASSERT_EQ(link, static_cast<TNameInsertLink*>(rig.Screen.get()));
     link->InsertName("ABC");
@@ -332,7 +304,7 @@ TEST(TCalcAlg, PasteTakesTheWholeTextAsOneLine) {
     for (const auto& c : cases) {
         TAlgRig rig;
         rig.Clipboard.Text = c.Clipboard;
-        rig.Window.Send(kPaste);
+        rig.Window.Send(acPaste);
         EXPECT_EQ(rig.Buffer(), c.Buffer) << c.Clipboard.size();
         EXPECT_EQ(rig.Clipboard.Reads, 1);
         if (c.Message)
@@ -383,13 +355,13 @@ TEST(TCalcAlg, GraphicsShowTheNewestPictures) {
     EXPECT_EQ(rig.Shown(1), "");
 
     // With the input line shown the room ends one cell higher.
-    rig.Keys({1, kPlus});
+    rig.Keys({ac1, acAdd});
     ExpectLowestRowsShown(lcd, *all, lcd.Height() - lcd.DownRowSize() - lcd.CellHeight(),
                           rig.History().GetImages());
     EXPECT_EQ(rig.Shown(0), "1+");
 
     // Browse mode and graphics off show text.
-    rig.Window.Send(kCancel);
+    rig.Window.Send(acCancel);
     rig.Screen->SetGraphics(false);
     rig.Screen->Redraw();
     EXPECT_EQ(rig.Shown(0), "1024");
@@ -413,7 +385,7 @@ TEST(TCalcAlg, NothingIsDrawnWithoutAFont) {
     screen.SetGraphics(true);
     screen.Activate();
     screen.GetCalcParser()->Evaluate("1");
-    std::uint8_t code = kUp;
+    std::uint8_t code = acUp;
     screen.KeyPress(code);
     screen.Redraw();
     EXPECT_EQ(owner.Updated, 0);
@@ -446,12 +418,12 @@ TEST(TCalcAlg, AlgebraBlockRoundTrip) {
     rig.Evaluate("abc:=5");
     rig.Screen->SetGraphics(true);
     TMemoryByteStream stream;
-    ASSERT_EQ(rig.Screen->Save(&stream), 0);
+    ASSERT_EQ(rig.Screen->Save(&stream), mosOk);
     ASSERT_EQ(std::string(stream.Bytes().begin(), stream.Bytes().begin() + 7), "Algebra");
 
     TAlgRig loaded;
     stream.SetPosition(0);
-    EXPECT_EQ(loaded.Screen->Load(&stream), 0);
+    EXPECT_EQ(loaded.Screen->Load(&stream), mosOk);
     EXPECT_TRUE(loaded.Screen->GetGraphics());
     EXPECT_TRUE(loaded.Screen->GetCalcParser()->GetParser()->ObjectExists("ABC"));
     EXPECT_EQ(loaded.Recorder.Count(TMessageRecorder::rkMessageBox), 0);
@@ -460,16 +432,16 @@ TEST(TCalcAlg, AlgebraBlockRoundTrip) {
     for (size_t limit = 0; limit < full; ++limit) {
         TMemoryByteStream shortStream;
         shortStream.SetSizeLimit(limit);
-        EXPECT_NE(rig.Screen->Save(&shortStream), 0) << "limit " << limit;
+        EXPECT_NE(rig.Screen->Save(&shortStream), mosOk) << "limit " << limit;
     }
-    EXPECT_NE(rig.Screen->Save(nullptr), 0);
+    EXPECT_NE(rig.Screen->Save(nullptr), mosOk);
 }
 
 TEST(TCalcAlg, AlgebraBlockWithAWrongTagLoadsNothing) {
     TAlgRig rig;
     rig.Evaluate("abc:=5");
     TMemoryByteStream stream;
-    ASSERT_EQ(rig.Screen->Save(&stream), 0);
+    ASSERT_EQ(rig.Screen->Save(&stream), mosOk);
     for (size_t cut : {size_t(0), size_t(7), size_t(10)}) {
         std::vector<uint8_t> bytes = stream.Bytes();
         if (cut == 0)
@@ -479,7 +451,7 @@ TEST(TCalcAlg, AlgebraBlockWithAWrongTagLoadsNothing) {
         TAlgRig loaded;
         loaded.Evaluate("xyz:=1");
         TMemoryByteStream damaged(bytes);
-        EXPECT_NE(loaded.Screen->Load(&damaged), 0);
+        EXPECT_NE(loaded.Screen->Load(&damaged), mosOk);
         const TMessageRecorder::TEntry* box = loaded.Recorder.Last(TMessageRecorder::rkMessageBox);
         ASSERT_NE(box, nullptr) << cut;
         EXPECT_EQ(box->Text, AnsiString("Error loading Algebra objects!"));

@@ -89,8 +89,8 @@ TEST_F(DialogTest, ActivateSetsTheSoftKeysAndFocusesTheFirstFocusableControl) {
         int Index;
         const char* Label;
         int Code;
-    } keys[] = {{1, "EDIT", 138}, {2, "SELCT", 137}, {3, "", 155},
-                {4, "", 155},     {5, "CANCL", 31},  {6, "OK", 136}};
+    } keys[] = {{1, "EDIT", acEdit}, {2, "SELCT", acSelect}, {3, "", acNone},
+                {4, "", acNone},     {5, "CANCL", acCancel}, {6, "OK", acOK}};
     for (const auto& k : keys) {
         EXPECT_EQ(Dialog->GetSoftKey(k.Index).Label, k.Label) << k.Index;
         EXPECT_EQ(Dialog->GetSoftKeyCode(k.Index), k.Code) << k.Index;
@@ -174,12 +174,15 @@ TEST_F(DialogTest, UpAndDownMoveTheFocusRoundSkippingLabels) {
         std::vector<int> Keys;
         int Focus;
     } rows[] = {
-        {{}, 1},       {{75}, 2},
-        {{75, 75}, 3}, {{75, 75, 75}, 1}, // past the last label round to the edit
-        {{74}, 3},                        // before the edit round to the combo box
-        {{74, 74}, 2}, {{81}, 3},         // the last focusable
-        {{81, 80}, 1},                    // the first focusable
-        {{75, 74}, 1},
+        {{}, 1},
+        {{acDown}, 2},
+        {{acDown, acDown}, 3},
+        {{acDown, acDown, acDown}, 1}, // past the last label round to the edit
+        {{acUp}, 3},                   // before the edit round to the combo box
+        {{acUp, acUp}, 2},
+        {{acLastControl}, 3},                 // the last focusable
+        {{acLastControl, acFirstControl}, 1}, // the first focusable
+        {{acDown, acUp}, 1},
     };
     for (const auto& row : rows) {
         SetUp();
@@ -202,9 +205,9 @@ TEST(DialogFocus, WithoutAFocusableControlNothingMoves) {
     dialog.Open();
     dialog.Activate();
     EXPECT_EQ(dialog.Focus(), -1);
-    EXPECT_EQ(window.Send(75), 155);
+    EXPECT_EQ(window.Send(acDown), acNone);
     EXPECT_EQ(dialog.Focus(), -1);
-    EXPECT_EQ(window.Send(1), 1); // no control to take it
+    EXPECT_EQ(window.Send(ac1), ac1); // no control to take it
 }
 
 TEST_F(DialogTest, TheFocusedEditIsDrawnInverted) {
@@ -214,7 +217,7 @@ TEST_F(DialogTest, TheFocusedEditIsDrawnInverted) {
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 60 + CellW(), 22, font, 'b'));
     // Past the text the field is plain paper.
     EXPECT_TRUE(AllPixels(Canvas(), Bounds(60 + 2 * CellW(), 22, CellW(), CellH()), LCD().Color()));
-    Send({75});
+    Send({acDown});
     EXPECT_TRUE(GlyphIs(Canvas(), 60, 22, font, 'a'));
     // The label, in the mode font, never inverted.
     EXPECT_TRUE(GlyphIs(Canvas(), 2, 22, LCD().ModeFont(), 'N'));
@@ -228,28 +231,36 @@ TEST_F(DialogTest, EditingKeysWorkInTheInputLine) {
         int Cursor;        // its cursor
         bool Editing;
     } rows[] = {
-        {{138}, "ab", "ab", 3, true},
-        {{26}, "ab", "ab", 3, true}, // Enter starts as EDIT does
-        {{138, 1, 2}, "ab", "ab12", 5, true},
-        {{138, 1, 2, 26}, "ab12", "", 0, false},
-        {{138, 1, 136}, "ab1", "", 0, false}, // OK accepts, the dialog stays
-        {{138, 1, 31}, "ab", "", 0, false},   // CANCL brings the old text back
-        {{138, 27, 26}, "a", "", 0, false},
-        {{138, 76, 9, 26}, "a9b", "", 0, false},
-        {{138, 76, 77, 9, 26}, "ab9", "", 0, false},
-        {{138, 40}, "ab", "abSIN()", 7, true},
-        {{138, 34}, "ab", "abXROOT(,)", 9, true},
-        {{138, 102}, "ab", "ab{;}", 4, true},
-        {{138, 21}, "ab", "ab\x85()", 5, true},
-        {{138, 33, 121, 91}, "ab", "ab\x83\x87\xB2", 6, true},
-        {{138, 13, 14, 15, 16, 60}, "ab", "ab+-*/^", 8, true},
-        {{138, 105, 106, 108, 110, 107, 109}, "ab", "ab==<><=>=<>", 13, true},
+        {{acEdit}, "ab", "ab", 3, true},
+        {{acEnter}, "ab", "ab", 3, true}, // Enter starts as EDIT does
+        {{acEdit, ac1, ac2}, "ab", "ab12", 5, true},
+        {{acEdit, ac1, ac2, acEnter}, "ab12", "", 0, false},
+        {{acEdit, ac1, acOK}, "ab1", "", 0, false},    // OK accepts, the dialog stays
+        {{acEdit, ac1, acCancel}, "ab", "", 0, false}, // CANCL brings the old text back
+        {{acEdit, acBackSpace, acEnter}, "a", "", 0, false},
+        {{acEdit, acLeft, ac9, acEnter}, "a9b", "", 0, false},
+        {{acEdit, acLeft, acRight, ac9, acEnter}, "ab9", "", 0, false},
+        {{acEdit, acSin}, "ab", "abSIN()", 7, true},
+        {{acEdit, acXRoot}, "ab", "abXROOT(,)", 9, true},
+        {{acEdit, acKlamry}, "ab", "ab{;}", 4, true},
+        {{acEdit, acSum}, "ab", "ab\x85()", 5, true},
+        {{acEdit, acSqrt, acPi, acXPow2}, "ab", "ab\x83\x87\xB2", 6, true},
+        {{acEdit, acAdd, acSub, acMul, acDiv, acYPowX}, "ab", "ab+-*/^", 8, true},
+        {{acEdit, acEq, acNEq, acLessEq, acGreatEq, acLess, acGreat},
+         "ab",
+         "ab==<><=>=<>",
+         13,
+         true},
         // The brackets on their own, as the algebraic line takes them.
-        {{138, 94, 12, 95, 97, 1, 98}, "ab", "ab(X)[1]", 9, true},
-        {{138, 96, 99, 101}, "ab", "ab([||])", 6, true},
-        {{138, 12, 32}, "ab", "abX1/", 6, true},
-        {{138, 93}, "ab", "abANS(1)", 8, true},
-        {{138, 151}, "ab", "ab", 3, true}, // PLOT does nothing while editing
+        {{acEdit, acRoLBrace, acX, acRoRBrace, acSqLBrace, ac1, acSqRBrace},
+         "ab",
+         "ab(X)[1]",
+         9,
+         true},
+        {{acEdit, acRndBracket, acSqrBracket, acAbsBracket}, "ab", "ab([||])", 6, true},
+        {{acEdit, acX, acOnePerX}, "ab", "abX1/", 6, true},
+        {{acEdit, acAns}, "ab", "abANS(1)", 8, true},
+        {{acEdit, acPlot}, "ab", "ab", 3, true}, // PLOT does nothing while editing
     };
     for (const auto& row : rows) {
         SetUp();
@@ -257,7 +268,7 @@ TEST_F(DialogTest, EditingKeysWorkInTheInputLine) {
         const std::vector<int> left = Send(row.Keys);
         const std::string keys = ::testing::PrintToString(row.Keys);
         for (int code : left)
-            EXPECT_EQ(code, 155) << keys;
+            EXPECT_EQ(code, acNone) << keys;
         EXPECT_EQ(Edit->Text(), row.Text) << keys;
         EXPECT_EQ(LCD().InputBuffer(), row.Input) << keys;
         EXPECT_EQ(LCD().BufferPos(), row.Cursor) << keys;
@@ -270,10 +281,10 @@ TEST_F(DialogTest, AFieldLeftWhileEditedKeepsItsOldText) {
     // A field left half edited stayed editing and later took whatever the
     // input line held (an empty line emptied it).
     const std::vector<std::vector<int>> rows = {
-        {138, 5, 75},         // focus moved on
-        {138, 5, 81},         // to the last control
-        {138, 5, 75, 74, 26}, // back again: Enter starts a new editing
-        {138, 5, 75, 136},    // closed with OK from another control
+        {acEdit, ac5, acDown},                // focus moved on
+        {acEdit, ac5, acLastControl},         // to the last control
+        {acEdit, ac5, acDown, acUp, acEnter}, // back again: Enter starts a new editing
+        {acEdit, ac5, acDown, acOK},          // closed with OK from another control
     };
     for (const auto& keys : rows) {
         SetUp();
@@ -282,14 +293,14 @@ TEST_F(DialogTest, AFieldLeftWhileEditedKeepsItsOldText) {
         Send(keys);
         const std::string why = ::testing::PrintToString(keys);
         EXPECT_EQ(Edit->Text(), "ab") << why;
-        EXPECT_EQ(Edit->Editing(), keys.back() == 26) << why;
-        EXPECT_EQ(LCD().InputBuffer(), keys.back() == 26 ? "ab" : "") << why;
+        EXPECT_EQ(Edit->Editing(), keys.back() == acEnter) << why;
+        EXPECT_EQ(LCD().InputBuffer(), keys.back() == acEnter ? "ab" : "") << why;
     }
 }
 
 TEST_F(DialogTest, AnAcceptedFieldShowsItsNewText) {
     Show();
-    Send({138, 7, 26});
+    Send({acEdit, ac7, acEnter});
     const TFontImage& font = LCD().NormalFont();
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 60 + 2 * CellW(), 22, font, '7'));
 }
@@ -299,7 +310,7 @@ TEST_F(DialogTest, KeysTypedIntoAFieldNotBeingEditedGoBackToTheWindow) {
     // there over the dialog.
     Show();
     const auto before = CopyOf(Canvas());
-    for (int code : {1, 13, 40, 27, 76, 77, 151})
+    for (int code : {ac1, acAdd, acSin, acBackSpace, acLeft, acRight, acPlot})
         EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(code)), code) << code;
     EXPECT_EQ(LCD().InputBuffer(), "");
     EXPECT_TRUE(SamePixels(*before, Canvas(), Dialog->CoveredRect()));
@@ -307,25 +318,25 @@ TEST_F(DialogTest, KeysTypedIntoAFieldNotBeingEditedGoBackToTheWindow) {
     Dialog->InsertChar('q');
     EXPECT_EQ(Recorder.Count(TMessageRecorder::rkBeep), 1);
     EXPECT_EQ(LCD().InputBuffer(), "");
-    Send({138});
+    Send({acEdit});
     Dialog->InsertChar('q');
     EXPECT_EQ(LCD().InputBuffer(), "abq");
 }
 
 TEST_F(DialogTest, EditOnAControlThatIsNoFieldGoesBackAsItArrived) {
     Show();
-    Send({75});                       // the check box
-    EXPECT_EQ(Window.Send('R'), 'R'); // soft key 1, EDIT
-    EXPECT_EQ(Window.Send(69), 69);
+    Send({acDown});                     // the check box
+    EXPECT_EQ(Window.Send(acF1), acF1); // soft key 1, EDIT
+    EXPECT_EQ(Window.Send(acMode), acMode);
     EXPECT_FALSE(Dialog->IsDone());
 }
 
 TEST_F(DialogTest, SelectTogglesTheCheckBox) {
     Show();
-    Send({75});
+    Send({acDown});
     const TFontImage& normal = LCD().NormalFont();
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 2, 32, normal, glCheckOff));
-    EXPECT_EQ(Window.Send('S'), 155); // soft key 2, SELCT
+    EXPECT_EQ(Window.Send(acF2), acNone); // soft key 2, SELCT
     EXPECT_TRUE(Check->Checked());
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 2, 32, normal, glCheckOn));
     // The caption in the mode font, centred on the normal cell's height,
@@ -333,9 +344,9 @@ TEST_F(DialogTest, SelectTogglesTheCheckBox) {
     const TFontImage& mode = LCD().ModeFont();
     const int dy = (normal.GlyphHeight() - mode.GlyphHeight()) / 2;
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 2 + CellW() + mode.GlyphWidth(), 32 + dy, mode, 'T'));
-    Send({137});
+    Send({acSelect});
     EXPECT_FALSE(Check->Checked());
-    Send({75}); // unfocused: drawn plain
+    Send({acDown}); // unfocused: drawn plain
     EXPECT_TRUE(GlyphIs(Canvas(), 2, 32, normal, glCheckOff));
     EXPECT_TRUE(GlyphIs(Canvas(), 2 + CellW() + mode.GlyphWidth(), 32 + dy, mode, 'T'));
 }
@@ -350,24 +361,24 @@ TEST_F(DialogTest, TheComboBoxChoosesWithLeftAndRight) {
         std::string Shown;
     } rows[] = {
         {0, {}, 0, " a  " + right},
-        {0, {76}, 0, " a  " + right}, // at the first item: consumed, nothing changes
-        {0, {77}, 1, left + "bbb" + right},
-        {0, {77, 77}, 2, left + "cc  "},
-        {0, {77, 77, 77}, 2, left + "cc  "},
-        {2, {76, 76}, 0, " a  " + right},
+        {0, {acLeft}, 0, " a  " + right}, // at the first item: consumed, nothing changes
+        {0, {acRight}, 1, left + "bbb" + right},
+        {0, {acRight, acRight}, 2, left + "cc  "},
+        {0, {acRight, acRight, acRight}, 2, left + "cc  "},
+        {2, {acLeft, acLeft}, 0, " a  " + right},
         {-1, {}, -1, ""},
-        {-1, {76}, -1, ""},
-        {-1, {77}, 0, " a  " + right}, // Right from no item chooses the first
+        {-1, {acLeft}, -1, ""},
+        {-1, {acRight}, 0, " a  " + right}, // Right from no item chooses the first
     };
     for (const auto& row : rows) {
         SetUp();
         Combo->SetItemIndex(row.Start);
         Show();
-        Send({74}); // the combo box
+        Send({acUp}); // the combo box
         const std::vector<int> codes = Send(row.Keys);
         const std::string keys = ::testing::PrintToString(row.Keys);
         for (int code : codes)
-            EXPECT_EQ(code, 155) << keys;
+            EXPECT_EQ(code, acNone) << keys;
         EXPECT_EQ(Combo->ItemIndex(), row.Index) << row.Start << keys;
         EXPECT_EQ(Combo->ShownText(), row.Shown) << row.Start << keys;
     }
@@ -376,14 +387,14 @@ TEST_F(DialogTest, TheComboBoxChoosesWithLeftAndRight) {
 TEST_F(DialogTest, TheComboBoxShowsItsItemInvertedBetweenPlainMarks) {
     Combo->SetItemIndex(1);
     Show();
-    Send({74});
+    Send({acUp});
     const TFontImage& font = LCD().NormalFont();
     const int w = CellW();
     EXPECT_TRUE(GlyphIs(Canvas(), 120, 32, font, glComboLeft));
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 120 + w, 32, font, 'b'));
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 120 + 3 * w, 32, font, 'b'));
     EXPECT_TRUE(GlyphIs(Canvas(), 120 + 4 * w, 32, font, glComboRight));
-    Send({76});
+    Send({acLeft});
     EXPECT_TRUE(GlyphIs(Canvas(), 120, 32, font, ' '));
     EXPECT_TRUE(InvertedGlyphIs(Canvas(), 120 + 2 * w, 32, font, ' '));
 }
@@ -400,12 +411,12 @@ TEST_F(DialogTest, AChoiceReachedByKeysLooksLikeTheSameChoiceDrawnAfresh) {
     };
     Combo->SetItemIndex(1);
     Show();
-    Send({74, 77, 76, 77, 74}); // to "cc", back to "bbb", on to "cc", focus away
+    Send({acUp, acRight, acLeft, acRight, acUp}); // to "cc", back to "bbb", on to "cc", focus away
     const std::vector<TColor> reached = picture();
     SetUp();
     Combo->SetItemIndex(2);
     Show();
-    Send({74, 74});
+    Send({acUp, acUp});
     EXPECT_EQ(reached, picture());
 }
 
@@ -426,17 +437,21 @@ TEST_F(DialogTest, OkAndCancelCloseWithTheirResults) {
         bool Done;
         int Result;
     } rows[] = {
-        {{136}, true, 1},       {{31}, true, 0},           {{'W'}, true, 1}, // soft key 6
-        {{'V'}, true, 0},                                                    // soft key 5
-        {{138, 136}, false, 0}, // OK accepts the field being edited first
-        {{138, 31}, false, 0},  {{138, 31, 136}, true, 1}, {{75, 136}, true, 1},
+        {{acOK}, true, 1},
+        {{acCancel}, true, 0},
+        {{acF6}, true, 1},          // soft key 6
+        {{acF5}, true, 0},          // soft key 5
+        {{acEdit, acOK}, false, 0}, // OK accepts the field being edited first
+        {{acEdit, acCancel}, false, 0},
+        {{acEdit, acCancel, acOK}, true, 1},
+        {{acDown, acOK}, true, 1},
     };
     for (const auto& row : rows) {
         SetUp();
         Show();
         const std::vector<int> codes = Send(row.Keys);
         const std::string keys = ::testing::PrintToString(row.Keys);
-        EXPECT_EQ(codes.back(), 155) << keys;
+        EXPECT_EQ(codes.back(), acNone) << keys;
         EXPECT_EQ(Dialog->IsDone(), row.Done) << keys;
         if (row.Done) {
             EXPECT_EQ(Dialog->GetCloseResult(), row.Result) << keys;
@@ -454,8 +469,8 @@ protected:
         Below = std::make_unique<TStandardCalc>(&Window);
         Window.Screen = Below.get();
         Below->Activate();
-        Window.Send(7);
-        Window.Send(13);
+        Window.Send(ac7);
+        Window.Send(acAdd);
         Before = CopyOf(Canvas());
         Window.Screen = Dialog.get();
     }
@@ -470,14 +485,14 @@ protected:
 TEST_F(DialogOverScreenTest, CancelPutsBackThePixelsBelowAndItsKeysReturn) {
     Show();
     EXPECT_FALSE(SamePixels(*Before, Canvas(), Dialog->CoveredRect()));
-    Send({75, 137, 75, 77}); // changes that draw
-    Send({31});
+    Send({acDown, acSelect, acDown, acRight}); // changes that draw
+    Send({acCancel});
     ASSERT_TRUE(Dialog->IsDone());
     EXPECT_TRUE(SamePixels(*Before, Canvas(), Dialog->CoveredRect()));
     EXPECT_TRUE(SamePixels(*Before, LCD().GetBufferBitmap(), Dialog->CoveredRect()));
     // The dialog's own keys are gone; the screen below sets its own again.
     for (int i = 1; i <= 6; ++i) {
-        EXPECT_EQ(Dialog->GetSoftKeyCode(i), 155) << i;
+        EXPECT_EQ(Dialog->GetSoftKeyCode(i), acNone) << i;
         EXPECT_EQ(LCD().GetFuncKey(i), "") << i;
     }
     Back();
@@ -489,11 +504,11 @@ TEST_F(DialogOverScreenTest, ShownAgainItSavesNoKeysOfItsOwn) {
     // A second showing used to save the dialog's keys of the first and
     // bring them back over the screen below.
     Show();
-    Send({136});
+    Send({acOK});
     Back();
     Window.Screen = Dialog.get();
     Show();
-    Send({31});
+    Send({acCancel});
     EXPECT_FALSE(Dialog->SoftKeysSaved());
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(LCD().GetFuncKey(i), "") << i;
@@ -501,16 +516,16 @@ TEST_F(DialogOverScreenTest, ShownAgainItSavesNoKeysOfItsOwn) {
     EXPECT_TRUE(SamePixels(*Before, Canvas(), TRect(0, 0, LCD().Width(), LCD().Height())));
 }
 
-TEST_F(DialogTest, TheInputLineTypedBeforeIsThereAfterTheDialog) {
-    LCD().SetInputBuffer("1+2");
-    LCD().SetBufferPos(2);
+TEST_F(DialogTest, AFieldEditedInTheInputLineLeavesItEmpty) {
+    // The main window keeps what was typed there and empties the line
+    // before a dialog opens; the dialog hands it back empty.
+    LCD().SetInputBuffer(AnsiString());
     const auto before = CopyOf(Canvas());
     Show();
+    Send({acEdit, ac5});
+    EXPECT_EQ(LCD().InputBuffer(), "ab5");
+    Send({acEnter, acCancel});
     EXPECT_EQ(LCD().InputBuffer(), "");
-    Send({138, 5, 26}); // a field edited in the input line
-    Send({31});
-    EXPECT_EQ(LCD().InputBuffer(), "1+2");
-    EXPECT_EQ(LCD().BufferPos(), 2);
     EXPECT_TRUE(SamePixels(*before, Canvas(), Dialog->CoveredRect()));
 }
 

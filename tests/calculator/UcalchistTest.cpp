@@ -24,7 +24,7 @@ struct THistoryRig {
     TCalcHistory& History() { return *Parser.GetHistory(); }
     std::vector<uint8_t> Saved() {
         TMemoryByteStream stream;
-        EXPECT_EQ(History().Save(&stream), 0);
+        EXPECT_EQ(History().Save(&stream), mosOk);
         return stream.Bytes();
     }
     TScopedMessageRecorder Recorder;
@@ -98,12 +98,12 @@ TEST(TCalcHistory, AMissingPictureIsStoredEmpty) {
     history.Add(nullptr, 6, nullptr, nullptr, "x");
     EXPECT_EQ(history.EntryCount(), 1);
     TMemoryByteStream stream;
-    EXPECT_EQ(history.Save(&stream), 0);
+    EXPECT_EQ(history.Save(&stream), mosOk);
     // Found by fuzzing: an empty picture is drawn again at load, from the
     // result and the typed line (a fuzz target then lacked the text it needs).
     THistoryRig loaded({});
     TMemoryByteStream back(stream.Bytes());
-    EXPECT_EQ(loaded.History().Load(&back), 0);
+    EXPECT_EQ(loaded.History().Load(&back), mosOk);
     ASSERT_EQ(loaded.History().EntryCount(), 1);
     EXPECT_GT(loaded.History().GetImages().Get(0)->GetWidth(), 0);
     EXPECT_GT(loaded.History().GetImages().Get(1)->GetWidth(), 0);
@@ -116,10 +116,10 @@ TEST(TCalcHistory, AResultThatCannotBeDrawnAgainComesBackAsText) {
     TMathSingle result(TQComplex(std::numeric_limits<double>::signaling_NaN(), 0));
     history.Add(&result, 6, nullptr, nullptr, "x");
     TMemoryByteStream stream;
-    ASSERT_EQ(history.Save(&stream), 0);
+    ASSERT_EQ(history.Save(&stream), mosOk);
     THistoryRig loaded({});
     TMemoryByteStream back(stream.Bytes());
-    EXPECT_EQ(loaded.History().Load(&back), 0);
+    EXPECT_EQ(loaded.History().Load(&back), mosOk);
     ASSERT_EQ(loaded.History().EntryCount(), 1);
     EXPECT_GT(loaded.History().GetImages().Get(0)->GetWidth(), 0);
 }
@@ -144,7 +144,7 @@ TEST(TCalcHistory, SaveAndLoadGiveTheSameEntries) {
 
     THistoryRig loaded({});
     TMemoryByteStream stream(bytes);
-    EXPECT_EQ(loaded.History().Load(&stream), 0);
+    EXPECT_EQ(loaded.History().Load(&stream), mosOk);
     EXPECT_EQ(stream.Remaining(), 0);
     ExpectSameHistory(rig.History(), loaded.History());
     // Pictures read in place save again byte for byte.
@@ -162,7 +162,7 @@ TEST(TCalcHistory, LoadedTextsTakeThePrecisionSetAfterTheLoad) {
     const std::vector<uint8_t> bytes = rig.Saved();
     THistoryRig loaded({});
     TMemoryByteStream stream(bytes);
-    ASSERT_EQ(loaded.History().Load(&stream), 0);
+    ASSERT_EQ(loaded.History().Load(&stream), mosOk);
     EXPECT_EQ(loaded.History().GetStrings()[0], AnsiString("0.333333"));
     // The start settings apply after the state file: their precision wins.
     loaded.Parser.SetPrecision(2);
@@ -178,9 +178,9 @@ TEST(TCalcHistory, EveryShortWriteIsReported) {
     for (size_t limit = 0; limit < full; ++limit) {
         TMemoryByteStream stream;
         stream.SetSizeLimit(limit);
-        EXPECT_NE(rig.History().Save(&stream), 0) << "limit " << limit;
+        EXPECT_NE(rig.History().Save(&stream), mosOk) << "limit " << limit;
     }
-    EXPECT_EQ(rig.History().Save(nullptr), -1);
+    EXPECT_EQ(rig.History().Save(nullptr), mosNoStream);
 }
 
 TEST(TCalcHistory, EveryPrefixOfABlockLoadsTheEntriesItHolds) {
@@ -192,7 +192,7 @@ TEST(TCalcHistory, EveryPrefixOfABlockLoadsTheEntriesItHolds) {
         TMemoryByteStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + n));
         const int code = loaded.Load(&stream);
         const int count = loaded.EntryCount();
-        EXPECT_TRUE(code == 0 || code == 10 || code == 11) << n;
+        EXPECT_TRUE(code == mosOk || code == chsBadBlock || code == chsBadEntry) << n;
         EXPECT_LT(count, 3) << n;
         EXPECT_GE(count, last) << n;
         last = count;
@@ -264,15 +264,15 @@ TEST(TCalcHistory, DamagedBlocksStopTheLoad) {
     Put(tall, block.Picture + 16, 1 << 29);
     THistoryRig tallLoaded({});
     TMemoryByteStream tallStream(tall);
-    EXPECT_EQ(tallLoaded.History().Load(&tallStream), 11);
+    EXPECT_EQ(tallLoaded.History().Load(&tallStream), chsBadEntry);
     EXPECT_EQ(tallLoaded.History().EntryCount(), 0);
 
     std::vector<uint8_t> wrong = block.Bytes;
     wrong[0] = 'h';
     TCalcHistory history;
     TMemoryByteStream stream(wrong);
-    EXPECT_EQ(history.Load(&stream), 10);
-    EXPECT_EQ(history.Load(nullptr), -1);
+    EXPECT_EQ(history.Load(&stream), chsBadBlock);
+    EXPECT_EQ(history.Load(nullptr), mosNoStream);
 }
 
 // Another writer's colour words may carry a byte above the colour (an
@@ -317,7 +317,7 @@ TEST(TCalcHistory, ReferencePointsComeBackAsSaved) {
     ASSERT_GT(formula->GetHeight(), 2);
     THistoryRig loaded({});
     TMemoryByteStream stream(rig.Saved());
-    ASSERT_EQ(loaded.History().Load(&stream), 0);
+    ASSERT_EQ(loaded.History().Load(&stream), mosOk);
     EXPECT_EQ(loaded.History().GetImages().Get(1)->Y(), formula->Y());
     EXPECT_EQ(loaded.History().GetImages().Get(0)->Y(), rig.History().GetImages().Get(0)->Y());
 }

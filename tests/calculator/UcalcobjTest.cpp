@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
+#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "tests/calculator/FakeCalcWindow.h"
@@ -23,20 +24,20 @@ public:
     explicit TTestScreen(TCalcWindow* owner) : TCalcObject(owner) {}
     void Redraw() override { ++Redraws; }
     void Activate() override {
-        SetSoftKey(1, "add", 13);
-        SetSoftKey(6, "enter", 26);
+        SetSoftKey(1, "add", acAdd);
+        SetSoftKey(6, "enter", acEnter);
         Redraw();
     }
     void KeyPress(std::uint8_t& code) override {
         switch (TranslateSoftKey(code)) {
-        case 13:
-            Handled.push_back(13);
+        case acAdd:
+            Handled.push_back(acAdd);
             ConsumeKey(code);
             break;
-        case 26:
+        case acEnter:
             RefuseKey(code);
             break;
-        case 93:
+        case acAns:
             ShowError("Something: ERROR!");
             ConsumeKey(code);
             break;
@@ -70,9 +71,9 @@ protected:
 TEST(FunctionKey, StartsEmpty) {
     TFunctionKey key;
     EXPECT_EQ(key.Label, "");
-    EXPECT_EQ(key.Code, 155);
+    EXPECT_EQ(key.Code, acNone);
     EXPECT_TRUE(key.IsEmpty());
-    key = TFunctionKey("OK", 136);
+    key = TFunctionKey("OK", acOK);
     key.Clear();
     EXPECT_TRUE(key.IsEmpty());
 }
@@ -107,25 +108,25 @@ TEST_F(CalcObjectTest, BaseOperations) {
     ASSERT_EQ(recorder.Count(TMessageRecorder::rkBeep), 1);
     EXPECT_EQ(recorder.Last(TMessageRecorder::rkBeep)->Flags, 1500u);
     EXPECT_EQ(recorder.Last(TMessageRecorder::rkBeep)->Duration, 30u);
-    std::uint8_t code = 40;
+    std::uint8_t code = acSin;
     screen.TCalcObject::KeyPress(code);
-    EXPECT_EQ(code, 40);
+    EXPECT_EQ(code, acSin);
     screen.MenuCommand(21);
     EXPECT_EQ(screen.TCalcObject::Save(nullptr), 0);
     EXPECT_EQ(screen.TCalcObject::Load(nullptr), 0);
 }
 
 TEST_F(CalcObjectTest, SoftKeysAreStoredAndShown) {
-    screen.SetSoftKey(2, "paste", 147);
+    screen.SetSoftKey(2, "paste", acPaste);
     EXPECT_EQ(screen.GetSoftKey(2).Label, "paste");
-    EXPECT_EQ(screen.GetSoftKeyCode(2), 147);
+    EXPECT_EQ(screen.GetSoftKeyCode(2), acPaste);
     EXPECT_EQ(window.LCD.GetFuncKey(2), "PASTE");
     // Indexes outside 1 to 6 change nothing and read as 155.
-    screen.SetSoftKey(7, "X", 1);
-    screen.SetSoftKey(0, "X", 1);
+    screen.SetSoftKey(7, "X", ac1);
+    screen.SetSoftKey(0, "X", ac1);
     screen.ClearSoftKey(7);
     for (int index : {-1, 0, 7, 100})
-        EXPECT_EQ(screen.GetSoftKeyCode(index), 155) << index;
+        EXPECT_EQ(screen.GetSoftKeyCode(index), acNone) << index;
     for (int i = 1; i <= 6; ++i)
         if (i != 2) {
             EXPECT_TRUE(screen.GetSoftKey(i).IsEmpty()) << i;
@@ -136,29 +137,30 @@ TEST_F(CalcObjectTest, SoftKeysAreStoredAndShown) {
 }
 
 TEST_F(CalcObjectTest, SoftKeyLettersGiveTheirKeysCodes) {
-    const std::uint8_t codes[6] = {13, 14, 15, 16, 31, 136};
+    const std::uint8_t codes[6] = {acAdd, acSub, acMul, acDiv, acCancel, acOK};
     for (int i = 1; i <= 6; ++i)
         screen.SetSoftKey(i, "k", codes[i - 1]);
     struct Case {
         std::uint8_t Code, Result;
     };
     const Case cases[] = {
-        {82, 13},  {83, 14},  {84, 15}, {85, 16},  {86, 31},   {87, 136},
-        {81, 155}, {88, 155}, {0, 155}, {13, 155}, {155, 155}, {255, 155},
+        {acF1, acAdd},    {acF2, acSub},   {acF3, acMul},           {acF4, acDiv},
+        {acF5, acCancel}, {acF6, acOK},    {acLastControl, acNone}, {acAlpha, acNone},
+        {ac0, acNone},    {acAdd, acNone}, {acNone, acNone},        {255, acNone},
     };
     for (const Case& c : cases)
         EXPECT_EQ(screen.SoftKeyCode(c.Code), c.Result) << int(c.Code);
     screen.ClearSoftKey(2);
-    EXPECT_EQ(screen.SoftKeyCode(83), 155);
+    EXPECT_EQ(screen.SoftKeyCode(acF2), acNone);
 }
 
 TEST_F(CalcObjectTest, SavedSoftKeysComeBackOnce) {
     // A restore without a save changes nothing.
-    screen.SetSoftKey(1, "ok", 136);
+    screen.SetSoftKey(1, "ok", acOK);
     screen.RestoreSoftKeys();
-    EXPECT_EQ(screen.GetSoftKey(1).Code, 136);
+    EXPECT_EQ(screen.GetSoftKey(1).Code, acOK);
 
-    screen.SetSoftKey(5, "paste", 147);
+    screen.SetSoftKey(5, "paste", acPaste);
     screen.SaveSoftKeys();
     EXPECT_TRUE(screen.SoftKeysSaved());
     for (int i = 1; i <= 6; ++i) {
@@ -167,11 +169,11 @@ TEST_F(CalcObjectTest, SavedSoftKeysComeBackOnce) {
     }
     EXPECT_EQ(screen.GetSavedSoftKey(5).Label, "paste");
 
-    screen.SetSoftKey(6, "OK", 136); // a message window's key
+    screen.SetSoftKey(6, "OK", acOK); // a message window's key
     screen.RestoreSoftKeys();
     EXPECT_FALSE(screen.SoftKeysSaved());
-    EXPECT_EQ(screen.GetSoftKey(1).Code, 136);
-    EXPECT_EQ(screen.GetSoftKey(5).Code, 147);
+    EXPECT_EQ(screen.GetSoftKey(1).Code, acOK);
+    EXPECT_EQ(screen.GetSoftKey(5).Code, acPaste);
     EXPECT_TRUE(screen.GetSoftKey(6).IsEmpty());
     EXPECT_EQ(window.LCD.GetFuncKey(1), "OK");
     EXPECT_EQ(window.LCD.GetFuncKey(5), "PASTE");
@@ -181,10 +183,10 @@ TEST_F(CalcObjectTest, SavedSoftKeysComeBackOnce) {
 
     // A second save overwrites the first.
     screen.SaveSoftKeys();
-    screen.SetSoftKey(3, "x", 12);
+    screen.SetSoftKey(3, "x", acX);
     screen.SaveSoftKeys();
     screen.RestoreSoftKeys();
-    EXPECT_EQ(screen.GetSoftKey(3).Code, 12);
+    EXPECT_EQ(screen.GetSoftKey(3).Code, acX);
     EXPECT_TRUE(screen.GetSoftKey(1).IsEmpty());
 }
 
@@ -261,13 +263,13 @@ TEST_F(CalcObjectTest, KeysFollowTheScreenRules) {
         int Redraws;      // redraws it caused
     };
     const Case cases[] = {
-        {13, 155, 0, 1},  // handled: consumed and redrawn
-        {82, 155, 0, 1},  // soft key 1 acts with its code 13
-        {26, 155, 1, 1},  // refused: a beep, consumed all the same
-        {87, 155, 1, 1},  // soft key 6 stands for 26
-        {40, 40, 0, 0},   // not handled: left for the main window
-        {83, 83, 0, 0},   // an empty soft key: left untranslated
-        {155, 155, 0, 0}, // already consumed
+        {acAdd, acNone, 0, 1},   // handled: consumed and redrawn
+        {acF1, acNone, 0, 1},    // soft key 1 acts with its code acAdd
+        {acEnter, acNone, 1, 1}, // refused: a beep, consumed all the same
+        {acF6, acNone, 1, 1},    // soft key 6 stands for acEnter
+        {acSin, acSin, 0, 0},    // not handled: left for the main window
+        {acF2, acF2, 0, 0},      // an empty soft key: left untranslated
+        {acNone, acNone, 0, 0},  // already consumed
     };
     for (const Case& c : cases) {
         const int beeps = recorder.Count(TMessageRecorder::rkBeep);
@@ -278,12 +280,12 @@ TEST_F(CalcObjectTest, KeysFollowTheScreenRules) {
         EXPECT_EQ(recorder.Count(TMessageRecorder::rkBeep) - beeps, c.Beeps) << int(c.In);
         EXPECT_EQ(screen.Redraws - redraws, c.Redraws) << int(c.In);
     }
-    EXPECT_EQ(screen.Handled, (std::vector<int>{13, 13}));
+    EXPECT_EQ(screen.Handled, (std::vector<int>{acAdd, acAdd}));
 
     // A calculation error goes to the main window's message window.
-    std::uint8_t code = 93;
+    std::uint8_t code = acAns;
     screen.KeyPress(code);
-    EXPECT_EQ(code, 155);
+    EXPECT_EQ(code, acNone);
     EXPECT_EQ(window.Messages, (std::vector<AnsiString>{"Something: ERROR!"}));
     EXPECT_EQ(window.LCD.LCDMode(), lcdMessage);
 }
@@ -298,10 +300,10 @@ TEST(CalcObject, WorksWithoutAnLcd) {
         void Update() override {}
     } window;
     TTestScreen screen(&window);
-    screen.SetSoftKey(1, "a", 1);
+    screen.SetSoftKey(1, "a", ac1);
     screen.SaveSoftKeys();
     screen.RestoreSoftKeys();
     screen.SaveArea(TRect(0, 0, 10, 10));
-    EXPECT_EQ(screen.GetSoftKeyCode(1), 1);
+    EXPECT_EQ(screen.GetSoftKeyCode(1), ac1);
     EXPECT_FALSE(screen.HasSavedArea());
 }

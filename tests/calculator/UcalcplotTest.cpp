@@ -4,6 +4,8 @@
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcplotdlg.h"
 #include "calculator/Udispatch.h"
+#include "calculator/Umodedlg.h"
+#include "components/Uactions.h"
 #include "formula/MathPlot.h"
 #include "platform/Dialogs.h"
 #include "tests/calculator/FakeCalcWindow.h"
@@ -20,9 +22,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-// Soft-key letters as the skin's F1..F6 send them.
-constexpr int kF1 = 82, kF3 = 84, kF4 = 85, kF6 = 87;
 
 // A copy of what the LCD shows now.
 std::unique_ptr<TBitmap> Snapshot(const TBitmap& shown) {
@@ -81,14 +80,14 @@ protected:
     // Each key consumed.
     void Send(std::initializer_list<int> keys) {
         for (int k : keys)
-            EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(k)), 155) << k;
+            EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(k)), acNone) << k;
     }
     // EDIT, the field's text deleted, SIN(X) typed.
     void TypeSinX() {
-        Send({kF1});
+        Send({acF1});
         for (size_t i = 0; i < Dialog->FunctionField()->Text().size(); ++i)
-            Send({27});
-        Send({40, 12});
+            Send({acBackSpace});
+        Send({acSin, acX});
     }
 
     TScopedMessageRecorder Recorder;
@@ -107,7 +106,7 @@ TEST_F(PlotDialogTest, ShowsTheFormulaWithPlotOnTheThirdSoftKey) {
     EXPECT_EQ(Dialog->FunctionField()->Text(), "COS(X)");
     EXPECT_EQ(Dialog->Focus(), 1);
     const char* labels[] = {"EDIT", "SELCT", "PLOT", "", "CANCL", "OK"};
-    const int codes[] = {138, 137, 151, 155, 31, 136};
+    const int codes[] = {acEdit, acSelect, acPlot, acNone, acCancel, acOK};
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(Window.LCD.GetFuncKey(i), labels[i - 1]) << i;
         EXPECT_EQ(Dialog->GetSoftKeyCode(i), codes[i - 1]) << i;
@@ -122,12 +121,12 @@ TEST_F(PlotDialogTest, PlotOnlyWhenTheFieldIsNotBeingEdited) {
     TypeSinX();
     EXPECT_EQ(Window.LCD.InputBuffer(), "SIN(X)");
     // While editing, PLOT is the field's and does nothing.
-    Send({kF3});
+    Send({acF3});
     EXPECT_FALSE(Dialog->IsDone());
     EXPECT_TRUE(Dialog->FunctionField()->Editing());
     // Accepted with Enter, PLOT plots the new formula.
-    Send({26});
-    EXPECT_EQ(Window.Send(kF3), 155);
+    Send({acEnter});
+    EXPECT_EQ(Window.Send(acF3), acNone);
     EXPECT_TRUE(Dialog->IsDone());
     EXPECT_EQ(Dialog->GetCloseResult(), 2);
     EXPECT_EQ(Dialog->GetPlotFunction(), "SIN(X)");
@@ -135,22 +134,22 @@ TEST_F(PlotDialogTest, PlotOnlyWhenTheFieldIsNotBeingEdited) {
 }
 
 TEST_F(PlotDialogTest, OkAndCancelKeepTheFormulaLastPlotted) {
-    for (int closer : {136, 31}) {
+    for (int closer : {acOK, acCancel}) {
         Show();
         TypeSinX();
-        Send({26, closer});
+        Send({acEnter, closer});
         EXPECT_TRUE(Dialog->IsDone()) << closer;
-        EXPECT_EQ(Dialog->GetCloseResult(), closer == 136 ? 1 : 0);
+        EXPECT_EQ(Dialog->GetCloseResult(), closer == acOK ? 1 : 0);
         EXPECT_EQ(Dialog->GetPlotFunction(), "COS(X)") << closer;
         Show();
         EXPECT_EQ(Dialog->FunctionField()->Text(), "COS(X)") << closer;
-        Send({31});
+        Send({acCancel});
     }
 }
 
 TEST_F(PlotDialogTest, ThePlotKeyItselfGoesToTheWindow) {
     Show();
-    EXPECT_EQ(Window.Send(151), 151);
+    EXPECT_EQ(Window.Send(acPlot), acPlot);
     EXPECT_FALSE(Dialog->IsDone());
 }
 
@@ -189,22 +188,22 @@ TEST_F(PlotScreenTest, FillsTheTextAreaInTheLcdColours) {
 TEST_F(PlotScreenTest, SoftKeysAndTheirResults) {
     Show("COS(X)");
     const char* labels[] = {"EDIT", "", "ZOOM+", "ZOOM-", "", "CANCL"};
-    const int codes[] = {138, 155, 155, 155, 155, 31};
+    const int codes[] = {acEdit, acNone, acNone, acNone, acNone, acCancel};
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(Window.LCD.GetFuncKey(i), labels[i - 1]) << i;
         EXPECT_EQ(Plot->GetSoftKeyCode(i), codes[i - 1]) << i;
     }
     // The ZOOM keys carry nothing: their letters go back to the window.
-    for (int k : {kF3, kF4, 83, 86, 151, 5})
+    for (int k : {acF3, acF4, acF2, acF5, acPlot, ac5})
         EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(k)), k);
     EXPECT_FALSE(Plot->IsDone());
     const struct {
         int Key;
         int Result;
-    } closers[] = {{kF1, 2}, {138, 2}, {kF6, 0}, {31, 0}};
+    } closers[] = {{acF1, 2}, {acEdit, 2}, {acF6, 0}, {acCancel, 0}};
     for (const auto& c : closers) {
         Show("COS(X)");
-        EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(c.Key)), 155) << c.Key;
+        EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(c.Key)), acNone) << c.Key;
         EXPECT_TRUE(Plot->IsDone()) << c.Key;
         EXPECT_EQ(Plot->GetCloseResult(), c.Result) << c.Key;
     }
@@ -242,7 +241,7 @@ TEST_F(PlotScreenTest, GlyphsOfTheLcdPlotAsTheirNames) {
         Show(c.Function);
         EXPECT_TRUE(Window.Messages.empty()) << c.Function;
         EXPECT_TRUE(InkNear(Window.LCD, g.Column(c.X), g.Row(c.Y))) << c.Function;
-        EXPECT_EQ(Window.Send(31), 155);
+        EXPECT_EQ(Window.Send(acCancel), acNone);
     }
 }
 
@@ -253,7 +252,7 @@ TEST_F(PlotScreenTest, BadFormulaIsReportedOnTheLcdOnceEachPlot) {
     EXPECT_EQ(Window.LCD.LCDMode(), lcdMessage);
     EXPECT_EQ(Recorder.Count(TMessageRecorder::rkMessageBox), 0);
     // Closing the message shows the axes only; redraws ask nothing again.
-    Window.Send(136);
+    Window.Send(acOK);
     Plot->Redraw();
     Plot->Redraw();
     EXPECT_EQ(Window.Messages.size(), 1u);
@@ -261,7 +260,7 @@ TEST_F(PlotScreenTest, BadFormulaIsReportedOnTheLcdOnceEachPlot) {
     EXPECT_TRUE(InkNear(Window.LCD, g.Column(-2.8), g.Row(0)));
     EXPECT_FALSE(InkIn(Window.LCD, g.Column(-2.0), g.Row(1.1), g.Row(0.2)));
     // The same formula plotted again: the message again.
-    Window.Send(31);
+    Window.Send(acCancel);
     Show("COS(X");
     EXPECT_EQ(Window.Messages.size(), 2u);
     EXPECT_EQ(Window.Messages[1], Window.Messages[0]);
@@ -272,7 +271,7 @@ TEST_F(PlotScreenTest, FailureWhileSamplingIsReportedOnce) {
     Show("LN(X-X)");
     ASSERT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Window.LCD.LCDMode(), lcdMessage);
-    Window.Send(136);
+    Window.Send(acOK);
     Plot->Redraw();
     EXPECT_EQ(Window.Messages.size(), 1u);
     EXPECT_EQ(Recorder.Count(TMessageRecorder::rkMessageBox), 0);
@@ -284,7 +283,7 @@ TEST_F(PlotScreenTest, CloseBringsThePictureBackAndDrawsNothingMore) {
     const auto before = Snapshot(Window.LCD.GetCanvasBitmap());
     Show("COS(X)");
     EXPECT_FALSE(SamePicture(Window.LCD.GetCanvasBitmap(), *before));
-    EXPECT_EQ(Window.Send(31), 155);
+    EXPECT_EQ(Window.Send(acCancel), acNone);
     EXPECT_TRUE(SamePicture(Window.LCD.GetCanvasBitmap(), *before));
     EXPECT_TRUE(SamePicture(Window.LCD.GetBufferBitmap(), *before));
     Plot->Redraw();
@@ -312,7 +311,7 @@ protected:
         D().SelectFirstScreen();
         D().CurrentScreen()->Activate();
         // Something on the algebraic screen: 1+2 Enter, and 3 typed.
-        Send({1, 13, 2, 26, 3});
+        Send({ac1, acAdd, ac2, acEnter, ac3});
     }
     TActionDispatcher& D() { return *Host.Dispatcher; }
     void Send(std::initializer_list<int> codes) {
@@ -333,20 +332,20 @@ TEST_F(PlotRoadTest, PlotEditPlotCancelComesBackToTheSamePicture) {
     const auto before = Snapshot(Host.LCD.GetCanvasBitmap());
     const AnsiString input = Host.LCD.InputBuffer();
     ASSERT_EQ(input, "3");
-    Send({151});
+    Send({acPlot});
     ASSERT_EQ(Current(), D().Screen(scPlotDlg));
-    Send({kF3});
+    Send({acF3});
     ASSERT_EQ(Current(), D().Screen(scPlot));
     const TPlotGeometry g(Host.LCD);
     EXPECT_TRUE(InkNear(Host.LCD, g.Column(-2.0), g.Row(std::cos(-2.0))));
     EXPECT_EQ(D().Screen(scPlot)->GetPlotFunctionLink()->GetPlotFunction(), "COS(X)");
     // EDIT: the dialog with the plotted formula.
-    Send({kF1});
+    Send({acF1});
     ASSERT_EQ(Current(), D().Screen(scPlotDlg));
     EXPECT_EQ(static_cast<TCalcPlotDlg*>(Current())->FunctionField()->Text(), "COS(X)");
-    Send({kF3});
+    Send({acF3});
     ASSERT_EQ(Current(), D().Screen(scPlot));
-    Send({kF6});
+    Send({acF6});
     ASSERT_EQ(Current(), D().Screen(scAlg));
     EXPECT_EQ(Host.LCD.InputBuffer(), input);
     EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *before));
@@ -355,11 +354,53 @@ TEST_F(PlotRoadTest, PlotEditPlotCancelComesBackToTheSamePicture) {
     EXPECT_TRUE(Host.Messages.empty());
 }
 
+TEST_F(PlotRoadTest, TheInputLineIsBackAfterEveryDialogRoad) {
+    // The line is kept aside once, while the dialogs' text field edits in
+    // the same line; each road ends on the algebraic screen with the line,
+    // its cursor and the picture as they were.
+    D().AddScreen(scModeDlg, std::make_unique<TCalcModeDlg>(&Host));
+    // The status row shows what OK in the mode dialog applies again.
+    D().ApplyStartValues();
+    Send({ac4, acLeft}); // "34", the cursor on the 4
+    const AnsiString input = Host.LCD.InputBuffer();
+    const int at = Host.LCD.BufferPos();
+    ASSERT_EQ(input, "34");
+    ASSERT_EQ(at, 2);
+    const struct {
+        const char* Road;
+        std::vector<int> Keys;
+    } roads[] = {
+        {"mode dialog, CANCL", {acMode, acF5}},
+        {"mode dialog, OK", {acMode, acF6}},
+        {"plot dialog, CANCL", {acPlot, acF5}},
+        {"plot dialog, OK", {acPlot, acF6}},
+        {"plot dialog, field edited, CANCL", {acPlot, acF1, ac5, acEnter, acF5}},
+        {"plot dialog, field accepted, OK", {acPlot, acF1, ac5, acF6, acF6}},
+        {"PLOT, CANCL in the plot", {acPlot, acF3, acF6}},
+        {"PLOT, EDIT, CANCL in the dialog", {acPlot, acF3, acF1, acF5}},
+        {"PLOT, EDIT, field edited, PLOT, CANCL",
+         {acPlot, acF3, acF1, acF1, ac7, acEnter, acF3, acF6}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Road);
+        const auto before = Snapshot(Host.LCD.GetCanvasBitmap());
+        for (int key : road.Keys) {
+            ASSERT_EQ(Current() == D().Screen(scAlg), key == road.Keys.front());
+            Send({key});
+        }
+        ASSERT_EQ(Current(), D().Screen(scAlg));
+        EXPECT_EQ(Host.LCD.InputBuffer(), input);
+        EXPECT_EQ(Host.LCD.BufferPos(), at);
+        EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *before));
+    }
+    EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(PlotRoadTest, ZoomKeysBeepAndLeaveTheGraph) {
-    Send({151, kF3});
+    Send({acPlot, acF3});
     ASSERT_EQ(Current(), D().Screen(scPlot));
     const auto graph = Snapshot(Host.LCD.GetCanvasBitmap());
-    for (int key : {kF3, kF4}) {
+    for (int key : {acF3, acF4}) {
         Recorder.Clear();
         Send({key});
         EXPECT_EQ(Beeps(), 1) << key;
@@ -370,30 +411,30 @@ TEST_F(PlotRoadTest, ZoomKeysBeepAndLeaveTheGraph) {
 
 TEST_F(PlotRoadTest, BadFormulaGivesOneMessageEachTimeItIsPlotted) {
     DialogLink()->SetPlotFunction("COS(");
-    Send({151, kF3});
+    Send({acPlot, acF3});
     ASSERT_EQ(Current(), D().Screen(scPlot));
     ASSERT_EQ(Host.Messages.size(), 1u);
     EXPECT_EQ(Host.LCD.LCDMode(), lcdMessage);
     // OK closes it; activating the window redraws without a new message.
-    Send({136});
+    Send({acOK});
     EXPECT_EQ(Host.LCD.LCDMode(), lcdNormal);
     D().Activated();
     EXPECT_EQ(Host.Messages.size(), 1u);
     // EDIT, PLOT: the same message once more.
-    Send({kF1, kF3});
+    Send({acF1, acF3});
     ASSERT_EQ(Host.Messages.size(), 2u);
     EXPECT_EQ(Host.Messages[1], Host.Messages[0]);
-    Send({136, kF6});
+    Send({acOK, acF6});
     EXPECT_EQ(Current(), D().Screen(scAlg));
     EXPECT_EQ(Recorder.Count(TMessageRecorder::rkMessageBox), 0);
 }
 
 TEST_F(PlotRoadTest, GlyphFormulaTypedInTheDialogPlots) {
     // EDIT, the field emptied, the root key and X, Enter, PLOT.
-    Send({151, kF1});
+    Send({acPlot, acF1});
     for (int i = 0; i < 6; ++i)
-        Send({27});
-    Send({33, 12, 26, kF3});
+        Send({acBackSpace});
+    Send({acSqrt, acX, acEnter, acF3});
     ASSERT_EQ(Current(), D().Screen(scPlot));
     EXPECT_EQ(DialogLink()->GetPlotFunction(), "\x83X");
     EXPECT_TRUE(Host.Messages.empty());

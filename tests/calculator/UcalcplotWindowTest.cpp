@@ -7,6 +7,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcplotdlg.h"
 #include "calculator/Ustart.h"
+#include "components/Uactions.h"
 #include "formula/MathPlot.h"
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"
@@ -25,12 +26,12 @@ TEST(PlotWindow, PlotsSinXTimesXTypedInTheDialog) {
     ASSERT_TRUE(calc.Started());
     TActionDispatcher& d = calc.Dispatcher();
     // The plot key; EDIT; the old formula deleted; SIN(X)*X; Enter; PLOT.
-    d.ExecAction(151);
+    d.ExecAction(acPlot);
     ASSERT_EQ(d.CurrentScreen(), d.Screen(scPlotDlg));
-    d.ExecAction(82);
+    d.ExecAction(acF1);
     for (int i = 0; i < 6; ++i)
-        d.ExecAction(27);
-    for (int code : {40, 12, 77, 15, 12, 26, 84})
+        d.ExecAction(acBackSpace);
+    for (int code : {acSin, acX, acRight, acMul, acX, acEnter, acF3})
         d.ExecAction(static_cast<std::uint8_t>(code));
     ASSERT_EQ(d.CurrentScreen(), d.Screen(scPlot));
     EXPECT_EQ(d.Screen(scPlotDlg)->GetPlotFunctionLink()->GetPlotFunction(), "SIN(X)*X");
@@ -52,7 +53,7 @@ TEST(PlotWindow, PlotsSinXTimesXTypedInTheDialog) {
     SaveBitmapToPng(shown, ArtifactPath("plot-lcd.png"));
 
     // CANCL: the algebraic screen again.
-    d.ExecAction(87);
+    d.ExecAction(acF6);
     EXPECT_EQ(d.CurrentScreen(), d.Screen(scAlg));
 }
 

@@ -1,6 +1,7 @@
 #include "calculator/Ucalcrpn.h"
 
 #include "calculator/LCDDisplay.h"
+#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
@@ -30,19 +31,22 @@ struct TRPNRig {
     // character, the rest are the names below.
     void Keys(const std::string& keys) {
         static const std::map<std::string, std::uint8_t> names = {
-            {"+", 13},     {"-", 14},      {"*", 15},     {"/", 16},       {"^", 60},
-            {"SQ", 91},    {"SQRT", 33},   {"XROOT", 34}, {"LN", 36},      {"LOG", 35},
-            {"EXP", 37},   {"ALOG", 38},   {"SIN", 40},   {"COS", 41},     {"TAN", 42},
-            {"ASIN", 44},  {"ACOS", 45},   {"ATAN", 46},  {"ARGSINH", 52}, {"ARG", 17},
-            {"ABS", 39},   {"INV", 32},    {"SIGN", 11},  {"SUM", 21},     {"AVG", 23},
-            {"MIN", 24},   {"MAX", 25},    {"ENTER", 26}, {"BS", 27},      {"CLEAR", 29},
-            {"EXIT", 30},  {"CANCEL", 31}, {"SPACE", 62}, {"UP", 74},      {"DOWN", 75},
-            {"LEFT", 76},  {"RIGHT", 77},  {"HOME", 78},  {"END", 79},     {"()", 96},
-            {"[]", 99},    {"{;}", 102},   {"\"\"", 103}, {"PI", 121},     {"E", 122},
-            {"I", 123},    {"OK", 136},    {"NOP", 142},  {"ECHO", 144},   {"DROP", 145},
-            {"COPY", 146}, {"PASTE", 147}, {"SWAP", 149}, {"TOP", 150},    {"F1", 82},
-            {"F2", 83},    {"F3", 84},     {"F4", 85},    {"F5", 86},      {"F6", 87},
-            {"MODE", 69},  {"VARS", 71},
+            {"+", acAdd},         {"-", acSub},       {"*", acMul},           {"/", acDiv},
+            {"^", acYPowX},       {"SQ", acXPow2},    {"SQRT", acSqrt},       {"XROOT", acXRoot},
+            {"LN", acLn},         {"LOG", acLog},     {"EXP", acExp},         {"ALOG", acALog},
+            {"SIN", acSin},       {"COS", acCos},     {"TAN", acTan},         {"ASIN", acASin},
+            {"ACOS", acACos},     {"ATAN", acATan},   {"ARGSINH", acArgSH},   {"ARG", acArg},
+            {"ABS", acAbs},       {"INV", acOnePerX}, {"SIGN", acChangeSign}, {"SUM", acSum},
+            {"AVG", acAvg},       {"MIN", acMin},     {"MAX", acMax},         {"ENTER", acEnter},
+            {"BS", acBackSpace},  {"CLEAR", acClear}, {"EXIT", acClose},      {"CANCEL", acCancel},
+            {"SPACE", acSpace},   {"UP", acUp},       {"DOWN", acDown},       {"LEFT", acLeft},
+            {"RIGHT", acRight},   {"HOME", acHome},   {"END", acEnd},         {"()", acRndBracket},
+            {"[]", acSqrBracket}, {"{;}", acKlamry},  {"\"\"", acQuotas},     {"PI", acPi},
+            {"E", acE},           {"I", acI},         {"OK", acOK},           {"NOP", acPerc},
+            {"ECHO", acEcho},     {"DROP", acDrop},   {"COPY", acCopy},       {"PASTE", acPaste},
+            {"SWAP", acSwap},     {"TOP", acToTop},   {"F1", acF1},           {"F2", acF2},
+            {"F3", acF3},         {"F4", acF4},       {"F5", acF5},           {"F6", acF6},
+            {"MODE", acMode},     {"VARS", acVar},
         };
         std::istringstream in(keys);
         std::string word;
@@ -54,7 +58,7 @@ struct TRPNRig {
                 Last = Window.Send(it->second);
             } else {
                 for (char c : word)
-                    Last = Window.Send(c == '.' ? 10 : static_cast<std::uint8_t>(c - '0'));
+                    Last = Window.Send(c == '.' ? acDot : static_cast<std::uint8_t>(c - '0'));
             }
         }
     }
@@ -122,7 +126,7 @@ TEST_P(RPNKeys, LeaveTheStackTheLCDAndTheInputLine) {
     EXPECT_EQ(rig.Screen->GetInput(), c.Input);
     EXPECT_EQ(rig.Window.OpenMessage, c.Message);
     EXPECT_EQ(rig.Recorder.Count(TMessageRecorder::rkBeep), c.Beeps);
-    EXPECT_EQ(rig.Last, 155);
+    EXPECT_EQ(rig.Last, acNone);
 }
 
 // clang-format off
@@ -236,13 +240,13 @@ TEST(RPNScreen, NameSoftKeysAndLinks) {
     const char* normal[] = {"", "", "", "", "PASTE", "CLEAR"};
     for (int i = 1; i <= 6; ++i)
         EXPECT_EQ(lcd.GetFuncKey(i), normal[i - 1]) << i;
-    EXPECT_EQ(s.GetSoftKeyCode(1), 155);
-    EXPECT_EQ(s.GetSoftKeyCode(5), 147);
+    EXPECT_EQ(s.GetSoftKeyCode(1), acNone);
+    EXPECT_EQ(s.GetSoftKeyCode(5), acPaste);
 
     rig.Keys("3 ENTER UP");
     EXPECT_EQ(s.GetBrowse(), 1);
     const char* browse[] = {"\x10TOP", "SWAP", "ECHO", "DROP", "COPY", "CANCL"};
-    const std::uint8_t codes[] = {150, 149, 144, 145, 146, 31};
+    const std::uint8_t codes[] = {acToTop, acSwap, acEcho, acDrop, acCopy, acCancel};
     for (int i = 1; i <= 6; ++i) {
         EXPECT_EQ(s.GetSoftKey(i).Label, browse[i - 1]) << i;
         EXPECT_EQ(s.GetSoftKeyCode(i), codes[i - 1]) << i;
@@ -262,15 +266,15 @@ TEST(RPNScreen, NameSoftKeysAndLinks) {
 
     // Keys the screen leaves to the main window arrive as they were.
     rig.Keys("MODE");
-    EXPECT_EQ(rig.Last, 69);
+    EXPECT_EQ(rig.Last, acMode);
     rig.Keys("VARS");
-    EXPECT_EQ(rig.Last, 71);
+    EXPECT_EQ(rig.Last, acVar);
     // The main window closes the form, in both modes.
     rig.Keys("EXIT");
-    EXPECT_EQ(rig.Last, 30);
+    EXPECT_EQ(rig.Last, acClose);
     rig.Screen->Activate();
     rig.Keys("3 ENTER UP EXIT");
-    EXPECT_EQ(rig.Last, 30);
+    EXPECT_EQ(rig.Last, acClose);
     EXPECT_EQ(rig.Window.Closed, 0);
 }
 
@@ -407,7 +411,7 @@ TEST(RPNScreen, WithoutAFontNothingIsDrawn) {
     TCalcRPN screen(&window);
     window.Screen = &screen;
     screen.Activate();
-    for (std::uint8_t code : {3, 26, 74, 31})
+    for (std::uint8_t code : {ac3, acEnter, acUp, acCancel})
         screen.KeyPress(code);
     EXPECT_EQ(screen.GetStack().Count(), 1);
     EXPECT_TRUE(recorder.Messages().empty());

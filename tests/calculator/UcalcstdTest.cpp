@@ -2,6 +2,7 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
+#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatGuard.h"
 #include "platform/Locale.h"
@@ -32,11 +33,14 @@ struct TStandardRig {
     // keys ("12.5" is 1 2 . 5), the rest are the names below.
     void Keys(const std::string& keys) {
         static const std::map<std::string, std::uint8_t> names = {
-            {"+", 13},   {"-", 14},    {"*", 15},    {"/", 16},     {"%", 142},  {"=", 26},
-            {"chs", 11}, {"1/x", 32},  {"sqrt", 33}, {"xroot", 34}, {"sqr", 91}, {"pow", 60},
-            {"log", 35}, {"ln", 36},   {"exp", 37},  {"alog", 38},  {"sin", 40}, {"cos", 41},
-            {"tan", 42}, {"asin", 44}, {"acos", 45}, {"atan", 46},  {"bs", 27},  {"del", 28},
-            {"clr", 29}, {"up", 74},   {"down", 75}, {"pi", 121},   {"F6", 87},  {"ok", 136},
+            {"+", acAdd},     {"-", acSub},       {"*", acMul},          {"/", acDiv},
+            {"%", acPerc},    {"=", acEnter},     {"chs", acChangeSign}, {"1/x", acOnePerX},
+            {"sqrt", acSqrt}, {"xroot", acXRoot}, {"sqr", acXPow2},      {"pow", acYPowX},
+            {"log", acLog},   {"ln", acLn},       {"exp", acExp},        {"alog", acALog},
+            {"sin", acSin},   {"cos", acCos},     {"tan", acTan},        {"asin", acASin},
+            {"acos", acACos}, {"atan", acATan},   {"bs", acBackSpace},   {"del", acDel},
+            {"clr", acClear}, {"up", acUp},       {"down", acDown},      {"pi", acPi},
+            {"F6", acF6},     {"ok", acOK},
         };
         std::istringstream words(keys);
         for (std::string word; words >> word;) {
@@ -47,7 +51,7 @@ struct TStandardRig {
             }
             for (char c : word) {
                 ASSERT_TRUE(c == '.' || (c >= '0' && c <= '9')) << "unknown key " << word;
-                Window.Send(c == '.' ? 10 : std::uint8_t(c - '0'));
+                Window.Send(c == '.' ? acDot : std::uint8_t(c - '0'));
             }
         }
     }
@@ -247,7 +251,7 @@ TEST(StandardCalc, ActivateSetsTheSoftKeysAndShowsTheNumberLine) {
     for (int i = 1; i <= 5; ++i)
         EXPECT_TRUE(rig.Screen->GetSoftKey(i).IsEmpty()) << i;
     EXPECT_EQ(rig.Screen->GetSoftKey(6).Label, "CLEAR");
-    EXPECT_EQ(rig.Screen->GetSoftKey(6).Code, 29);
+    EXPECT_EQ(rig.Screen->GetSoftKey(6).Code, acClear);
     EXPECT_EQ(rig.Window.LCD.GetFuncKey(6), "CLEAR");
     EXPECT_EQ(Shown(rig.Window.LCD, 0), RightJustified("0.", rig.Window.LCD.LineWidth()));
 }
@@ -256,10 +260,10 @@ TEST(StandardCalc, LeavesTheCodesItDoesNotHandleAsTheyArrived) {
     TStandardRig rig(".");
     // 30 closes the program, 31 and 69 are the main window's; the letter of
     // an empty soft key stays a letter.
-    for (std::uint8_t code : {30, 31, 69, 82, 86, 155})
+    for (std::uint8_t code : {acClose, acCancel, acMode, acF1, acF5, acNone})
         EXPECT_EQ(rig.Window.Send(code), code) << int(code);
-    EXPECT_EQ(rig.Window.Send(87), acNone) << "soft key 6 is CLEAR";
-    EXPECT_EQ(rig.Window.Send(5), acNone);
+    EXPECT_EQ(rig.Window.Send(acF6), acNone) << "soft key 6 is CLEAR";
+    EXPECT_EQ(rig.Window.Send(ac5), acNone);
     rig.Screen->InsertChar('a');
     EXPECT_EQ(rig.Recorder.Count(TMessageRecorder::rkBeep), 0);
     EXPECT_EQ(rig.Screen->GetNumber(), "5.");
@@ -299,7 +303,7 @@ TEST(StandardCalc, AnOverflowLeavesTheScreenToTheApplicationsExceptionBox) {
 TEST(StandardCalc, ANumberTooLongToReadRefusesFurtherDigits) {
     TStandardRig rig(".");
     for (int i = 0; i < 400; ++i)
-        rig.Window.Send(9);
+        rig.Window.Send(ac9);
     // A double holds numbers of up to 309 digits, but not 309 nines.
     EXPECT_EQ(rig.Screen->GetNumber(), std::string(308, '9') + ".");
     EXPECT_EQ(rig.Recorder.Count(TMessageRecorder::rkBeep), 400 - 308);

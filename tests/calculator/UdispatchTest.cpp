@@ -48,7 +48,7 @@ public:
         Calls.push_back("Activate");
         // The algebraic and RPN screens start with an empty input line.
         if (EmptiesInput) GetLCD()->SetInputBuffer("");
-        SetSoftKey(1, Label, 13);
+        SetSoftKey(1, Label, acAdd);
         Redraw();
     }
     void InsertChar(int ch) override { Typed.push_back(ch); }
@@ -155,7 +155,7 @@ protected:
 };
 
 // A skin button with its key, three actions and its ALPHA character.
-std::unique_ptr<TImgButton> Button(int key, int a1, int a2 = 155, int a3 = 155, int ch = 0) {
+std::unique_ptr<TImgButton> Button(int key, int a1, int a2 = acNone, int a3 = acNone, int ch = 0) {
     auto b = std::make_unique<TImgButton>();
     b->SetKeyAssigned(key);
     b->SetAction_1(a1);
@@ -176,8 +176,9 @@ TEST_F(DispatchTest, WithoutAScreenTheWindowHandlesOrBeeps) {
     };
     // Unhandled codes beep; the ones the window ignores are silent.
     const Case cases[] = {
-        {0, 1},  {7, 1},  {10, 1},  {13, 1},  {40, 1}, {82, 1}, {136, 1}, {145, 1}, {26, 0},
-        {31, 0}, {64, 0}, {152, 0}, {115, 0}, {89, 0}, {90, 0}, {155, 0}, {133, 0}, {134, 0},
+        {ac0, 1},        {ac7, 1},      {acDot, 1},    {acAdd, 1},    {acSin, 1}, {acF1, 1},
+        {acOK, 1},       {acDrop, 1},   {acEnter, 0},  {acCancel, 0}, {acCmd, 0}, {acNoAction, 0},
+        {acIntegral, 0}, {acShift1, 0}, {acShift2, 0}, {acNone, 0},   {acDeg, 0}, {acRad, 0},
     };
     for (const Case& c : cases) {
         recorder.Clear();
@@ -192,15 +193,15 @@ TEST_F(DispatchTest, WithoutAScreenTheWindowHandlesOrBeeps) {
     EXPECT_EQ(host.Closed, 0);
     // The dialogs and the plot do not exist yet: their keys beep.
     recorder.Clear();
-    Send({69, 151});
+    Send({acMode, acPlot});
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(D().CurrentScreen(), nullptr);
 }
 
 TEST_F(DispatchTest, CloseAndMinimise) {
-    Send({139});
+    Send({acMinimize});
     EXPECT_EQ(host.Minimized, 1);
-    Send({30});
+    Send({acClose});
     EXPECT_EQ(host.Closed, 1);
     EXPECT_EQ(Beeps(), 0);
 }
@@ -208,78 +209,78 @@ TEST_F(DispatchTest, CloseAndMinimise) {
 // -------------------------------------------------------- message windows
 
 TEST_F(DispatchTest, MessageWindowTakesOnlyItsClosingCodes) {
-    D().SetSoftKey(2, "keep", 14);
+    D().SetSoftKey(2, "keep", acSub);
     host.ShowMsg("Division by zero");
     ASSERT_EQ(host.LCD.LCDMode(), lcdMessage);
     EXPECT_EQ(host.LCD.GetFuncKey(6), "OK");
     EXPECT_EQ(host.LCD.GetFuncKey(2), "");
-    EXPECT_EQ(D().GetSoftKeyCode(6), 136);
+    EXPECT_EQ(D().GetSoftKeyCode(6), acOK);
 
     // Everything else beeps, soft key 2 (its code put aside) included.
-    Send({13, 26, 83, 74, 155});
+    Send({acAdd, acEnter, acF2, acUp, acNone});
     EXPECT_EQ(Beeps(), 5);
     EXPECT_EQ(host.LCD.LCDMode(), lcdMessage);
     // Minimising works all the same.
-    Send({139});
+    Send({acMinimize});
     EXPECT_EQ(host.Minimized, 1);
 
     // F6 ("W", 87) is the message's OK: closed, the keys back.
-    Send({87});
+    Send({acF6});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
     EXPECT_EQ(host.LCD.GetFuncKey(2), "KEEP");
-    EXPECT_EQ(D().GetSoftKeyCode(2), 14);
-    EXPECT_EQ(D().GetSoftKeyCode(6), 155);
+    EXPECT_EQ(D().GetSoftKeyCode(2), acSub);
+    EXPECT_EQ(D().GetSoftKeyCode(6), acNone);
     EXPECT_FALSE(D().SoftKeysSaved());
 
     host.ShowMsg("again");
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
 }
 
 TEST_F(DispatchTest, MessageWindowOfAScreenUsesTheScreensSoftKeys) {
     AddModeScreens();
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     ASSERT_EQ(D().CurrentScreen(), alg);
-    EXPECT_EQ(alg->GetSoftKeyCode(1), 13);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), acAdd);
     host.ShowMsg("Syntax error");
-    EXPECT_EQ(alg->GetSoftKeyCode(6), 136);
-    EXPECT_EQ(alg->GetSoftKeyCode(1), 155);
+    EXPECT_EQ(alg->GetSoftKeyCode(6), acOK);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), acNone);
     // Keys never reach the screen while the message is open.
-    Send({13, 82});
+    Send({acAdd, acF1});
     EXPECT_TRUE(alg->Keys.empty());
-    Send({136});
+    Send({acOK});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
-    EXPECT_EQ(alg->GetSoftKeyCode(1), 13);
-    EXPECT_EQ(alg->GetSoftKeyCode(6), 155);
+    EXPECT_EQ(alg->GetSoftKeyCode(1), acAdd);
+    EXPECT_EQ(alg->GetSoftKeyCode(6), acNone);
 }
 
 // ShowMsg over an open message window or menu would put the window's own
 // keys aside a second time and lose the screen's soft keys for good.
 TEST_F(DispatchTest, ShowMsgDoesNothingOverAMessageOrMenu) {
-    D().SetSoftKey(1, "add", 13);
+    D().SetSoftKey(1, "add", acAdd);
     host.ShowMsg("first");
     host.ShowMsg("second");
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
-    EXPECT_EQ(D().GetSoftKeyCode(1), 13);
+    EXPECT_EQ(D().GetSoftKeyCode(1), acAdd);
     EXPECT_EQ(host.LCD.GetFuncKey(1), "ADD");
 
-    Send({135}); // the angle menu
+    Send({acDegRad}); // the angle menu
     ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
     host.ShowMsg("during the menu");
     EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
-    EXPECT_EQ(D().GetSoftKeyCode(1), 13);
-    EXPECT_EQ(D().GetSoftKeyCode(6), 155);
+    EXPECT_EQ(D().GetSoftKeyCode(1), acAdd);
+    EXPECT_EQ(D().GetSoftKeyCode(6), acNone);
 }
 
 // ------------------------------------------------------------------ menus
 
 TEST_F(DispatchTest, AngleMenuChoosesAndCancels) {
     D().SetAngle(amDegree);
-    D().SetSoftKey(3, "mine", 40);
-    Send({135});
+    D().SetSoftKey(3, "mine", acSin);
+    Send({acDegRad});
     ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
     ASSERT_NE(host.LCD.GetMenu(), nullptr);
     EXPECT_EQ(host.LCD.GetMenu()->Title(), "**ANGLE MEASURE**");
@@ -287,90 +288,90 @@ TEST_F(DispatchTest, AngleMenuChoosesAndCancels) {
     EXPECT_EQ(host.LCD.GetFuncKey(6), "OK");
     EXPECT_EQ(host.LCD.GetFuncKey(3), "");
     // Other codes are ignored silently.
-    Send({13, 0, 30, 65});
+    Send({acAdd, ac0, acClose, acCat});
     EXPECT_EQ(Beeps(), 0);
     EXPECT_EQ(host.Closed, 0);
     // Cancel changes nothing.
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
-    EXPECT_EQ(D().Angle(), 0);
+    EXPECT_EQ(D().Angle(), amDegree);
     EXPECT_EQ(host.LCD.GetFuncKey(3), "MINE");
 
     // "Radians" with the cursor and Enter.
-    Send({135, 75});
+    Send({acDegRad, acDown});
     EXPECT_EQ(host.LCD.MenuResult(), 2);
-    Send({74, 75, 26});
+    Send({acUp, acDown, acEnter});
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
-    EXPECT_EQ(D().Angle(), 1);
+    EXPECT_EQ(D().Angle(), amRadian);
     EXPECT_EQ(Row(16, 3), "Rad");
     EXPECT_EQ(D().MenuResult(), 65000);
-    EXPECT_EQ(D().GetSoftKeyCode(3), 40);
+    EXPECT_EQ(D().GetSoftKeyCode(3), acSin);
     // "Degrees" with the soft key OK (F6).
-    Send({135, 87});
-    EXPECT_EQ(D().Angle(), 0);
+    Send({acDegRad, acF6});
+    EXPECT_EQ(D().Angle(), amDegree);
     EXPECT_EQ(Row(16, 3), "Deg");
 }
 
 TEST_F(DispatchTest, CatalogueDispatchesTheChosenFunction) {
     AddModeScreens();
-    Send({65});
+    Send({acCat});
     ASSERT_NE(host.LCD.GetMenu(), nullptr);
     EXPECT_EQ(host.LCD.GetMenu()->Title(), "**SELECT FUNCTION (TOTAL=69)**");
     EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 69);
     EXPECT_EQ(host.LCD.GetMenu()->Items()[68], "XROOT(;)");
     for (int i = 0; i < 68; ++i)
-        Send({75});
-    Send({26});
+        Send({acDown});
+    Send({acEnter});
     // Item 69 is XROOT, code 34: to the screen as if its key was pressed
     // (after the catalogue key itself, which the screen left).
-    EXPECT_EQ(alg->Keys, (std::vector<int>{65, 34}));
-    EXPECT_EQ(D().MenuBase(), 100);
+    EXPECT_EQ(alg->Keys, (std::vector<int>{acCat, acXRoot}));
+    EXPECT_EQ(D().MenuBase(), mbCatalogue);
 }
 
 TEST_F(DispatchTest, BaseFunctionsMenuDispatchesWithoutChangingTheBase) {
     AddModeScreens();
-    D().SetBase(0);
-    const int expected[] = {126, 129, 130, 127, 128};
+    D().SetBase(nbDEC);
+    const int expected[] = {acHash, acToBin, acToDec, acToHex, acToOct};
     for (int item = 0; item < 5; ++item) {
-        Send({92});
+        Send({acBase});
         ASSERT_EQ(host.LCD.GetMenu()->Title(), "**BASE FUNCTIONS MENU**");
         for (int i = 0; i < item; ++i)
-            Send({75});
-        Send({136});
+            Send({acDown});
+        Send({acOK});
         ASSERT_EQ(alg->Keys.size(), static_cast<size_t>(2 * item + 2));
         EXPECT_EQ(alg->Keys.back(), expected[item]) << item;
     }
-    EXPECT_EQ(D().Base(), 0);
+    EXPECT_EQ(D().Base(), nbDEC);
     EXPECT_EQ(Row(1, 10), "Base=[DEC]");
 }
 
 TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
     AddModeScreens();
     alg->Variables = {{"x", "2"}, {"abc", "(1,2)"}};
-    Send({71});
+    Send({acVar});
     ASSERT_NE(host.LCD.GetMenu(), nullptr);
     EXPECT_EQ(host.LCD.GetMenu()->Title(), "**VARIABLES MENU**");
     ASSERT_EQ(host.LCD.GetMenu()->Items().Count(), 2);
     EXPECT_EQ(host.LCD.GetMenu()->Items()[0], "X=2");
     EXPECT_EQ(host.LCD.GetMenu()->Items()[1], "ABC=(1,2)");
     const int redraws = alg->Redraws;
-    Send({75, 26});
+    Send({acDown, acEnter});
     EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
     // Drawn anew where the menu was, then with the name.
     EXPECT_EQ(alg->Redraws, redraws + 2);
 
     // From another screen the choice does nothing.
-    D().SetMode(1);
-    Send({71, 26});
+    D().SetMode(mdRPN);
+    Send({acVar, acEnter});
     EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
 
     // An empty list opens a menu without items; choosing inserts nothing.
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     alg->Variables.clear();
-    Send({71});
+    Send({acVar});
     ASSERT_EQ(host.LCD.LCDMode(), lcdMenu);
     EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 0);
-    Send({26});
+    Send({acEnter});
     EXPECT_EQ(host.LCD.InputBuffer(), "ABC");
     EXPECT_EQ(host.LCD.LCDMode(), lcdNormal);
 }
@@ -379,43 +380,43 @@ TEST_F(DispatchTest, VariablesMenuInsertsANameOnlyInTheAlgebraicScreen) {
 
 TEST_F(DispatchTest, ScreenConsumesOrPassesOn) {
     AddModeScreens();
-    D().SetMode(3);
-    alg->Consumes = {13, 14};
-    Send({13, 14});
+    D().SetMode(mdAlgebraic);
+    alg->Consumes = {acAdd, acSub};
+    Send({acAdd, acSub});
     EXPECT_EQ(Beeps(), 0);
     // Not consumed: the window's own handling.
-    Send({40});
+    Send({acSin});
     EXPECT_EQ(Beeps(), 1);
-    Send({135});
+    Send({acDegRad});
     EXPECT_EQ(host.LCD.LCDMode(), lcdMenu);
-    Send({31});
+    Send({acCancel});
     // A soft key acts with its code (soft key 1 of the screen is 13).
-    Send({82});
-    EXPECT_EQ(alg->Keys.back(), 82);
+    Send({acF1});
+    EXPECT_EQ(alg->Keys.back(), acF1);
     EXPECT_EQ(Beeps(), 1);
     // 30 not consumed ends the program with no screen current.
-    Send({30});
+    Send({acClose});
     EXPECT_EQ(host.Closed, 1);
     EXPECT_EQ(D().CurrentScreen(), nullptr);
 }
 
 TEST_F(DispatchTest, ModesMakeTheirScreensCurrent) {
     AddModeScreens();
-    D().SetMode(1);
+    D().SetMode(mdRPN);
     EXPECT_EQ(D().CurrentScreen(), rpn);
     EXPECT_EQ(Row(12, 3), "RPN");
-    D().SetMode(5);
+    D().SetMode(mdStandard);
     EXPECT_EQ(D().CurrentScreen(), standard);
     EXPECT_EQ(Row(12, 3), "Std");
     EXPECT_EQ(standard->Calls.back(), "Activate");
-    D().SetMode(0);
+    D().SetMode(mdClear);
     EXPECT_EQ(D().CurrentScreen(), standard);
     EXPECT_EQ(Row(12, 3), "Clr");
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     EXPECT_EQ(D().CurrentScreen(), alg);
     EXPECT_EQ(Row(12, 3), "Alg");
     D().SetMode(7);
-    EXPECT_EQ(D().Mode(), 3);
+    EXPECT_EQ(D().Mode(), mdAlgebraic);
 
     D().SetPrecision(3);
     for (int bad : {10, -1})
@@ -428,59 +429,59 @@ TEST_F(DispatchTest, MissingModeScreensAreNotChosen) {
     D().SelectFirstScreen();
     EXPECT_EQ(D().CurrentScreen(), standard);
     // The skin starts in the algebraic mode, which does not exist yet.
-    D().FStartMode = 3;
-    D().FStartBase = 3;
+    D().FStartMode = mdAlgebraic;
+    D().FStartBase = nbHEX;
     D().FStartAngle = amDegree;
     D().FStartPrecision = 7;
     D().ApplyStartValues();
     EXPECT_EQ(D().CurrentScreen(), standard);
-    EXPECT_EQ(D().Mode(), 5);
+    EXPECT_EQ(D().Mode(), mdStandard);
     EXPECT_EQ(Row(12, 3), "Std");
     EXPECT_EQ(Row(1, 10), "Base=[HEX]");
     EXPECT_EQ(Row(16, 3), "Deg");
     EXPECT_EQ(D().Precision(), 7);
-    D().SetMode(1);
+    D().SetMode(mdRPN);
     EXPECT_EQ(D().CurrentScreen(), standard);
-    EXPECT_EQ(D().Mode(), 5);
+    EXPECT_EQ(D().Mode(), mdStandard);
 }
 
 TEST_F(DispatchTest, AngleKeysSetTheAngle) {
     AddModeScreens();
 
-    Send({134});
-    EXPECT_EQ(D().Angle(), 1);
+    Send({acRad});
+    EXPECT_EQ(D().Angle(), amRadian);
     EXPECT_EQ(Row(16, 3), "Rad");
-    Send({133});
-    EXPECT_EQ(D().Angle(), 0);
+    Send({acDeg});
+    EXPECT_EQ(D().Angle(), amDegree);
     EXPECT_EQ(Row(16, 3), "Deg");
     EXPECT_EQ(Beeps(), 0);
     // Both computing screens take it, the standard screen has no link.
-    EXPECT_EQ(alg->Angles, (std::vector<int>{1, 0}));
-    EXPECT_EQ(rpn->Angles, (std::vector<int>{1, 0}));
+    EXPECT_EQ(alg->Angles, (std::vector<int>{ac1, ac0}));
+    EXPECT_EQ(rpn->Angles, (std::vector<int>{ac1, ac0}));
 }
 
 TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
     AddModeScreens();
     TFakeScreen* dlg = Add(scModeDlg, "ModeDlg");
     dlg->HasSettings = true;
-    dlg->CloseCode = 136;
+    dlg->CloseCode = acOK;
     dlg->CloseResult = 1;
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     D().SetPrecision(4);
     const TCalcSettings& shown = dlg->Given;
-    dlg->Chosen.Mode = 5;
-    dlg->Chosen.Base = 2;
+    dlg->Chosen.Mode = mdStandard;
+    dlg->Chosen.Base = nbOCT;
     dlg->Chosen.Angle = amDegree;
     dlg->Chosen.Precision = 9;
     dlg->Chosen.StayOnTop = true;
-    Send({69});
+    Send({acMode});
     EXPECT_EQ(D().CurrentScreen(), dlg);
     EXPECT_EQ(D().PrevScreen(), alg);
     EXPECT_EQ(dlg->Calls, (std::vector<AnsiString>{"Open", "Activate"}));
-    EXPECT_EQ(shown.Mode, 3);
+    EXPECT_EQ(shown.Mode, mdAlgebraic);
     EXPECT_EQ(shown.Precision, 4);
 
-    Send({136});
+    Send({acOK});
     EXPECT_EQ(D().CurrentScreen(), standard);
     EXPECT_EQ(Row(12, 3), "Std");
     EXPECT_EQ(Row(1, 10), "Base=[OCT]");
@@ -489,10 +490,10 @@ TEST_F(DispatchTest, ModeDialogOpensWithTheSettingsAndAppliesThem) {
     EXPECT_TRUE(host.OnTop);
 
     // Cancelled: back where it was opened, nothing applied.
-    dlg->CloseCode = 31;
+    dlg->CloseCode = acCancel;
     dlg->CloseResult = 0;
     dlg->Chosen.Precision = 2;
-    Send({69, 31});
+    Send({acMode, acCancel});
     EXPECT_EQ(D().CurrentScreen(), standard);
     EXPECT_EQ(D().Precision(), 9);
     EXPECT_EQ(standard->Calls.back(), "Activate");
@@ -504,22 +505,23 @@ TEST_F(DispatchTest, NoDialogOrPlotBecomesItsOwnPreviousScreen) {
     TFakeScreen* mode = Add(scModeDlg, "ModeDlg");
     TFakeScreen* plotDlg = Add(scPlotDlg, "CalcPlotDlg");
     TFakeScreen* plot = Add(scPlot, "CalcPlot");
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     struct Case {
         TFakeScreen* Current;
         int Code;
     };
     const Case cases[] = {
-        {mode, 69}, {mode, 151}, {plotDlg, 69}, {plotDlg, 151}, {plot, 69}, {plot, 151},
+        {mode, acMode},    {mode, acPlot}, {plotDlg, acMode},
+        {plotDlg, acPlot}, {plot, acMode}, {plot, acPlot},
     };
     for (const Case& c : cases) {
-        D().SetMode(3);
-        if (c.Current == mode) Send({69});
-        if (c.Current != mode) Send({151});
+        D().SetMode(mdAlgebraic);
+        if (c.Current == mode) Send({acMode});
+        if (c.Current != mode) Send({acPlot});
         if (c.Current == plot) {
-            plotDlg->CloseCode = 151;
+            plotDlg->CloseCode = acPlot;
             plotDlg->CloseResult = 2;
-            Send({151});
+            Send({acPlot});
         }
         ASSERT_EQ(D().CurrentScreen(), c.Current) << c.Current->GetName();
         ASSERT_EQ(D().PrevScreen(), alg);
@@ -530,9 +532,9 @@ TEST_F(DispatchTest, NoDialogOrPlotBecomesItsOwnPreviousScreen) {
         EXPECT_EQ(D().PrevScreen(), alg);
         plotDlg->CloseCode = -1;
         // Leave it (the previous screen comes back).
-        c.Current->CloseCode = 31;
+        c.Current->CloseCode = acCancel;
         c.Current->CloseResult = 0;
-        Send({31});
+        Send({acCancel});
         c.Current->CloseCode = -1;
         EXPECT_EQ(D().CurrentScreen(), alg) << c.Current->GetName();
     }
@@ -544,40 +546,40 @@ TEST_F(DispatchTest, PlotRoadReturnsToWhereThePlotDialogWasCalled) {
     TFakeScreen* plot = Add(scPlot, "CalcPlot");
     dlg->HasPlotFunction = plot->HasPlotFunction = true;
     dlg->Function = "COS(X)";
-    D().SetMode(1);
-    Send({151});
+    D().SetMode(mdRPN);
+    Send({acPlot});
     EXPECT_EQ(D().CurrentScreen(), dlg);
     EXPECT_EQ(D().PrevScreen(), rpn);
     // PLOT (2): the plot takes the function and opens.
-    dlg->CloseCode = 151;
+    dlg->CloseCode = acPlot;
     dlg->CloseResult = 2;
-    Send({151});
+    Send({acPlot});
     EXPECT_EQ(D().CurrentScreen(), plot);
     EXPECT_EQ(plot->Function, "COS(X)");
     EXPECT_EQ(plot->Calls, (std::vector<AnsiString>{"Open", "Activate"}));
     // EDIT (2): back to the dialog.
-    plot->CloseCode = 138;
+    plot->CloseCode = acEdit;
     plot->CloseResult = 2;
-    Send({138});
+    Send({acEdit});
     EXPECT_EQ(D().CurrentScreen(), dlg);
     EXPECT_EQ(dlg->Calls.back(), "Activate");
     // PLOT again, then leave the plot: the screen before the dialog.
-    Send({151});
+    Send({acPlot});
     EXPECT_EQ(D().CurrentScreen(), plot);
-    plot->CloseCode = 31;
+    plot->CloseCode = acCancel;
     plot->CloseResult = 0;
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(D().CurrentScreen(), rpn);
     // The dialog cancelled: the previous screen.
-    dlg->CloseCode = 31;
+    dlg->CloseCode = acCancel;
     dlg->CloseResult = 0;
-    Send({151, 31});
+    Send({acPlot, acCancel});
     EXPECT_EQ(D().CurrentScreen(), rpn);
 }
 
 TEST_F(DispatchTest, ActivationRedrawsButNotOverAMessageOrMenu) {
     AddModeScreens();
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     int redraws = alg->Redraws;
     D().Activated();
     EXPECT_EQ(alg->Redraws, ++redraws);
@@ -586,7 +588,7 @@ TEST_F(DispatchTest, ActivationRedrawsButNotOverAMessageOrMenu) {
     EXPECT_EQ(alg->Redraws, redraws);
     EXPECT_EQ(host.LCD.LCDMode(), lcdMessage);
     // Closing the message draws the screen anew; opening the menu does not.
-    Send({31, 135});
+    Send({acCancel, acDegRad});
     EXPECT_EQ(alg->Redraws, ++redraws);
     D().Activated();
     EXPECT_EQ(alg->Redraws, redraws);
@@ -621,20 +623,20 @@ TEST_F(DispatchTest, KeyMapping) {
 TEST_F(DispatchTest, KeysFindTheirButtonsThroughTheMapping) {
     AddModeScreens();
     std::vector<std::unique_ptr<TImgButton>> owned;
-    owned.push_back(Button('7', 7));
-    owned.push_back(Button(VK_DECIMAL, 10));
-    owned.push_back(Button(VK_DIVIDE, 16));
-    owned.push_back(Button(VK_SUBTRACT, 14));
-    owned.push_back(Button('7', 99)); // a second button on the same key never takes it
+    owned.push_back(Button('7', ac7));
+    owned.push_back(Button(VK_DECIMAL, acDot));
+    owned.push_back(Button(VK_DIVIDE, acDiv));
+    owned.push_back(Button(VK_SUBTRACT, acSub));
+    owned.push_back(Button('7', acSqrBracket)); // a second button on the same key never takes it
     std::vector<TImgButton*> buttons;
     for (auto& b : owned)
         buttons.push_back(b.get());
     D().SetButtons(&buttons);
-    alg->Consumes = {7, 10, 16, 14};
+    alg->Consumes = {ac7, acDot, acDiv, acSub};
     const int keys[] = {VK_NUMPAD0 + 7, '7', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, VK_OEM_MINUS};
     for (int key : keys)
         D().FormKeyDown(key);
-    EXPECT_EQ(alg->Keys, (std::vector<int>{7, 7, 10, 10, 16, 14}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{ac7, ac7, acDot, acDot, acDiv, acSub}));
     // No key waits: the last key's button shows pressed until its timer
     // releases it, the ones before were released by the next key.
     EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
@@ -668,12 +670,12 @@ TEST_F(DispatchTest, ShiftStatesOnTheKeyPath) {
     auto shift1 = Button(VK_CONTROL, acShift1, acShift1);
     auto shift2 = Button(VK_MENU, acShift2);
     auto alpha = Button(VK_SHIFT, acAlpha);
-    auto sin = Button('S', 40, 44, 48, 'S');
-    auto enter = Button(VK_RETURN, 26);
+    auto sin = Button('S', acSin, acASin, acSinH, 'S');
+    auto enter = Button(VK_RETURN, acEnter);
     std::vector<TImgButton*> buttons{shift1.get(), shift2.get(), alpha.get(), sin.get(),
                                      enter.get()};
     D().SetButtons(&buttons);
-    alg->Consumes = {40, 44, 48};
+    alg->Consumes = {acSin, acASin, acSinH};
 
     D().FormKeyDown(VK_CONTROL);
     EXPECT_EQ(D().Shift(), shFirst);
@@ -688,7 +690,7 @@ TEST_F(DispatchTest, ShiftStatesOnTheKeyPath) {
     EXPECT_EQ(Row(21, 5), "\x0C\x0D   ");
     D().FormKeyDown('S');
     D().FormKeyDown('S');
-    EXPECT_EQ(alg->Keys, (std::vector<int>{44, 48, 40}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{acASin, acSinH, acSin}));
 
     // ALPHA types the character and ends there; a button without one ends
     // the state with nothing typed.
@@ -710,8 +712,8 @@ TEST_F(DispatchTest, ShiftStatesOnTheKeyPath) {
 TEST_F(DispatchTest, ShiftStatesOnTheClickPath) {
     AddModeScreens();
     auto shift1 = Button(VK_CONTROL, acShift1, acShift1, acAlpha);
-    auto sin = Button('S', 40, 44, 48, 'S');
-    auto enter = Button(VK_RETURN, 26);
+    auto sin = Button('S', acSin, acASin, acSinH, 'S');
+    auto enter = Button(VK_RETURN, acEnter);
     D().ButtonClick(shift1.get());
     EXPECT_EQ(D().Shift(), shFirst);
     // A shift code in a shift state sets that state and is never dispatched.
@@ -728,7 +730,7 @@ TEST_F(DispatchTest, ShiftStatesOnTheClickPath) {
     D().ButtonClick(sin.get());
     EXPECT_EQ(D().Shift(), shNone);
     EXPECT_EQ(alg->Typed, (std::vector<int>{'S'}));
-    EXPECT_EQ(alg->Keys, (std::vector<int>{44}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{acASin}));
     // Clicks do not wait.
     EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
 }
@@ -751,7 +753,7 @@ TEST_F(DispatchTest, InsertChar) {
     // A message window or menu takes no typing.
     host.ShowMsg("Error");
     D().InsertChar('c');
-    Send({31, 135});
+    Send({acCancel, acDegRad});
     D().InsertChar('d');
     EXPECT_EQ(alg->Typed, (std::vector<int>{'b'}));
 }
@@ -759,21 +761,21 @@ TEST_F(DispatchTest, InsertChar) {
 // ------------------------------------------------------------- soft keys
 
 TEST_F(DispatchTest, OwnSoftKeysWhileNoScreenIsCurrent) {
-    D().SetSoftKey(2, "sin", 40);
-    D().SetSoftKey(7, "X", 1);
-    D().SetSoftKey(0, "X", 1);
-    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    D().SetSoftKey(2, "sin", acSin);
+    D().SetSoftKey(7, "X", ac1);
+    D().SetSoftKey(0, "X", ac1);
+    EXPECT_EQ(D().GetSoftKeyCode(2), acSin);
     EXPECT_EQ(host.LCD.GetFuncKey(2), "SIN");
-    EXPECT_EQ(D().SoftKeyCode(83), 40);
-    EXPECT_EQ(D().SoftKeyCode(88), 155);
-    EXPECT_EQ(D().GetSoftKeyCode(7), 155);
+    EXPECT_EQ(D().SoftKeyCode(acF2), acSin);
+    EXPECT_EQ(D().SoftKeyCode(acAlpha), acNone);
+    EXPECT_EQ(D().GetSoftKeyCode(7), acNone);
     D().RestoreSoftKeys(); // without a save: nothing
-    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    EXPECT_EQ(D().GetSoftKeyCode(2), acSin);
     D().SaveSoftKeys();
-    EXPECT_EQ(D().GetSoftKeyCode(2), 155);
+    EXPECT_EQ(D().GetSoftKeyCode(2), acNone);
     EXPECT_EQ(host.LCD.GetFuncKey(2), "");
     D().RestoreSoftKeys();
-    EXPECT_EQ(D().GetSoftKeyCode(2), 40);
+    EXPECT_EQ(D().GetSoftKeyCode(2), acSin);
     EXPECT_EQ(host.LCD.GetFuncKey(2), "SIN");
     D().ClearSoftKey(2);
     EXPECT_TRUE(D().GetSoftKey(2).IsEmpty());
@@ -781,8 +783,8 @@ TEST_F(DispatchTest, OwnSoftKeysWhileNoScreenIsCurrent) {
 }
 
 TEST_F(DispatchTest, StatusRowColumns) {
-    D().SetBase(3);
-    D().SetMode(0);
+    D().SetBase(nbHEX);
+    D().SetMode(mdClear);
     D().SetAngle(amRadian);
     D().ShowBusy(true);
     // 240 pixels of a 5-pixel font: 48 columns, BUSY from column 44.
@@ -794,8 +796,8 @@ TEST_F(DispatchTest, StatusRowColumns) {
     EXPECT_EQ(Row(44, 4), "    ");
     D().SetBase(4);
     D().SetAngle(amGrad);
-    EXPECT_EQ(D().Base(), 3);
-    EXPECT_EQ(D().Angle(), 1);
+    EXPECT_EQ(D().Base(), nbHEX);
+    EXPECT_EQ(D().Angle(), amRadian);
 }
 
 // ------------------------------------------------ the pressed look, BUSY
@@ -827,8 +829,8 @@ private:
 // button pressed and BUSY on until the next key.
 TEST_F(DispatchTest, RaisingActionReleasesTheButtonAndHidesBusyBeforeTheBox) {
     AddModeScreens();
-    alg->Raises = 42;
-    auto tan = Button('T', 42);
+    alg->Raises = acTan;
+    auto tan = Button('T', acTan);
     std::vector<TImgButton*> buttons{tan.get()};
     D().SetButtons(&buttons);
     TExceptionBoxWitness box(host.LCD);
@@ -846,25 +848,25 @@ TEST_F(DispatchTest, RaisingActionReleasesTheButtonAndHidesBusyBeforeTheBox) {
     EXPECT_EQ(Row(44, 4), "    ");
     // The next key works as ever.
     alg->Raises = -1;
-    alg->Consumes = {42};
+    alg->Consumes = {acTan};
     D().FormKeyDown('T');
-    EXPECT_EQ(alg->Keys, (std::vector<int>{42, 42, 42}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{acTan, acTan, acTan}));
 }
 
 // The pressed look once blocked the program for 50 ms per key.
 TEST_F(DispatchTest, TwoKeysWithinThePressedTimeBothReachTheScreenInOrder) {
     AddModeScreens();
-    auto one = Button('1', 1);
-    auto two = Button('2', 2);
+    auto one = Button('1', ac1);
+    auto two = Button('2', ac2);
     std::vector<TImgButton*> buttons{one.get(), two.get()};
     D().SetButtons(&buttons);
-    alg->Consumes = {1, 2};
+    alg->Consumes = {ac1, ac2};
     // The second key comes before the first one's timer could end.
     D().FormKeyDown('1');
     EXPECT_TRUE(one->Pressed());
-    EXPECT_EQ(alg->Keys, (std::vector<int>{1}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{ac1}));
     D().FormKeyDown('2');
-    EXPECT_EQ(alg->Keys, (std::vector<int>{1, 2}));
+    EXPECT_EQ(alg->Keys, (std::vector<int>{ac1, ac2}));
     EXPECT_EQ(recorder.Count(TMessageRecorder::rkSleep), 0);
     // It released the first button and shows its own.
     EXPECT_FALSE(one->Pressed());
@@ -881,8 +883,8 @@ TEST_F(DispatchTest, AngleAndPrecisionGoToTheComputingScreens) {
     D().SetPrecision(3);
     D().SetAngle(amDegree);
     D().SetPrecision(12); // out of range: nobody hears of it
-    EXPECT_EQ(alg->Precisions, (std::vector<int>{3}));
-    EXPECT_EQ(rpn->Precisions, (std::vector<int>{3}));
+    EXPECT_EQ(alg->Precisions, (std::vector<int>{ac3}));
+    EXPECT_EQ(rpn->Precisions, (std::vector<int>{ac3}));
     EXPECT_EQ(alg->Angles, (std::vector<int>{amDegree}));
     EXPECT_EQ(rpn->Angles, (std::vector<int>{amDegree}));
     // A screen without the link in a computing slot is passed over.
@@ -896,31 +898,31 @@ TEST_F(DispatchTest, VariableNamesGoToTheCurrentScreensInputLine) {
     AddModeScreens();
     alg->Variables = {{"y", "7"}};
     rpn->HasNameInsert = true;
-    D().SetMode(1);
-    Send({71});
+    D().SetMode(mdRPN);
+    Send({acVar});
     ASSERT_EQ(host.LCD.GetMenu()->Items()[0], "Y=7");
     const int redraws = rpn->Redraws;
-    Send({26});
+    Send({acEnter});
     EXPECT_EQ(host.LCD.InputBuffer(), "Y");
     EXPECT_EQ(rpn->Redraws, redraws + 2);
     // Without the algebraic screen's link the menu is empty.
     alg->HasVariables = false;
-    Send({71});
+    Send({acVar});
     EXPECT_EQ(host.LCD.GetMenu()->Items().Count(), 0);
-    Send({31});
+    Send({acCancel});
 }
 
 TEST_F(DispatchTest, ModeDialogCarriesTheGraphicsFlagBothWays) {
     AddModeScreens();
     TFakeScreen* dlg = Add(scModeDlg, "any name");
     dlg->HasSettings = true;
-    dlg->CloseCode = 136;
+    dlg->CloseCode = acOK;
     dlg->CloseResult = 1;
     alg->Graphics = true;
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     D().SetAngle(amDegree);
     host.OnTop = true;
-    Send({69});
+    Send({acMode});
     // Told apart by its slot, whatever its name.
     ASSERT_EQ(D().CurrentScreen(), dlg);
     EXPECT_TRUE(dlg->Given.Graphics);
@@ -928,7 +930,7 @@ TEST_F(DispatchTest, ModeDialogCarriesTheGraphicsFlagBothWays) {
     EXPECT_EQ(dlg->Given.Angle, amDegree);
     dlg->Chosen = dlg->Given;
     dlg->Chosen.Graphics = false;
-    Send({136});
+    Send({acOK});
     EXPECT_FALSE(alg->Graphics);
     EXPECT_EQ(D().CurrentScreen(), alg);
     EXPECT_EQ(D().Angle(), amDegree);
@@ -940,15 +942,15 @@ TEST_F(DispatchTest, ScreensAreToldApartByTheirSlots) {
     AddModeScreens();
     TFakeScreen* dlg = Add(scPlotDlg, "ModeDlg");
     TFakeScreen* plot = Add(scPlot, "CalcObject");
-    D().SetMode(3);
-    Send({151});
+    D().SetMode(mdAlgebraic);
+    Send({acPlot});
     ASSERT_EQ(D().CurrentScreen(), dlg);
-    dlg->CloseCode = 151;
+    dlg->CloseCode = acPlot;
     dlg->CloseResult = 2;
-    Send({151});
+    Send({acPlot});
     EXPECT_EQ(D().CurrentScreen(), plot);
-    plot->CloseCode = 31;
-    Send({31});
+    plot->CloseCode = acCancel;
+    Send({acCancel});
     EXPECT_EQ(D().CurrentScreen(), alg);
 }
 
@@ -961,7 +963,7 @@ TEST_F(DispatchTest, InputLineComesBackAfterADialogOrThePlot) {
     mode->HasSettings = true;
     TFakeScreen* plotDlg = Add(scPlotDlg, "CalcPlotDlg");
     TFakeScreen* plot = Add(scPlot, "CalcPlot");
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     const auto type = [this] {
         host.LCD.SetInputBuffer("SIN(1+2)");
         host.LCD.SetBufferPos(5);
@@ -969,50 +971,50 @@ TEST_F(DispatchTest, InputLineComesBackAfterADialogOrThePlot) {
 
     // The mode dialog cancelled: the line and its cursor are back.
     type();
-    mode->CloseCode = 31;
-    Send({69});
+    mode->CloseCode = acCancel;
+    Send({acMode});
     EXPECT_EQ(host.LCD.InputBuffer(), ""); // the dialog's fields use the line
     const int redraws = alg->Redraws;
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(D().CurrentScreen(), alg);
     EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
     EXPECT_EQ(host.LCD.BufferPos(), 5);
     EXPECT_GT(alg->Redraws, redraws);
 
     // OK without a change of mode keeps it too; a new mode does not.
-    mode->CloseCode = 136;
+    mode->CloseCode = acOK;
     mode->CloseResult = 1;
-    Send({69});
+    Send({acMode});
     mode->Chosen = mode->Given;
-    Send({136});
+    Send({acOK});
     EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
-    Send({69});
+    Send({acMode});
     mode->Chosen = mode->Given;
-    mode->Chosen.Mode = 1;
-    Send({136});
+    mode->Chosen.Mode = mdRPN;
+    Send({acOK});
     EXPECT_EQ(D().CurrentScreen(), rpn);
     EXPECT_EQ(host.LCD.InputBuffer(), "");
 
     // The plot road: back only when control returns to the screen.
-    D().SetMode(3);
+    D().SetMode(mdAlgebraic);
     type();
-    plotDlg->CloseCode = 151;
+    plotDlg->CloseCode = acPlot;
     plotDlg->CloseResult = 2;
-    plot->CloseCode = 138;
+    plot->CloseCode = acEdit;
     plot->CloseResult = 2;
-    Send({151, 151, 138}); // the dialog, PLOT, EDIT
+    Send({acPlot, acPlot, acEdit}); // the dialog, PLOT, EDIT
     EXPECT_EQ(D().CurrentScreen(), plotDlg);
     EXPECT_EQ(host.LCD.InputBuffer(), "");
-    plotDlg->CloseCode = 31;
+    plotDlg->CloseCode = acCancel;
     plotDlg->CloseResult = 0;
-    Send({31});
+    Send({acCancel});
     EXPECT_EQ(D().CurrentScreen(), alg);
     EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
-    plotDlg->CloseCode = 151;
+    plotDlg->CloseCode = acPlot;
     plotDlg->CloseResult = 2;
-    plot->CloseCode = 31;
+    plot->CloseCode = acCancel;
     plot->CloseResult = 0;
-    Send({151, 151, 31}); // the dialog, PLOT, CANCL in the plot
+    Send({acPlot, acPlot, acCancel}); // the dialog, PLOT, CANCL in the plot
     EXPECT_EQ(D().CurrentScreen(), alg);
     EXPECT_EQ(host.LCD.InputBuffer(), "SIN(1+2)");
 }

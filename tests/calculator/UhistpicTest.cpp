@@ -5,6 +5,7 @@
 #include "calculator/Ucalcalg.h"
 #include "calculator/Uparser.h"
 #include "calculator/Ustart.h"
+#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/WindowRig.h"
@@ -202,11 +203,11 @@ TEST(THistoryPicture, TheScreenStacksAgainAfterASettingOrTheLCDChanges) {
     screen.Activate();
     for (const char* line : Lines) {
         window.LCD.SetInputBuffer(line);
-        window.Send(26);
+        window.Send(acEnter);
     }
     const THistoryPicture& kept = screen.GetHistoryPicture();
     const int builds = kept.Builds();
-    for (std::uint8_t key : {1, 2, 27, 3})
+    for (std::uint8_t key : {ac1, ac2, acBackSpace, ac3})
         window.Send(key);
     EXPECT_EQ(kept.Builds(), builds);
     screen.SetPrecision(3);

@@ -1,6 +1,7 @@
 #include "calculator/Umodedlg.h"
 
 #include "calculator/LCDDisplay.h"
+#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
@@ -17,7 +18,7 @@ TCalcSettings Settings(std::uint8_t mode, TAngleMeasure angle, int precision, bo
                        bool graphics) {
     TCalcSettings s;
     s.Mode = mode;
-    s.Base = 2;
+    s.Base = nbOCT;
     s.Angle = angle;
     s.Precision = precision;
     s.StayOnTop = onTop;
@@ -51,7 +52,7 @@ protected:
     }
     void Send(const std::vector<int>& keys) {
         for (int k : keys)
-            EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(k)), 155) << k;
+            EXPECT_EQ(Window.Send(static_cast<std::uint8_t>(k)), acNone) << k;
     }
     const TBitmap& Canvas() { return Window.LCD.GetCanvasBitmap(); }
 
@@ -68,8 +69,8 @@ TEST_F(ModeDialogTest, IsTheSettingsLinkOfItsSlot) {
     ExpectSettings(
         Dialog->GetSettings(),
         [] {
-            TCalcSettings s = Settings(3, amRadian, -1, false, false);
-            s.Base = 3;
+            TCalcSettings s = Settings(mdAlgebraic, amRadian, -1, false, false);
+            s.Base = nbHEX;
             return s;
         }(),
         "fresh");
@@ -82,11 +83,11 @@ TEST_F(ModeDialogTest, ShowsTheSettingsItWasFilledWith) {
         const char* Precision;
         const char* Angle;
     } rows[] = {
-        {Settings(5, amDegree, 7, true, true), " Stand.  ", " 7 ", " Degree "},
-        {Settings(1, amRadian, 0, false, false), " RPN     ", " 0 ", " Radian "},
-        {Settings(3, amRadian, 9, false, true), " Algebra ", " 9 ", " Radian "},
-        {Settings(3, amRadian, -1, false, false), " Algebra ", " 3 ", " Radian "},
-        {Settings(0, amGrad, 12, false, false), "", "", ""}, // none of the items
+        {Settings(mdStandard, amDegree, 7, true, true), " Stand.  ", " 7 ", " Degree "},
+        {Settings(mdRPN, amRadian, 0, false, false), " RPN     ", " 0 ", " Radian "},
+        {Settings(mdAlgebraic, amRadian, 9, false, true), " Algebra ", " 9 ", " Radian "},
+        {Settings(mdAlgebraic, amRadian, -1, false, false), " Algebra ", " 3 ", " Radian "},
+        {Settings(mdClear, amGrad, 12, false, false), "", "", ""}, // none of the items
     };
     for (const auto& row : rows) {
         Show(row.In);
@@ -96,30 +97,42 @@ TEST_F(ModeDialogTest, ShowsTheSettingsItWasFilledWith) {
         EXPECT_NE(Dialog->AngleChoice()->ShownText().find(row.Angle), std::string::npos);
         EXPECT_EQ(Dialog->StayOnTopBox()->Checked(), row.In.StayOnTop);
         EXPECT_EQ(Dialog->GraphicsBox()->Checked(), row.In.Graphics);
-        Send({31});
+        Send({acCancel});
     }
 }
 
 TEST_F(ModeDialogTest, KeySequencesGiveTheirSettings) {
-    const TCalcSettings given = Settings(3, amRadian, 5, false, true);
+    const TCalcSettings given = Settings(mdAlgebraic, amRadian, 5, false, true);
     const struct {
         const char* Why;
         std::vector<int> Keys;
         TCalcSettings Out;
     } rows[] = {
-        {"OK unchanged", {136}, given},
-        {"mode to RPN", {77, 136}, Settings(1, amRadian, 5, false, true)},
-        {"mode to standard", {77, 77, 77, 136}, Settings(5, amRadian, 5, false, true)},
-        {"precision down", {75, 76, 76, 136}, Settings(3, amRadian, 3, false, true)},
-        {"degrees", {75, 75, 77, 136}, Settings(3, amDegree, 5, false, true)},
-        {"stay on top", {75, 75, 75, 137, 136}, Settings(3, amRadian, 5, true, true)},
-        {"no graphics, reached backwards", {74, 137, 136}, Settings(3, amRadian, 5, false, false)},
+        {"OK unchanged", {acOK}, given},
+        {"mode to RPN", {acRight, acOK}, Settings(mdRPN, amRadian, 5, false, true)},
+        {"mode to standard",
+         {acRight, acRight, acRight, acOK},
+         Settings(mdStandard, amRadian, 5, false, true)},
+        {"precision down",
+         {acDown, acLeft, acLeft, acOK},
+         Settings(mdAlgebraic, amRadian, 3, false, true)},
+        {"degrees",
+         {acDown, acDown, acRight, acOK},
+         Settings(mdAlgebraic, amDegree, 5, false, true)},
+        {"stay on top",
+         {acDown, acDown, acDown, acSelect, acOK},
+         Settings(mdAlgebraic, amRadian, 5, true, true)},
+        {"no graphics, reached backwards",
+         {acUp, acSelect, acOK},
+         Settings(mdAlgebraic, amRadian, 5, false, false)},
         {"everything",
-         {77, 75, 77, 75, 77, 75, 137, 75, 137, 136},
-         Settings(1, amDegree, 6, true, false)},
-        {"cancelled", {77, 75, 77, 75, 77, 75, 137, 31}, given},
-        {"soft key OK", {77, 'W'}, Settings(1, amRadian, 5, false, true)},
-        {"soft key CANCL", {77, 'V'}, given},
+         {acRight, acDown, acRight, acDown, acRight, acDown, acSelect, acDown, acSelect, acOK},
+         Settings(mdRPN, amDegree, 6, true, false)},
+        {"cancelled",
+         {acRight, acDown, acRight, acDown, acRight, acDown, acSelect, acCancel},
+         given},
+        {"soft key OK", {acRight, acF6}, Settings(mdRPN, amRadian, 5, false, true)},
+        {"soft key CANCL", {acRight, acF5}, given},
     };
     for (const auto& row : rows) {
         Show(given);
@@ -132,35 +145,36 @@ TEST_F(ModeDialogTest, KeySequencesGiveTheirSettings) {
 TEST_F(ModeDialogTest, AChoiceWithNoItemKeepsItsSettingOnOK) {
     // A start mode 0 or an angle outside the table used to read past the
     // end of the code tables on OK.
-    const TCalcSettings odd = Settings(0, amGrad, 12, false, false);
+    const TCalcSettings odd = Settings(mdClear, amGrad, 12, false, false);
     Show(odd);
-    Send({136});
+    Send({acOK});
     EXPECT_EQ(Dialog->GetCloseResult(), 1);
     ExpectSettings(Dialog->GetSettings(), odd, "kept");
     // Choosing an item still works from no item.
     Show(odd);
-    Send({77, 75, 77, 75, 77, 136});
-    ExpectSettings(Dialog->GetSettings(), Settings(3, amRadian, 0, false, false), "chosen");
+    Send({acRight, acDown, acRight, acDown, acRight, acOK});
+    ExpectSettings(Dialog->GetSettings(), Settings(mdAlgebraic, amRadian, 0, false, false),
+                   "chosen");
 }
 
 TEST_F(ModeDialogTest, UpAndDownWrapBetweenTheModeChoiceAndTheGraphicsBox) {
-    Show(Settings(3, amRadian, 5, false, false));
+    Show(Settings(mdAlgebraic, amRadian, 5, false, false));
     EXPECT_TRUE(Dialog->ModeChoice()->Focused());
-    Send({74});
+    Send({acUp});
     EXPECT_TRUE(Dialog->GraphicsBox()->Focused());
-    Send({75});
+    Send({acDown});
     EXPECT_TRUE(Dialog->ModeChoice()->Focused());
     const std::vector<TCalcComponent*> order = {Dialog->ModeChoice(), Dialog->PrecisionChoice(),
                                                 Dialog->AngleChoice(), Dialog->StayOnTopBox(),
                                                 Dialog->GraphicsBox()};
     for (size_t i = 1; i <= order.size(); ++i) {
-        Send({75});
+        Send({acDown});
         EXPECT_TRUE(order[i % order.size()]->Focused()) << i;
     }
 }
 
 TEST_F(ModeDialogTest, DrawsTitleAndControlsWhereTheyBelong) {
-    Show(Settings(5, amDegree, 7, true, false));
+    Show(Settings(mdStandard, amDegree, 7, true, false));
     const TLCDDisplay& lcd = Window.LCD;
     const TFontImage& mode = lcd.ModeFont();
     const TFontImage& normal = lcd.NormalFont();
@@ -186,8 +200,8 @@ TEST_F(ModeDialogTest, DrawsTitleAndControlsWhereTheyBelong) {
 TEST_F(ModeDialogTest, TheInputLineBelowIsUntouched) {
     Window.LCD.SetInputBuffer("2+3");
     const auto before = CopyOf(Canvas());
-    Show(Settings(3, amRadian, 5, false, false));
-    Send({77, 75, 77, 31});
+    Show(Settings(mdAlgebraic, amRadian, 5, false, false));
+    Send({acRight, acDown, acRight, acCancel});
     EXPECT_EQ(Window.LCD.InputBuffer(), "2+3");
     EXPECT_EQ(Window.LCD.BufferPos(), 4);
     EXPECT_TRUE(SamePixels(*before, Canvas(), Dialog->CoveredRect()));
@@ -200,7 +214,7 @@ TEST(ModeDialogSmallLCD, ClipsWhatDoesNotFit) {
     TFakeCalcWindow window;
     TCalcModeDlg dialog(&window);
     window.Screen = &dialog;
-    dialog.SetSettings(Settings(3, amRadian, 5, false, false));
+    dialog.SetSettings(Settings(mdAlgebraic, amRadian, 5, false, false));
     const auto before = CopyOf(window.LCD.GetCanvasBitmap());
     dialog.Open();
     dialog.Activate();
@@ -209,9 +223,9 @@ TEST(ModeDialogSmallLCD, ClipsWhatDoesNotFit) {
     EXPECT_TRUE(GlyphIs(canvas, 110 + 2 * normal.GlyphWidth(), 12 + 25, normal, '5'));
     const int bottom = window.LCD.Height() - window.LCD.DownRowSize();
     EXPECT_TRUE(SamePixels(*before, canvas, TRect(0, bottom, window.LCD.Width(), bottom + 2)));
-    window.Send(74);
-    window.Send(137);
-    window.Send(136);
+    window.Send(acUp);
+    window.Send(acSelect);
+    window.Send(acOK);
     EXPECT_TRUE(dialog.GetSettings().Graphics);
 }
 

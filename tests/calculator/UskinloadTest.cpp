@@ -6,6 +6,7 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ulogo.h"
 #include "components/FormShaper.h"
+#include "components/Uactions.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "tests/TestSupport.h"
@@ -113,7 +114,7 @@ TEST(SkinLoad, TheDefaultSkinOnAForm) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(f.softKeys[i].Index, i + 1);
         EXPECT_EQ(f.softKeys[i].Label, "");
-        EXPECT_EQ(f.softKeys[i].Code, 155);
+        EXPECT_EQ(f.softKeys[i].Code, acNone);
     }
 }
 

@@ -2,6 +2,7 @@
 // messages of a skin that cannot be used; the default skin reads cleanly.
 
 #include "components/Uskin.h"
+#include "components/Uactions.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "tests/TestSupport.h"
@@ -84,10 +85,10 @@ TEST(SkinDecode, Colors) {
 
 TEST(SkinDecode, ActionsInAnyCase) {
     for (const char* name : {"btnAdd", "BTNADD", "btnadd", "BtNaDd", "btn+"})
-        EXPECT_EQ(DecodeAction(name), 13) << name;
+        EXPECT_EQ(DecodeAction(name), acAdd) << name;
     for (const char* name : {"?", "", "btnNothing", "None"})
-        EXPECT_EQ(DecodeAction(name), 155) << name;
-    EXPECT_EQ(DecodeAction("btnf1"), 82);
+        EXPECT_EQ(DecodeAction(name), acNone) << name;
+    EXPECT_EQ(DecodeAction("btnf1"), acF1);
 }
 
 TEST(SkinDecode, KeysAndChars) {
@@ -120,15 +121,15 @@ TEST(SkinDecode, StartSettingsInAnyCase) {
         const char* Text;
         std::uint8_t Mode, Base, Angle;
     } cases[] = {
-        {"rpn", smRPN, sbDEC, saRadian},           {"Algebraic", smAlgebraic, sbDEC, saRadian},
-        {"STANDARD", smStandard, sbDEC, saRadian}, {"Algebra", smClear, sbDEC, saRadian},
-        {"hex", smClear, sbHEX, saRadian},         {"Bin", smClear, sbBIN, saRadian},
-        {"OCT", smClear, sbOCT, saRadian},         {"Dec", smClear, sbDEC, saRadian},
-        {"Degrees", smClear, sbDEC, saDegree},     {"deg", smClear, sbDEC, saDegree},
-        {"Grad", smClear, sbDEC, saRadian},        {"De", smClear, sbDEC, saRadian},
+        {"rpn", mdRPN, nbDEC, amRadian},           {"Algebraic", mdAlgebraic, nbDEC, amRadian},
+        {"STANDARD", mdStandard, nbDEC, amRadian}, {"Algebra", mdClear, nbDEC, amRadian},
+        {"hex", mdClear, nbHEX, amRadian},         {"Bin", mdClear, nbBIN, amRadian},
+        {"OCT", mdClear, nbOCT, amRadian},         {"Dec", mdClear, nbDEC, amRadian},
+        {"Degrees", mdClear, nbDEC, amDegree},     {"deg", mdClear, nbDEC, amDegree},
+        {"Grad", mdClear, nbDEC, amRadian},        {"De", mdClear, nbDEC, amRadian},
     };
     for (const auto& c : cases) {
-        std::uint8_t mode = smClear, base = sbDEC;
+        std::uint8_t mode = mdClear, base = nbDEC;
         DecodeStartMode(c.Text, mode);
         DecodeBaseMode(c.Text, base);
         EXPECT_EQ(mode, c.Mode) << c.Text;
@@ -156,9 +157,9 @@ TEST(SkinRead, DefaultsOfAnAlmostEmptySkin) {
     EXPECT_EQ(skin.FontColor, RGB(255, 0, 255));
     EXPECT_EQ(skin.FontName, "MS Sans Serif");
     EXPECT_EQ(skin.FontSize, 8);
-    EXPECT_EQ(skin.StartMode, smClear);
-    EXPECT_EQ(skin.StartBase, sbDEC); // not HEX
-    EXPECT_EQ(skin.StartAngle, saRadian);
+    EXPECT_EQ(skin.StartMode, mdClear);
+    EXPECT_EQ(skin.StartBase, nbDEC); // not HEX
+    EXPECT_EQ(skin.StartAngle, amRadian);
     EXPECT_TRUE(skin.Buttons.empty());
 }
 
@@ -185,9 +186,9 @@ TEST(SkinRead, MainAndDisplayValues) {
     EXPECT_EQ(skin.FontColor, RGB(1, 2, 3));
     EXPECT_EQ(skin.FontName, "Arial");
     EXPECT_EQ(skin.FontSize, 10);
-    EXPECT_EQ(skin.StartMode, smRPN);
-    EXPECT_EQ(skin.StartBase, sbOCT);
-    EXPECT_EQ(skin.StartAngle, saDegree);
+    EXPECT_EQ(skin.StartMode, mdRPN);
+    EXPECT_EQ(skin.StartBase, nbOCT);
+    EXPECT_EQ(skin.StartAngle, amDegree);
 }
 
 TEST(SkinRead, LogoOnlyForOne) {
@@ -230,15 +231,15 @@ TEST(SkinRead, ButtonValues) {
     EXPECT_EQ(plus.Height, 15);
     EXPECT_EQ(plus.Key, 107);
     EXPECT_EQ(plus.Kind, 2);
-    EXPECT_EQ(plus.Action1, 13);
-    EXPECT_EQ(plus.Action2, 40);
-    EXPECT_EQ(plus.Action3, 155);
+    EXPECT_EQ(plus.Action1, acAdd);
+    EXPECT_EQ(plus.Action2, acSin);
+    EXPECT_EQ(plus.Action3, acNone);
     EXPECT_EQ(plus.Char, '+');
     // A name is only a label: the same one twice is kept.
     EXPECT_EQ(skin.Buttons[1].Name, "Plus");
     EXPECT_EQ(skin.Buttons[1].Kind, 0);
     EXPECT_EQ(skin.Buttons[1].Char, 0);
-    EXPECT_EQ(skin.Buttons[1].Action1, 155);
+    EXPECT_EQ(skin.Buttons[1].Action1, acNone);
     // No Key binds no key, not the key "0" of the first key-less button.
     EXPECT_EQ(skin.Buttons[1].Key, NoKeyAssigned);
     EXPECT_EQ(skin.Buttons[2].Name, "NoShapeButton3");
@@ -435,8 +436,8 @@ TEST(SkinRead, TheDefaultSkin) {
     TSkinDescription skin;
     ASSERT_TRUE(ReadSkin(ini, folder, skin));
     EXPECT_TRUE(recorder.Messages().empty());
-    EXPECT_EQ(skin.StartMode, smAlgebraic);
-    EXPECT_EQ(skin.StartBase, sbDEC);
+    EXPECT_EQ(skin.StartMode, mdAlgebraic);
+    EXPECT_EQ(skin.StartBase, nbDEC);
     EXPECT_GT(skin.Width, 0);
     EXPECT_GT(skin.Height, 0);
     ASSERT_FALSE(skin.Buttons.empty());
@@ -447,10 +448,10 @@ TEST(SkinRead, TheDefaultSkin) {
         for (int i = 0; i < 3; ++i) {
             const AnsiString key = "Action" + IntToStr(i + 1);
             if (ini.ValueExists(section, key)) {
-                EXPECT_NE(actions[i], 155) << section << " " << key;
+                EXPECT_NE(actions[i], acNone) << section << " " << key;
             }
         }
-        EXPECT_NE(button.Action1, 155) << section;
+        EXPECT_NE(button.Action1, acNone) << section;
         if (button.Key != NoKeyAssigned) {
             EXPECT_TRUE(keys.insert(button.Key).second) << section << " key " << button.Key;
         }

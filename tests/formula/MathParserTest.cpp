@@ -372,15 +372,15 @@ TEST(MathParser, SavesAndLoadsVariables) {
     TMathParser source;
     source.SetObject("x", TQComplex(1.5, -2));
     source.AddObject("name", moString);
-    EXPECT_EQ(source.SaveVars(nullptr), -1);
+    EXPECT_EQ(source.SaveVars(nullptr), mosNoStream);
     TMemoryByteStream stream;
-    ASSERT_EQ(source.SaveVars(&stream), 0);
+    ASSERT_EQ(source.SaveVars(&stream), mosOk);
 
     TMathParser target;
     target.AddObject("old", moBool);
-    EXPECT_EQ(target.LoadVars(nullptr), -1);
+    EXPECT_EQ(target.LoadVars(nullptr), mosNoStream);
     stream.SetPosition(0);
-    ASSERT_EQ(target.LoadVars(&stream), 0);
+    ASSERT_EQ(target.LoadVars(&stream), mosOk);
     ASSERT_EQ(target.GetObjectCount(), 2);
     ASSERT_EQ(target.GetVarStrings()->Count(), 2);
     EXPECT_EQ(target.GetVarStrings()->Get(1), "NAME");
@@ -392,10 +392,10 @@ TEST(MathParser, SavesAndLoadsVariables) {
     bytes.resize(bytes.size() - 3);
     TMemoryByteStream cut(bytes);
     TScopedMessageRecorder recorder;
-    EXPECT_EQ(target.LoadVars(&cut), 3);
+    EXPECT_EQ(target.LoadVars(&cut), mosBadRecord);
     EXPECT_EQ(target.GetObjectCount(), target.GetVarStrings()->Count());
     TMemoryByteStream empty;
-    EXPECT_EQ(target.LoadVars(&empty), 2);
+    EXPECT_EQ(target.LoadVars(&empty), mosNoCount);
     EXPECT_EQ(target.GetObjectCount(), target.GetVarStrings()->Count());
 }
 

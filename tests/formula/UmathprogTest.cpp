@@ -126,10 +126,10 @@ TEST(MathProgram, FindsItsVariablesAgainWhenTheListChanges) {
     source.SetObject("x", TQComplex(3, 0));
     source.SetObject("y", TQComplex(7, 0));
     TMemoryByteStream record;
-    ASSERT_EQ(source.SaveVars(&record), 0);
+    ASSERT_EQ(source.SaveVars(&record), mosOk);
     for (TMathParser* p : {&program, &tree}) {
         record.SetPosition(0);
-        ASSERT_EQ(p->LoadVars(&record), 0);
+        ASSERT_EQ(p->LoadVars(&record), mosOk);
     }
     EXPECT_EQ(same("read back"), "37");
 }

@@ -46,7 +46,7 @@ void DecodeAll(const AnsiString& folder, const AnsiString& value) {
     if (key != NoKeyAssigned && (key < 1 || key > 255)) std::abort();
     const int ch = DecodeChar(value);
     if (ch < 0 || ch > 255) std::abort();
-    std::uint8_t mode = smClear, base = sbDEC;
+    std::uint8_t mode = mdClear, base = nbDEC;
     DecodeStartMode(value, mode);
     DecodeBaseMode(value, base);
     DecodeAngle(value);

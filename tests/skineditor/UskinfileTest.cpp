@@ -1,5 +1,6 @@
 #include "skineditor/Uskinfile.h"
 
+#include "components/Uactions.h"
 #include "components/Uskin.h"
 #include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
@@ -169,14 +170,14 @@ TEST(SkinFileWrite, KeysInTheirOrderAndWhatTheCalculatorReads) {
     EXPECT_TRUE(skin.ShowLogo);
     EXPECT_EQ(skin.Width, 20);
     EXPECT_EQ(skin.FontColor, RGB(4, 5, 6));
-    EXPECT_EQ(skin.StartMode, smRPN);
-    EXPECT_EQ(skin.StartBase, sbDEC);
-    EXPECT_EQ(skin.StartAngle, saDegree);
+    EXPECT_EQ(skin.StartMode, mdRPN);
+    EXPECT_EQ(skin.StartBase, nbDEC);
+    EXPECT_EQ(skin.StartAngle, amDegree);
     ASSERT_EQ(skin.Buttons.size(), 2u);
     EXPECT_EQ(skin.Buttons[0].Key, 107);
     EXPECT_EQ(skin.Buttons[0].Char, '+');
     EXPECT_EQ(skin.Buttons[0].Action1, DecodeAction("btnAdd"));
-    EXPECT_EQ(skin.Buttons[0].Action2, 155);
+    EXPECT_EQ(skin.Buttons[0].Action2, acNone);
     EXPECT_EQ(skin.Buttons[1].Key, NoKeyAssigned);
     EXPECT_EQ(skin.Buttons[1].Char, 0);
 }

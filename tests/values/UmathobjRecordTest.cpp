@@ -99,7 +99,7 @@ private:
 
 std::vector<uint8_t> Saved(const TMathObject& obj) {
     TMemoryByteStream stream;
-    EXPECT_EQ(obj.Save(&stream), 0);
+    EXPECT_EQ(obj.Save(&stream), mosOk);
     return stream.Bytes();
 }
 
@@ -209,19 +209,19 @@ TEST(UmathobjRecord, WritersReportNoStreamAndShortWrites) {
     FillEveryClass(list);
     for (int i = 0; i < list.FCount; ++i) {
         const TMathObject* obj = list.Get(i);
-        EXPECT_EQ(obj->Save(nullptr), -1) << obj->FName;
+        EXPECT_EQ(obj->Save(nullptr), mosNoStream) << obj->FName;
         TMemoryByteStream full;
         full.SetSizeLimit(13); // below the shortest record
-        EXPECT_EQ(obj->Save(&full), 1) << obj->FName;
+        EXPECT_EQ(obj->Save(&full), mosShortWrite) << obj->FName;
     }
-    EXPECT_EQ(list.Save(nullptr), -1);
+    EXPECT_EQ(list.Save(nullptr), mosNoStream);
     TMemoryByteStream noRoomForCount;
     noRoomForCount.SetSizeLimit(3);
-    EXPECT_EQ(list.Save(&noRoomForCount), 1);
+    EXPECT_EQ(list.Save(&noRoomForCount), mosShortWrite);
     // Room for the count and the first record only: the second one fails.
     TMemoryByteStream oneRecord;
     oneRecord.SetSizeLimit(4 + 30);
-    EXPECT_EQ(list.Save(&oneRecord), 1);
+    EXPECT_EQ(list.Save(&oneRecord), mosShortWrite);
     EXPECT_EQ(oneRecord.Bytes().size(), 34u);
 }
 
@@ -229,23 +229,23 @@ TEST(UmathobjRecord, ListRoundTripThroughMemoryAndFile) {
     TMathObjectList list;
     FillEveryClass(list);
     TMemoryByteStream memory;
-    ASSERT_EQ(list.Save(&memory), 0);
+    ASSERT_EQ(list.Save(&memory), mosOk);
     EXPECT_EQ(GetInt32LE(memory.Bytes().data()), list.FCount);
 
     const std::string path = ScratchDir("UmathobjRecord") + "/list.dat";
     {
         auto file = TFileByteStream::Open(path, "wb");
         ASSERT_NE(file, nullptr);
-        ASSERT_EQ(list.Save(file.get()), 0);
+        ASSERT_EQ(list.Save(file.get()), mosOk);
     }
     TScopedMessageRecorder messages;
     TMathObjectList fromMemory, fromFile;
     memory.SetPosition(0);
-    EXPECT_EQ(fromMemory.Load(&memory), 0);
+    EXPECT_EQ(fromMemory.Load(&memory), mosOk);
     EXPECT_EQ(memory.Remaining(), 0);
     auto file = TFileByteStream::Open(path, "rb");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(fromFile.Load(file.get()), 0);
+    EXPECT_EQ(fromFile.Load(file.get()), mosOk);
     EXPECT_EQ(file->Remaining(), 0);
     EXPECT_TRUE(messages.Entries.empty());
 
@@ -261,12 +261,12 @@ TEST(UmathobjRecord, ListRoundTripThroughMemoryAndFile) {
 TEST(UmathobjRecord, TinyPartsReadBackAsZero) {
     TMemoryByteStream stream;
     TMathSingle tiny(TQComplex::Exact(5e-11, 1));
-    ASSERT_EQ(tiny.Save(&stream), 0);
+    ASSERT_EQ(tiny.Save(&stream), mosOk);
     TMathVector v(Vec({TQComplex::Exact(-9e-11, 2), TQComplex::Exact(1e-10, 0)}));
-    ASSERT_EQ(v.Save(&stream), 0);
+    ASSERT_EQ(v.Save(&stream), mosOk);
     TMathMatrix m(TQMatrix(1, 1));
     m.FValue.SetCell(0, TQComplex::Exact(3, 1e-12));
-    ASSERT_EQ(m.Save(&stream), 0);
+    ASSERT_EQ(m.Save(&stream), mosOk);
     stream.SetPosition(0);
     const auto a = LoadMathObject(&stream), b = LoadMathObject(&stream),
                c = LoadMathObject(&stream);
@@ -301,13 +301,13 @@ TEST(UmathobjRecord, RecordsInsideALargerFile) {
     FillEveryClass(list);
     TMemoryByteStream stream;
     ASSERT_TRUE(WriteInt32(stream, 1234));
-    ASSERT_EQ(list.Save(&stream), 0);
+    ASSERT_EQ(list.Save(&stream), mosOk);
     ASSERT_TRUE(WriteInt32(stream, 5678));
     stream.SetPosition(0);
     int32_t before = 0, after = 0;
     TMathObjectList loaded;
     ASSERT_TRUE(ReadInt32(stream, before));
-    EXPECT_EQ(loaded.Load(&stream), 0);
+    EXPECT_EQ(loaded.Load(&stream), mosOk);
     ASSERT_TRUE(ReadInt32(stream, after));
     EXPECT_EQ(before, 1234);
     EXPECT_EQ(after, 5678);
@@ -487,11 +487,11 @@ TEST(UmathobjRecord, ListLoadCodes) {
         }
     }
     TMathObjectList list;
-    EXPECT_EQ(list.Load(nullptr), -1);
+    EXPECT_EQ(list.Load(nullptr), mosNoStream);
 
     // An empty list is its 0 count.
     TMemoryByteStream empty;
-    EXPECT_EQ(list.Save(&empty), 0);
+    EXPECT_EQ(list.Save(&empty), mosOk);
     EXPECT_EQ(empty.Bytes(), std::vector<uint8_t>(4, 0));
 }
 
@@ -500,7 +500,7 @@ TEST(UmathobjRecord, AClasslessRecordStopsTheListAtTheNextRecord) {
     const TBytes classless = TBytes().I32(1).I32(16).I32(0).I32(9);
     TMemoryByteStream stream(TBytes().I32(2).Raw(classless).I32(4).I32(17).I32(0).I32(1).Str(""));
     TMathObjectList list;
-    EXPECT_EQ(list.Load(&stream), 3);
+    EXPECT_EQ(list.Load(&stream), mosBadRecord);
     EXPECT_EQ(stream.GetPosition(), 4 + classless.size());
     EXPECT_TRUE(messages.Entries.empty());
     const auto next = LoadMathObject(&stream);
