@@ -7,7 +7,7 @@
 // description it read, so that the window needs no second look at the file.
 
 #include "calculator/LCDDisplayWidget.h"
-#include "components/ImgButton.h"
+#include "components/ImgButtonView.h"
 #include "components/Uskin.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"

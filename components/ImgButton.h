@@ -6,16 +6,14 @@
 //
 // TImgButton is the button without a window: it composes what the control
 // shows (Shown) and changes state on mouse events, so it is tested as it
-// stands. TImgButtonView is the widget that shows one on a form and
-// forwards the mouse to it.
+// stands. TImgButtonView (ImgButtonView.h) is the widget that shows one on
+// a form and forwards the mouse to it.
 
 #include "platform/Graphics.h"
 #include "platform/MouseEvents.h"
 #include "platform/StatusBar.h"
 #include "platform/SysUtils.h"
 #include "platform/Types.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -149,27 +147,4 @@ private:
     std::unique_ptr<TBitmap> FMask;
     TBitmap FShown;
     bool FShownValid = false;
-};
-
-// The widget that shows a picture button on a form (its parent, which owns
-// it): it stands at the button's bounds, paints what the button shows and
-// forwards the mouse to it.
-class TImgButtonView : public QWidget {
-public:
-    explicit TImgButtonView(QWidget* parent);
-    ~TImgButtonView() override;
-
-    TImgButton& Button() { return FButton; }
-    const TImgButton& Button() const { return FButton; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void Follow(bool now);
-
-    TImgButton FButton;
 };

@@ -9,7 +9,7 @@
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ustart.h"
-#include "components/ImgButton.h"
+#include "components/ImgButtonView.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/PngFile.h"

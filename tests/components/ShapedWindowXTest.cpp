@@ -4,7 +4,7 @@
 // look at) and compares it with the picture pixel by pixel.
 
 #include "components/FormShaper.h"
-#include "components/ImgButton.h"
+#include "components/ImgButtonView.h"
 #include "platform/QtBridge.h"
 #include "tests/TestSupport.h"
 #include "tests/XvfbServer.h"
