@@ -1,11 +1,11 @@
 #include "skineditor/Uskinfile.h"
 
-#include "components/Uskin.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
+#include "skin/Uskin.h"
 
 #include <unistd.h>
 

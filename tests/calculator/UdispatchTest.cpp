@@ -4,13 +4,13 @@
 
 #include "calculator/Udispatch.h"
 
+#include "calculator/ImgButton.h"
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
-#include "components/ImgButton.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeDispatchHost.h"
 
 #include <QCoreApplication>
