@@ -9,8 +9,8 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalcwindow.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 
 #include <cstdio>
 #include <memory>

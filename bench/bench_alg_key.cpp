@@ -7,12 +7,12 @@
 //
 //   bench_alg_key
 
-#include "calculator/FMainFrm.h"
 #include "calculator/LCDDisplay.h"
-#include "calculator/LCDDisplayWidget.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ustart.h"
 #include "platform/Dialogs.h"
+#include "window/FMainFrm.h"
+#include "window/LCDDisplayWidget.h"
 
 #include "bench/BenchSupport.h"
 

@@ -7,9 +7,9 @@
 // its header.
 
 #include "components/FormShaper.h"
-#include "components/Uskin.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
+#include "skin/Uskin.h"
 #include "skineditor/Uskinwindow.h"
 #include "skineditor/fSkinEd.h"
 

@@ -6,12 +6,12 @@
 //
 //   bench_start [starts per case, 5 unless given]
 
-#include "calculator/FMainFrm.h"
-#include "calculator/LCDDisplayWidget.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Uparser.h"
 #include "calculator/Ustart.h"
 #include "platform/Dialogs.h"
+#include "window/FMainFrm.h"
+#include "window/LCDDisplayWidget.h"
 
 #include <QApplication>
 #include <QEvent>

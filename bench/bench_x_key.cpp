@@ -9,13 +9,13 @@
 //
 //   bench_x_key
 
-#include "calculator/FMainFrm.h"
 #include "calculator/LCDDisplay.h"
-#include "calculator/LCDDisplayWidget.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ustart.h"
 #include "platform/Dialogs.h"
 #include "tests/XvfbServer.h"
+#include "window/FMainFrm.h"
+#include "window/LCDDisplayWidget.h"
 
 #include "bench/BenchSupport.h"
 

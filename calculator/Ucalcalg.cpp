@@ -3,10 +3,10 @@
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
 #include "calculator/Uglyphs.h"
-#include "components/Uactions.h"
 #include "formula/MathParser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "values/Umathobj.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "calculator/Ucalcalg.h"
 
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 
 #include <algorithm>
 #include <cstdlib>

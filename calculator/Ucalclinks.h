@@ -17,7 +17,7 @@ class TCalcHistory;
 // The settings the mode dialog shows and gives back.
 struct TCalcSettings {
     std::uint8_t Mode = 0; // mdRPN, mdAlgebraic, mdStandard; mdClear keeps the screen
-    std::uint8_t Base = 0; // nbDEC, nbBIN, nbOCT, nbHEX (components/Uactions.h)
+    std::uint8_t Base = 0; // nbDEC, nbBIN, nbOCT, nbHEX (skin/Uactions.h)
     TAngleMeasure Angle = amRadian;
     int Precision = 5; // 0..9
     bool StayOnTop = false;

@@ -2,9 +2,9 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Uglyphs.h"
-#include "components/Uactions.h"
 #include "formula/MathParser.h"
 #include "formula/MathPlot.h"
+#include "skin/Uactions.h"
 #include "values/Umathtypes.h"
 
 #include <exception>

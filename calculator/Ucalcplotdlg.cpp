@@ -1,7 +1,7 @@
 #include "calculator/Ucalcplotdlg.h"
 
 #include "calculator/LCDDisplay.h"
-#include "components/Uactions.h"
+#include "skin/Uactions.h"
 
 TCalcPlotDlg::TCalcPlotDlg(TCalcWindow* owner) : TCalcDialog("PLOTTING", owner) {
     Add<TCalcLabel>(2, 14, this, "Function:");

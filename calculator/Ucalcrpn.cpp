@@ -2,10 +2,10 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
-#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "values/Ucomplex.h"
 #include "values/Umathcnv.h"
 #include "values/Umathobj.h"

@@ -1,8 +1,8 @@
 #include "calculator/Udispatch.h"
 
+#include "calculator/ImgButton.h"
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcobj.h"
-#include "components/ImgButton.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
 

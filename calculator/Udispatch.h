@@ -19,9 +19,9 @@
 #include "calculator/Ufunckey.h"
 #include "calculator/Ulcdmenus.h"
 #include "calculator/Ustatusrow.h"
-#include "components/Uactions.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
+#include "skin/Uactions.h"
 #include "values/Umathtypes.h"
 
 #include <array>

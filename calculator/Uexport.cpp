@@ -1,8 +1,8 @@
 #include "calculator/Uexport.h"
 
+#include "calculator/Bmp2wmf.h"
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalchist.h"
-#include "components/Bmp2wmf.h"
 #include "platform/Classes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"

@@ -5,8 +5,8 @@
 // keeps a TSoftKeys, and so does the dispatcher for the time when no screen
 // is current.
 
-#include "components/Uactions.h"
 #include "platform/SysUtils.h"
+#include "skin/Uactions.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,9 +5,9 @@
 // (from 1), and the stored result tells what the choice asks for. Opening
 // the menu on the LCD and acting on the choice are the dispatcher's.
 
-#include "components/Uactions.h"
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
+#include "skin/Uactions.h"
 #include "values/Umathtypes.h"
 
 #include <cstdint>

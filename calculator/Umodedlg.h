@@ -7,7 +7,7 @@
 
 #include "calculator/Ucalcdialog.h"
 #include "calculator/Ucalclinks.h"
-#include "components/Uactions.h"
+#include "skin/Uactions.h"
 #include "values/Umathtypes.h"
 
 #include <cstdint>

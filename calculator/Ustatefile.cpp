@@ -1,9 +1,9 @@
 #include "calculator/Ustatefile.h"
 
-#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "skin/Uactions.h"
 #include "values/Umathtypes.h"
 
 #include "platform/CodePage.h"

@@ -1,8 +1,8 @@
 #include "calculator/Ustatusrow.h"
 
 #include "calculator/LCDDisplay.h"
-#include "components/Uactions.h"
 #include "platform/SysUtils.h"
+#include "skin/Uactions.h"
 
 #include <utility>
 

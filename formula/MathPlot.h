@@ -8,7 +8,7 @@
 // the control's own canvas and into the view buffer, DrawToBuffer into the
 // view buffer only (the calculator copies it out through GetBufferCanvas).
 // A window that shows the control sets OnRepaint and shows the canvas after
-// Paint (calculator/MathPlotWidget.h).
+// Paint (window/MathPlotWidget.h).
 //
 // Geometry, with W, H the control's size, B the border and ZW, ZH the zoom
 // buffer's size ((W - 2B) and (H - 2B) times the zoom factor): XStart maps

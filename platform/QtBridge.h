@@ -24,7 +24,7 @@ AnsiString FromQString(const QString& s);
 // This and SetTrayIconImage are in the widget library, platformui.
 void SetStayOnTop(QWidget* window, bool onTop);
 
-// The tray icon's picture (platform/TrayIcon.h).
+// The tray icon's picture (platformui/TrayIcon.h).
 void SetTrayIconImage(TTrayIcon& tray, const QImage& picture);
 // A colour (system colours resolved) as Qt's, and back.
 QColor ToQColor(TColor color);

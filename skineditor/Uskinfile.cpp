@@ -1,12 +1,12 @@
 #include "skineditor/Uskinfile.h"
 
-#include "components/Uskin.h"
-#include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
+#include "skin/Uskin.h"
+#include "skin/Uskinkeys.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,5 @@
 #include "skineditor/fMain.h"
 
-#include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
@@ -9,6 +8,7 @@
 #include "platform/QtBridge.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "platformui/Application.h"
 #include "skineditor/fAbout.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "skineditor/fSkinEd.h"
 
-#include "components/Uactions.h"
-#include "components/Uskin.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtBridge.h"
 #include "platform/VirtualKeys.h"
+#include "skin/Uactions.h"
+#include "skin/Uskin.h"
 #include "skineditor/BitView.h"
 #include "skineditor/Uskinfile.h"
 

@@ -1,10 +1,10 @@
 // VQSkinEd's entry: the frame window and the message loop. The editor keeps
 // no settings of its own and reads no command line.
 
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/ExitRequests.h"
 #include "platform/FileDialogs.h"
+#include "platformui/Application.h"
 #include "skineditor/fMain.h"
 
 int main(int argc, char** argv) {

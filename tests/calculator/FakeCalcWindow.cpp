@@ -1,7 +1,7 @@
 #include "tests/calculator/FakeCalcWindow.h"
 
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/LcdTestFonts.h"
 
 TFakeCalcWindow::TFakeCalcWindow() {

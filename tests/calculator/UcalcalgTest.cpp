@@ -2,10 +2,10 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Uglyphs.h"
-#include "components/Uactions.h"
 #include "formula/MathParser.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 
 #include <gtest/gtest.h>

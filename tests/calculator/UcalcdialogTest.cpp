@@ -2,8 +2,8 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcstd.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
 

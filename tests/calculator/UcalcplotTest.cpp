@@ -5,9 +5,9 @@
 #include "calculator/Ucalcplotdlg.h"
 #include "calculator/Udispatch.h"
 #include "calculator/Umodedlg.h"
-#include "components/Uactions.h"
 #include "formula/MathPlot.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/FakeDispatchHost.h"
 

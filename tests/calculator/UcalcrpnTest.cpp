@@ -1,10 +1,10 @@
 #include "calculator/Ucalcrpn.h"
 
 #include "calculator/LCDDisplay.h"
-#include "components/Uactions.h"
 #include "platform/ByteStream.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcwindow.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatGuard.h"
 #include "platform/Locale.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
 

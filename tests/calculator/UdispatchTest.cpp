@@ -4,20 +4,21 @@
 
 #include "calculator/Udispatch.h"
 
+#include "calculator/ImgButton.h"
 #include "calculator/LCDDisplay.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcobj.h"
-#include "components/ImgButton.h"
-#include "components/Uactions.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/VirtualKeys.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeDispatchHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -823,6 +824,18 @@ private:
     const TLCDDisplay& FLCD;
 };
 
+// What the program does with an exception that leaves a handler (its
+// HandleException, in the widget layer): the box, and on with the next.
+bool ShownInTheBox(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        MessageBox(e.what(), "", MB_OK | MB_ICONERROR);
+    }
+    return false;
+}
+
 } // namespace
 
 // A raising action (90 Tan in degrees, an overflowing square) left its
@@ -835,7 +848,7 @@ TEST_F(DispatchTest, RaisingActionReleasesTheButtonAndHidesBusyBeforeTheBox) {
     D().SetButtons(&buttons);
     TExceptionBoxWitness box(host.LCD);
     box.Pressed = tan.get();
-    EXPECT_FALSE(HandleException([&] { D().FormKeyDown('T'); }));
+    EXPECT_FALSE(ShownInTheBox([&] { D().FormKeyDown('T'); }));
     ASSERT_EQ(box.Messages(), (std::vector<AnsiString>{"Overflow"}));
     EXPECT_EQ(box.BusyAtBox, "    ");
     EXPECT_FALSE(box.PressedAtBox);
@@ -843,7 +856,7 @@ TEST_F(DispatchTest, RaisingActionReleasesTheButtonAndHidesBusyBeforeTheBox) {
 
     // A click: BUSY gone as well.
     box.BusyAtBox.clear();
-    EXPECT_FALSE(HandleException([&] { D().ButtonClick(tan.get()); }));
+    EXPECT_FALSE(ShownInTheBox([&] { D().ButtonClick(tan.get()); }));
     EXPECT_EQ(box.BusyAtBox, "    ");
     EXPECT_EQ(Row(44, 4), "    ");
     // The next key works as ever.

@@ -1,8 +1,8 @@
 #include "calculator/Umodedlg.h"
 
 #include "calculator/LCDDisplay.h"
-#include "components/Uactions.h"
 #include "platform/Dialogs.h"
+#include "skin/Uactions.h"
 #include "tests/calculator/FakeCalcWindow.h"
 #include "tests/calculator/LcdTestFonts.h"
 

@@ -3,10 +3,10 @@
 // holds the pictures "Back.bmp", "Normal.bmp" and "Small.bmp" (empty), so
 // that a skin naming them gets as far as its buttons.
 
-#include "components/Uskin.h"
 #include "platform/Classes.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFiles.h"
+#include "skin/Uskin.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -3,7 +3,6 @@
 
 #include "tests/skineditor/EditorRoad.h"
 
-#include "components/Uskin.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
@@ -11,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/Processes.h"
+#include "skin/Uskin.h"
 #include "skineditor/BitView.h"
 #include "skineditor/fMain.h"
 #include "skineditor/fSkinEd.h"

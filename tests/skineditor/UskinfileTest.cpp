@@ -1,13 +1,13 @@
 #include "skineditor/Uskinfile.h"
 
-#include "components/Uactions.h"
-#include "components/Uskin.h"
-#include "components/Uskinkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
 #include "platform/Graphics.h"
 #include "platform/IniFiles.h"
+#include "skin/Uactions.h"
+#include "skin/Uskin.h"
+#include "skin/Uskinkeys.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "skineditor/fSkinEd.h"
 
-#include "components/Uskin.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtBridge.h"
 #include "platform/VirtualKeys.h"
+#include "skin/Uskin.h"
 #include "skineditor/BitView.h"
 #include "tests/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // and a skin the calculator can use: known actions, unique natural keys, an
 // LCD with room for what the screens draw, fonts with every glyph they need.
 
-#include "components/Uactions.h"
+#include "skin/Uactions.h"
 #include "tests/TestSupport.h"
 #include "tools/skingen/FacePainter.h"
 #include "tools/skingen/SkinGen.h"
