@@ -92,21 +92,22 @@ void JoinRect(std::vector<TRect>& rects, TRect r) {
     rects.push_back(r);
 }
 
-// Holds the window's notice back while the control draws: the call that
-// draws tells it once, when it ends.
-class TQuietDrawing {
+// Counts one more while it lasts (none for a null count): the control's
+// own drawing under way, which tells the window once when it ends, or the
+// same drawing going on both pictures.
+class TScopedCount {
 public:
-    explicit TQuietDrawing(int* quiet) : FQuiet(quiet) {
-        if (FQuiet) ++*FQuiet;
+    explicit TScopedCount(int* count) : FCount(count) {
+        if (FCount) ++*FCount;
     }
-    ~TQuietDrawing() {
-        if (FQuiet) --*FQuiet;
+    ~TScopedCount() {
+        if (FCount) --*FCount;
     }
-    TQuietDrawing(const TQuietDrawing&) = delete;
-    TQuietDrawing& operator=(const TQuietDrawing&) = delete;
+    TScopedCount(const TScopedCount&) = delete;
+    TScopedCount& operator=(const TScopedCount&) = delete;
 
 private:
-    int* FQuiet;
+    int* FCount;
 };
 
 } // namespace
@@ -164,11 +165,22 @@ void TFontImage::DrawGlyph(int g, int x, int y, TCanvas* canvas) const {
     const TRect source =
         Bounds((g % 16) * FGlyphWidth, (g / 16) * FGlyphHeight, FGlyphWidth, FGlyphHeight);
     const TRect dest = Bounds(x, y, FGlyphWidth, FGlyphHeight);
-    const TQuietDrawing quiet(FOwner ? &FOwner->FQuiet : nullptr);
+    const TScopedCount quiet(FOwner ? &FOwner->FQuiet : nullptr);
     // A glyph that already stands on the owner's canvas changes nothing
     // there: the window need not show it again.
     if (canvas && FOwner && canvas == FOwner->GetCanvas()) {
-        if (!AlreadyThere(FOwner->FCanvas, x, y, FPicture, source)) {
+        const bool there = AlreadyThere(FOwner->FCanvas, x, y, FPicture, source);
+        // Where the two pictures are the same, the buffer holds the glyph
+        // exactly when the canvas does, and drawn on both they stay the same.
+        if (!FOwner->MayDiffer(dest)) {
+            if (there) return;
+            const TScopedCount mirrored(&FOwner->FMirroring);
+            canvas->CopyRect(dest, FPicture.Canvas(), source);
+            FOwner->AddChanged(dest);
+            FOwner->BufferCanvas()->CopyRect(dest, FPicture.Canvas(), source);
+            return;
+        }
+        if (!there) {
             canvas->CopyRect(dest, FPicture.Canvas(), source);
             FOwner->AddChanged(dest);
         }
@@ -227,7 +239,13 @@ void TLCDDisplay::CanvasDrawn(const TRect& r) {
 
 void TLCDDisplay::BufferDrawn(const TRect& r) {
     if (!FDrawingStatus && r.Top < StatusBandBottom()) FStatusRowDrawn = true;
-    JoinRect(FUnequalRects, r);
+    if (FMirroring == 0) JoinRect(FUnequalRects, r);
+}
+
+bool TLCDDisplay::MayDiffer(const TRect& r) const {
+    for (const TRect& unequal : FUnequalRects)
+        if (!IntersectRect(unequal, r).IsEmpty()) return true;
+    return false;
 }
 
 void TLCDDisplay::PicturesEqual() {
@@ -409,7 +427,7 @@ void TLCDDisplay::InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor
         }
     }
     if (area.IsEmpty()) return;
-    const TQuietDrawing quiet(&FQuiet);
+    const TScopedCount quiet(&FQuiet);
     if (&bitmap == &FCanvas)
         CanvasDrawn(area);
     else if (&bitmap == &FBuffer)
@@ -422,6 +440,7 @@ void TLCDDisplay::InvertChr(int column, int line) {
         Bounds(CellX(column), LineY(line), FNormalFont->GlyphWidth(), FNormalFont->GlyphHeight());
     const TColor ink = ColorToRGB(FNormalFont->Ink());
     const TColor paper = ColorToRGB(FNormalFont->Paper());
+    const TScopedCount mirrored(MayDiffer(r) ? nullptr : &FMirroring);
     InvertPixels(FCanvas, r, ink, paper, false);
     InvertPixels(FBuffer, r, ink, paper, false);
     AddChanged(r);

@@ -318,6 +318,8 @@ private:
     void BufferDrawn(const TRect& r);
     // The canvas and the buffer are the same picture again.
     void PicturesEqual();
+    // Whether canvas and buffer may differ within r.
+    bool MayDiffer(const TRect& r) const;
     // Draws the status text's glyphs from..to - 1 (from 0).
     void DrawStatusCells(size_t from, size_t to);
     // The top rows the status text's glyphs can reach.
@@ -373,6 +375,9 @@ private:
     // The control's own drawing of glyphs or inversions is under way: the
     // call that makes it tells the window when it ends.
     int FQuiet = 0;
+    // The same drawing goes on both pictures where they are the same: it
+    // leaves them the same.
+    int FMirroring = 0;
     // Something other than the status text's own drawing touched the status
     // row (or its colours changed): the next write draws the whole row.
     bool FStatusRowStale = true;

@@ -379,12 +379,14 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& so
     const int sh = source.Height();
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
 
-    // A copy within one bitmap reads from a snapshot, so overlaps are safe.
+    // A copy within one bitmap reads from a snapshot, so overlaps are safe;
+    // only then is one made (a bitmap and its canvas cost allocations).
     const TBitmap* src = canvas->FBitmap;
-    TBitmap snapshot;
+    std::unique_ptr<TBitmap> snapshot;
     if (src == FBitmap) {
-        snapshot.Assign(src);
-        src = &snapshot;
+        snapshot = std::make_unique<TBitmap>();
+        snapshot->Assign(src);
+        src = snapshot.get();
     }
 
     if (CopyMode == cmSrcCopy && dw == sw && dh == sh && dw > 0 && dh > 0) {
