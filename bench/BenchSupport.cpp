@@ -18,12 +18,19 @@ void TCollectingReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.iterations == 0) continue;
         const double seconds = run.real_accumulated_time / double(run.iterations);
         FMicros[run.run_name.function_name] = seconds * 1e6;
+        FCpuMicros[run.run_name.function_name] =
+            run.cpu_accumulated_time / double(run.iterations) * 1e6;
     }
 }
 
 double TCollectingReporter::Micros(const std::string& name) const {
     const auto it = FMicros.find(name);
     return it == FMicros.end() ? -1.0 : it->second;
+}
+
+double TCollectingReporter::CpuMicros(const std::string& name) const {
+    const auto it = FCpuMicros.find(name);
+    return it == FCpuMicros.end() ? -1.0 : it->second;
 }
 
 void RunBenchmarks(int& argc, char** argv, TCollectingReporter& reporter) {

@@ -30,9 +30,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     // Microseconds per iteration, or a negative value for a name not run.
     double Micros(const std::string& name) const;
+    // The same in the process's processor time: what a loaded machine's
+    // other work does not add to.
+    double CpuMicros(const std::string& name) const;
 
 private:
     std::map<std::string, double> FMicros;
+    std::map<std::string, double> FCpuMicros;
 };
 
 // Runs the registered benchmarks (honouring the usual --benchmark_ flags)

@@ -207,13 +207,20 @@ int main(int argc, char** argv) {
         history.GetStrings().Count() > 1 && history.GetStrings()[1] == sum.c_str()
             ? "the 1000-term sum"
             : "a short one");
-    std::printf("| %-40s | %10s |\n", "window", "us/key");
-    std::printf("|%s|\n", std::string(55, '-').c_str());
-    std::printf("| %-40s | %10.1f |\n", "bare Qt window, one rectangle per key",
-                reporter.Micros("bare"));
-    std::printf("| %-40s | %10.1f |\n", "calculator, 100 short entries", reporter.Micros("short"));
-    std::printf("| %-40s | %10.1f |\n", "calculator, 1+2+...+1000 in view",
-                reporter.Micros("sum1000"));
+    std::printf("| %-40s | %8s | %8s | %10s | %8s |\n", "window", "us/key", "/ bare", "cpu us/key",
+                "/ bare");
+    std::printf("|%s|\n", std::string(88, '-').c_str());
+    const struct {
+        const char* Name;
+        const char* Label;
+    } rows[] = {{"bare", "bare Qt window, one rectangle per key"},
+                {"short", "calculator, 100 short entries"},
+                {"sum1000", "calculator, 1+2+...+1000 in view"}};
+    for (const auto& row : rows)
+        std::printf("| %-40s | %8.1f | %7.2fx | %10.1f | %7.2fx |\n", row.Label,
+                    reporter.Micros(row.Name), reporter.Micros(row.Name) / reporter.Micros("bare"),
+                    reporter.CpuMicros(row.Name),
+                    reporter.CpuMicros(row.Name) / reporter.CpuMicros("bare"));
     // The window writes its state file into the copy as it goes.
     owned.reset();
     fs::remove_all(base);

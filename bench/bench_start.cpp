@@ -1,8 +1,10 @@
 // Times the calculator's start, from main to the LCD's first paint in the
 // shown window, on a copy of the default skin without a state file and with
 // one of 100 typeset history entries (1+2+...+100 each, graphics on), and
-// takes each start's peak memory (the high mark of its resident set). Each
-// start is a process of its own, so that its peak is its own.
+// takes each start's peak memory (the high mark of its resident set); then
+// the start on the default skin with its 62 buttons and with 250 and 1000
+// (small buttons added in a grid over the face). Each start is a process of
+// its own, so that its peak is its own.
 //
 //   bench_start [starts per case, 5 unless given]
 
@@ -86,6 +88,21 @@ std::string CopyDefaultSkin(const fs::path& base) {
     fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base / "Skins" / "Default",
              fs::copy_options::recursive);
     return base.string();
+}
+
+// Buttons 63 .. count added to the copy's skin file: a grid of small ones
+// over the 464 x 713 face, each as the skin's last button is made.
+void AddButtons(const std::string& base, int count) {
+    std::FILE* f = std::fopen((fs::path(base) / "Skins" / "Default" / "Skin.csk").c_str(), "a");
+    if (!f) return;
+    for (int n = 63; n <= count; ++n) {
+        const int i = n - 63;
+        std::fprintf(f,
+                     "\n[Button %d]\nName=KeyGrid%d\nLeft=%d\nTop=%d\nWidth=10\nHeight=16\n"
+                     "Key=0000\nKind=0\nAction1=btnAdd\n",
+                     n, n, 2 + (i % 42) * 11, 2 + (i / 42) * 17);
+    }
+    std::fclose(f);
 }
 
 // A child: the history entered with graphics on, written at the close.
@@ -173,6 +190,23 @@ struct TCase {
     double PeakMiB = 0;
 };
 
+// Median time and peak of starts starts on c's copy; false when one failed.
+bool TimeCase(TCase& c, int starts) {
+    std::vector<double> ms, peaks;
+    for (int i = 0; i < starts; ++i) {
+        const TChild child = RunChild({"--start", c.Base});
+        if (!child.Ok) {
+            std::fprintf(stderr, "bench_start: a start on %s failed\n", c.Base.c_str());
+            return false;
+        }
+        ms.push_back(child.Ms);
+        peaks.push_back(child.PeakMiB);
+    }
+    c.Ms = Median(ms);
+    c.PeakMiB = Median(peaks);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,20 +229,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path state = fs::path(cases[1].Base) / "Skins" / "Default" / "vqcalc.dat";
-    for (TCase& c : cases) {
-        std::vector<double> ms, peaks;
-        for (int i = 0; i < starts; ++i) {
-            const TChild child = RunChild({"--start", c.Base});
-            if (!child.Ok) {
-                std::fprintf(stderr, "bench_start: a start on %s failed\n", c.Base.c_str());
-                return 1;
-            }
-            ms.push_back(child.Ms);
-            peaks.push_back(child.PeakMiB);
-        }
-        c.Ms = Median(ms);
-        c.PeakMiB = Median(peaks);
-    }
+    TCase buttons[] = {{"62 (the default skin)", CopyDefaultSkin(scratch / "b62")},
+                       {"250", CopyDefaultSkin(scratch / "b250")},
+                       {"1000", CopyDefaultSkin(scratch / "b1000")}};
+    AddButtons(buttons[1].Base, 250);
+    AddButtons(buttons[2].Base, 1000);
+    for (TCase& c : cases)
+        if (!TimeCase(c, starts)) return 1;
+    for (TCase& c : buttons)
+        if (!TimeCase(c, starts)) return 1;
     std::printf("\nThe start to the LCD's first paint, median of %d starts each\n\n", starts);
     std::printf("| %-22s | %10s | %10s | %10s |\n", "state file", "bytes", "ms", "peak MiB");
     std::printf("|%s|\n", std::string(63, '-').c_str());
@@ -218,6 +247,12 @@ int main(int argc, char** argv) {
                 std::uintmax_t(fs::file_size(state)), cases[1].Ms, cases[1].PeakMiB);
     std::printf("\nwith the history / without: start %.2fx, peak memory %.2fx\n",
                 cases[1].Ms / cases[0].Ms, cases[1].PeakMiB / cases[0].PeakMiB);
+    std::printf("\nThe start to the LCD's first paint by the skin's buttons, no state file\n\n");
+    std::printf("| %-22s | %10s | %10s |\n", "buttons", "ms", "peak MiB");
+    std::printf("|%s|\n", std::string(50, '-').c_str());
+    for (const TCase& c : buttons)
+        std::printf("| %-22s | %10.1f | %10.1f |\n", c.Name, c.Ms, c.PeakMiB);
+    std::printf("\n1000 buttons / 62: start %.2fx\n", buttons[2].Ms / buttons[0].Ms);
     fs::remove_all(scratch);
     return 0;
 }

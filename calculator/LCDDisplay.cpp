@@ -66,6 +66,50 @@ TRect BoundingRect(const TRect& r, const TRect& s) {
 // keeping them apart costs more than showing the few pixels between them.
 constexpr size_t kMaxChangedRects = 32;
 
+// r joins rects, none within another.
+void JoinRect(std::vector<TRect>& rects, TRect r) {
+    if (r.IsEmpty()) return;
+    // 1. Nothing new inside a known rectangle.
+    for (const TRect& known : rects)
+        if (Contains(known, r)) return;
+    // 2. Rectangles it covers or continues exactly (a line's glyphs one
+    //    after the other) become part of it, until none is left to join.
+    for (size_t i = 0; i < rects.size();) {
+        if (Contains(r, rects[i]) || JoinsExactly(r, rects[i])) {
+            r = BoundingRect(r, rects[i]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    // 3. Too many: their bounding rectangle.
+    if (rects.size() >= kMaxChangedRects) {
+        for (const TRect& known : rects)
+            r = BoundingRect(r, known);
+        rects.clear();
+    }
+    rects.push_back(r);
+}
+
+// Counts one more while it lasts (none for a null count): the control's
+// own drawing under way, which tells the window once when it ends, or the
+// same drawing going on both pictures.
+class TScopedCount {
+public:
+    explicit TScopedCount(int* count) : FCount(count) {
+        if (FCount) ++*FCount;
+    }
+    ~TScopedCount() {
+        if (FCount) --*FCount;
+    }
+    TScopedCount(const TScopedCount&) = delete;
+    TScopedCount& operator=(const TScopedCount&) = delete;
+
+private:
+    int* FCount;
+};
+
 } // namespace
 
 // ------------------------------------------------------------- TFontImage
@@ -121,10 +165,22 @@ void TFontImage::DrawGlyph(int g, int x, int y, TCanvas* canvas) const {
     const TRect source =
         Bounds((g % 16) * FGlyphWidth, (g / 16) * FGlyphHeight, FGlyphWidth, FGlyphHeight);
     const TRect dest = Bounds(x, y, FGlyphWidth, FGlyphHeight);
+    const TScopedCount quiet(FOwner ? &FOwner->FQuiet : nullptr);
     // A glyph that already stands on the owner's canvas changes nothing
     // there: the window need not show it again.
     if (canvas && FOwner && canvas == FOwner->GetCanvas()) {
-        if (!AlreadyThere(FOwner->FCanvas, x, y, FPicture, source)) {
+        const bool there = AlreadyThere(FOwner->FCanvas, x, y, FPicture, source);
+        // Where the two pictures are the same, the buffer holds the glyph
+        // exactly when the canvas does, and drawn on both they stay the same.
+        if (!FOwner->MayDiffer(dest)) {
+            if (there) return;
+            const TScopedCount mirrored(&FOwner->FMirroring);
+            canvas->CopyRect(dest, FPicture.Canvas(), source);
+            FOwner->AddChanged(dest);
+            FOwner->BufferCanvas()->CopyRect(dest, FPicture.Canvas(), source);
+            return;
+        }
+        if (!there) {
             canvas->CopyRect(dest, FPicture.Canvas(), source);
             FOwner->AddChanged(dest);
         }
@@ -145,6 +201,8 @@ TLCDDisplay::TLCDDisplay()
     FFont.SetColor(FFontColor);
     for (AnsiString& label : FSoftKeyLabels)
         label = AnsiString(1, static_cast<char>(glCutMark));
+    FCanvas.Canvas()->OnChange = [this](const TRect& r) { CanvasDrawn(r); };
+    FBuffer.Canvas()->OnChange = [this](const TRect& r) { BufferDrawn(r); };
     SetBounds(10, 10, 100, 60);
     ClearDispBuffor();
 }
@@ -167,30 +225,32 @@ std::vector<TRect> TLCDDisplay::TakeChangedRects() {
 }
 
 void TLCDDisplay::AddChanged(const TRect& rect) {
-    TRect r = IntersectRect(rect, TRect(0, 0, FWidth, FHeight));
+    const TRect r = IntersectRect(rect, TRect(0, 0, FWidth, FHeight));
     if (r.IsEmpty()) return;
     if (!FDrawingStatus && r.Top < StatusBandBottom()) FStatusRowStale = true;
-    // 1. Nothing new inside a known rectangle.
-    for (const TRect& known : FChangedRects)
-        if (Contains(known, r)) return;
-    // 2. Rectangles it covers or continues exactly (a line's glyphs one
-    //    after the other) become part of it, until none is left to join.
-    for (size_t i = 0; i < FChangedRects.size();) {
-        if (Contains(r, FChangedRects[i]) || JoinsExactly(r, FChangedRects[i])) {
-            r = BoundingRect(r, FChangedRects[i]);
-            FChangedRects.erase(FChangedRects.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
-    }
-    // 3. Too many: their bounding rectangle.
-    if (FChangedRects.size() >= kMaxChangedRects) {
-        for (const TRect& known : FChangedRects)
-            r = BoundingRect(r, known);
-        FChangedRects.clear();
-    }
-    FChangedRects.push_back(r);
+    JoinRect(FChangedRects, r);
+}
+
+void TLCDDisplay::CanvasDrawn(const TRect& r) {
+    BufferDrawn(r);
+    JoinRect(FChangedRects, IntersectRect(r, TRect(0, 0, FWidth, FHeight)));
+    if (FQuiet == 0) Changed();
+}
+
+void TLCDDisplay::BufferDrawn(const TRect& r) {
+    if (!FDrawingStatus && r.Top < StatusBandBottom()) FStatusRowDrawn = true;
+    if (FMirroring == 0) JoinRect(FUnequalRects, r);
+}
+
+bool TLCDDisplay::MayDiffer(const TRect& r) const {
+    for (const TRect& unequal : FUnequalRects)
+        if (!IntersectRect(unequal, r).IsEmpty()) return true;
+    return false;
+}
+
+void TLCDDisplay::PicturesEqual() {
+    FUnequalRects.clear();
+    FStatusRowDrawn = false;
 }
 
 // ------------------------------------------------------------------ setup
@@ -366,6 +426,12 @@ void TLCDDisplay::InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor
                 row[x] = a;
         }
     }
+    if (area.IsEmpty()) return;
+    const TScopedCount quiet(&FQuiet);
+    if (&bitmap == &FCanvas)
+        CanvasDrawn(area);
+    else if (&bitmap == &FBuffer)
+        BufferDrawn(area);
 }
 
 void TLCDDisplay::InvertChr(int column, int line) {
@@ -374,6 +440,7 @@ void TLCDDisplay::InvertChr(int column, int line) {
         Bounds(CellX(column), LineY(line), FNormalFont->GlyphWidth(), FNormalFont->GlyphHeight());
     const TColor ink = ColorToRGB(FNormalFont->Ink());
     const TColor paper = ColorToRGB(FNormalFont->Paper());
+    const TScopedCount mirrored(MayDiffer(r) ? nullptr : &FMirroring);
     InvertPixels(FCanvas, r, ink, paper, false);
     InvertPixels(FBuffer, r, ink, paper, false);
     AddChanged(r);

@@ -7,8 +7,12 @@
 // shows; every drawing lands on it and, mirrored, in the picture buffer,
 // from which Paint restores the canvas. A screen that draws straight on the
 // canvas (GetCanvas) copies its work into the buffer itself (CopyCanvas,
-// CopyRect), or a later repaint loses it. No window is needed for any of
-// this: LCDDisplayWidget.h shows the canvas in one.
+// CopyRect), or a later repaint loses it. Both pictures tell the control
+// the rectangle each drawing call changed, so the window is told what to
+// show again also of a screen's own drawing, and CopyCanvas copies only
+// where the two pictures may differ: no picture is compared with the other.
+// No window is needed for any of this: LCDDisplayWidget.h shows the canvas
+// in one.
 //
 // Line 0 is the bottom line. Positions in the input buffer count from 1.
 
@@ -131,8 +135,9 @@ public:
     TLCDDisplay& operator=(const TLCDDisplay&) = delete;
 
     // Called after every change of the canvas or of the bounds (the window
-    // that shows the canvas updates itself). The rectangles of the canvas
-    // that changed wait in ChangedRects until the window takes them.
+    // that shows the canvas updates itself), also after a drawing call a
+    // screen makes on the canvas itself. The rectangles of the canvas that
+    // changed wait in ChangedRects until the window takes them.
     std::function<void()> OnChange;
 
     // ---------------------------------------------------------- properties
@@ -273,7 +278,8 @@ public:
     const TBitmap& GetBufferBitmap() const { return FBuffer; }
     // Copies source of canvas into dest of the picture buffer.
     void CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& source);
-    // The whole canvas into the picture buffer.
+    // The whole canvas into the picture buffer (only where the two may
+    // differ is copied).
     void CopyCanvas();
     // Fills r with Color on the canvas and in the buffer.
     void ClearRect(const TRect& r);
@@ -305,15 +311,22 @@ private:
     void Changed();
     // r (clipped to the canvas) joins the changed rectangles.
     void AddChanged(const TRect& r);
-    // Where the canvas differs from the buffer joins them: what a screen
-    // drew on the canvas itself, before it is copied into the buffer.
-    void AddCanvasChanges();
+    // What a drawing call changed: on the canvas r joins the changed
+    // rectangles (and the window is told, unless FQuiet); on either picture
+    // r joins the rectangles where the two may differ.
+    void CanvasDrawn(const TRect& r);
+    void BufferDrawn(const TRect& r);
+    // The canvas and the buffer are the same picture again.
+    void PicturesEqual();
+    // Whether canvas and buffer may differ within r.
+    bool MayDiffer(const TRect& r) const;
     // Draws the status text's glyphs from..to - 1 (from 0).
     void DrawStatusCells(size_t from, size_t to);
     // The top rows the status text's glyphs can reach.
     int StatusBandBottom() const;
     void PadStatusText();
     int StatusRowLength() const;
+    // Reports the rectangle to the picture's owner, as a canvas call would.
     void InvertPixels(TBitmap& bitmap, const TRect& r, TColor a, TColor b, bool others);
     // Clears on the canvas, outside a window frame, what its lines'
     // cells do not account for.
@@ -352,6 +365,19 @@ private:
     AnsiString FStatusText;
     bool FFullPaint = true;
     std::vector<TRect> FChangedRects;
+    // Where canvas and buffer may differ: every pixel where they do lies in
+    // one of these.
+    std::vector<TRect> FUnequalRects;
+    // Something other than the status text's own drawing drew on the status
+    // row of either picture since they were last made equal: copying the
+    // canvas into the buffer makes the row stale, as a change of it would.
+    bool FStatusRowDrawn = false;
+    // The control's own drawing of glyphs or inversions is under way: the
+    // call that makes it tells the window when it ends.
+    int FQuiet = 0;
+    // The same drawing goes on both pictures where they are the same: it
+    // leaves them the same.
+    int FMirroring = 0;
     // Something other than the status text's own drawing touched the status
     // row (or its colours changed): the next write draws the whole row.
     bool FStatusRowStale = true;

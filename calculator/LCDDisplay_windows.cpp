@@ -392,38 +392,18 @@ void TLCDDisplay::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect
     BufferCanvas()->CopyRect(dest, canvas, source);
 }
 
+// Everywhere else the two are the same already: what the canvas shows
+// there went to the window when it was drawn.
 void TLCDDisplay::CopyCanvas() {
-    AddCanvasChanges();
-    const TRect all(0, 0, FWidth, FHeight);
-    BufferCanvas()->CopyRect(all, GetCanvas(), all);
+    // A screen's own drawing on the status row makes it stale, as a change
+    // the control makes there does.
+    if (FStatusRowDrawn) FStatusRowStale = true;
+    std::vector<TRect> unequal;
+    unequal.swap(FUnequalRects);
+    for (const TRect& r : unequal)
+        BufferCanvas()->CopyRect(r, GetCanvas(), r);
+    PicturesEqual();
     Changed();
-}
-
-// Rows that differ in a run become one rectangle, from their leftmost to
-// their rightmost differing pixel.
-void TLCDDisplay::AddCanvasChanges() {
-    const int width = std::min(FCanvas.Width(), FBuffer.Width());
-    const int height = std::min(FCanvas.Height(), FBuffer.Height());
-    TRect run;
-    bool inRun = false;
-    for (int y = 0; y < height; ++y) {
-        const TColor* shown = FCanvas.ScanLine(y);
-        const TColor* kept = FBuffer.ScanLine(y);
-        const auto first = std::mismatch(shown, shown + width, kept);
-        if (first.first == shown + width) {
-            if (inRun) AddChanged(run);
-            inRun = false;
-            continue;
-        }
-        int last = width - 1;
-        while (shown[last] == kept[last])
-            --last;
-        const int left = static_cast<int>(first.first - shown);
-        if (!inRun) run = TRect(left, y, last + 1, y + 1);
-        run = TRect(std::min(run.Left, left), run.Top, std::max(run.Right, last + 1), y + 1);
-        inRun = true;
-    }
-    if (inRun) AddChanged(run);
 }
 
 void TLCDDisplay::ClearRect(const TRect& r) {
@@ -444,7 +424,7 @@ void TLCDDisplay::InverseRect(const TRect& r) {
 }
 
 void TLCDDisplay::ToDrawBuffer(int x, int y, TColor color) {
-    FBuffer.SetPixels(x, y, color);
+    BufferCanvas()->SetPixels(x, y, color);
 }
 
 // ------------------------------------------------------------------ paint
@@ -458,6 +438,7 @@ void TLCDDisplay::Paint() {
     // 2. Later paints show the buffer.
     if (!FFullPaint) {
         canvas->CopyRect(all, FBuffer.Canvas(), all);
+        PicturesEqual();
         Invalidate();
         return;
     }
@@ -484,5 +465,6 @@ void TLCDDisplay::Paint() {
             DrawChr(c, line);
     canvas->CopyRect(all, FBuffer.Canvas(), all);
     FFullPaint = false;
+    PicturesEqual();
     Invalidate();
 }

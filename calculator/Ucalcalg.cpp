@@ -481,12 +481,33 @@ void TCalcAlg::DrawPictures(bool inputShown) {
     const int cellH = FLCD->CellHeight();
     const int top = FLCD->UpRowSize() + 1;
     const int bottom = FLCD->Height() - FLCD->DownRowSize() - (inputShown ? cellH : 0);
+    const TRect room(0, top, FLCD->Width() + 1, bottom);
     TCanvas* canvas = FLCD->GetCanvas();
     canvas->Brush.SetColor(FLCD->Color());
-    canvas->FillRect(TRect(0, top, FLCD->Width() + 1, bottom));
-    // The newest entries stand right above the line.
-    FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3, FLCD->FontColor(),
-                         FLCD->Color(), bottom - top, canvas, 1, bottom);
+    const auto draw = [&] {
+        // The newest entries stand right above the line.
+        return FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3,
+                                    FLCD->FontColor(), FLCD->Color(), bottom - top, canvas, 1,
+                                    bottom);
+    };
+    if (canvas->CopyMode != cmSrcCopy) {
+        canvas->FillRect(room);
+        draw();
+        return;
+    }
+    // A plain copy covers what stood there: paper goes only around it. Paper
+    // under the pictures first would change their ink twice for every key,
+    // and the LCD would show the whole room again each time.
+    const TRect d = IntersectRect(draw(), room);
+    if (d.IsEmpty()) {
+        canvas->FillRect(room);
+        return;
+    }
+    for (const TRect& r :
+         {TRect(room.Left, room.Top, room.Right, d.Top),
+          TRect(room.Left, d.Bottom, room.Right, room.Bottom),
+          TRect(room.Left, d.Top, d.Left, d.Bottom), TRect(d.Right, d.Top, room.Right, d.Bottom)})
+        if (r.Left < r.Right && r.Top < r.Bottom) canvas->FillRect(r);
 }
 
 // ------------------------------------------------------------ state block

@@ -70,9 +70,9 @@ int WholeRows(const TQBitmapList& pieces, int room) {
 
 } // namespace
 
-void THistoryPicture::Draw(const TCalcHistory& history, int width, TColor markColor,
-                           TColor backColor, int room, TCanvas* canvas, int left, int bottom) {
-    if (room <= 0 || width <= 0 || canvas == nullptr) return;
+TRect THistoryPicture::Draw(const TCalcHistory& history, int width, TColor markColor,
+                            TColor backColor, int room, TCanvas* canvas, int left, int bottom) {
+    if (room <= 0 || width <= 0 || canvas == nullptr) return TRect();
     // 1. The stack, kept, extended or made again.
     if (!Fresh(history, width, markColor, backColor, room)) {
         const bool sameLook = FStack && width == FWidth && markColor == FMarkColor &&
@@ -90,13 +90,14 @@ void THistoryPicture::Draw(const TCalcHistory& history, int width, TColor markCo
     // shows its whole pieces only: the bottom rows of one cut at the top
     // would stand under the status row as a strip of nothing readable.
     int height = 0;
-    if (ShownPieces(history.GetImages(), room, height) == 0) return;
+    if (ShownPieces(history.GetImages(), room, height) == 0) return TRect();
     const int whole = height > room ? WholeRows(history.GetImages(), room) : 0;
     const int rows = whole > 0 ? whole : std::min(height, room);
     const int first = FSeparable || whole > 0 ? std::max(height - rows, 2) : height - rows;
     const int offset = FStack->Height() - height;
-    canvas->CopyRect(TRect(left, bottom - (height - first), left + width, bottom), FStack->Canvas(),
-                     TRect(0, first + offset, width, height + offset));
+    const TRect dest(left, bottom - (height - first), left + width, bottom);
+    canvas->CopyRect(dest, FStack->Canvas(), TRect(0, first + offset, width, height + offset));
+    return dest;
 }
 
 bool THistoryPicture::Fresh(const TCalcHistory& history, int width, TColor markColor,

@@ -26,8 +26,10 @@ public:
     // left: the lowest rows of the stack, 1:1; of a stack taller than room
     // only the rows of its newest whole pieces. Rows of the room above them
     // are left as they are (the caller fills the room with backColor).
-    void Draw(const TCalcHistory& history, int width, TColor markColor, TColor backColor, int room,
-              TCanvas* canvas, int left, int bottom);
+    // Returns the rectangle of canvas the rows were copied to (empty when
+    // none were).
+    TRect Draw(const TCalcHistory& history, int width, TColor markColor, TColor backColor, int room,
+               TCanvas* canvas, int left, int bottom);
     // Forgets the stack: the next Draw stacks every piece again.
     void Invalidate() { FStack.reset(); }
 

@@ -364,12 +364,22 @@ public:
     // Ignored outside the bitmap.
     void SetPixels(int x, int y, TColor color);
 
+    // Called after each drawing call with a rectangle of the bitmap (within
+    // it, never empty) that holds every pixel the call changed, so that the
+    // owner of a picture knows what changed without comparing it with an
+    // older one. While it is set, a fill and a plain copy at the same size
+    // write and report only the rows they change (nothing when the pixels
+    // are already there); the other calls report the rectangle they reach.
+    std::function<void(const TRect&)> OnChange;
+
 private:
     friend class TBitmap;
     explicit TCanvas(TBitmap* owner);
     void DrawText(const TRect& clip, int x, int y, const AnsiString& text);
     void DrawShape(int x1, int y1, int x2, int y2, int w, int h);
     void CopySameSize(const TRect& dest, const TBitmap& src, const TRect& source);
+    // r, clipped to the bitmap, to OnChange when it is set and r not empty.
+    void Changed(const TRect& r);
 
     TBitmap* FBitmap;
     static inline bool FPaintedText = false;

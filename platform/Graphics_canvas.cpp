@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -162,6 +163,13 @@ TColor TCanvas::Pixels(int x, int y) const {
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
     FBitmap->SetPixels(x, y, color);
+    Changed(TRect(x, y, x + 1, y + 1));
+}
+
+void TCanvas::Changed(const TRect& r) {
+    if (!OnChange) return;
+    const TRect clipped = IntersectRect(r, ClipRect());
+    if (!clipped.IsEmpty()) OnChange(clipped);
 }
 
 // ------------------------------------------------------------------- lines
@@ -212,14 +220,29 @@ void DrawLine(TBitmap& bmp, const TPen& pen, int x0, int y0, int x1, int y1) {
 
 } // namespace
 
+namespace {
+
+// The pixels a line from a to b can reach with a pen of width (its square
+// around each point, end points included).
+TRect LineReach(const TPoint& a, const TPoint& b, int width) {
+    const int from = -(width / 2);
+    return TRect(std::min(a.x, b.x) + from, std::min(a.y, b.y) + from,
+                 std::max(a.x, b.x) + from + width, std::max(a.y, b.y) + from + width);
+}
+
+} // namespace
+
 void TCanvas::LineTo(int x, int y) {
     DrawLine(*FBitmap, Pen, FPenPos.x, FPenPos.y, x, y);
+    if (Pen.Style() != psClear) Changed(LineReach(FPenPos, TPoint(x, y), Pen.Width()));
     FPenPos = TPoint(x, y);
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points) {
-    for (std::size_t i = 1; i < points.size(); ++i)
+    for (std::size_t i = 1; i < points.size(); ++i) {
         DrawLine(*FBitmap, Pen, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        if (Pen.Style() != psClear) Changed(LineReach(points[i - 1], points[i], Pen.Width()));
+    }
 }
 
 // ------------------------------------------------------------------- fills
@@ -227,9 +250,26 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 void TCanvas::FillRect(const TRect& rect) {
     if (Brush.Style() == bsClear) return;
     const TRect r = IntersectRect(rect, ClipRect());
+    if (r.IsEmpty()) return;
     const TColor color = ColorToRGB(Brush.Color());
-    for (int y = r.Top; y < r.Bottom; ++y)
-        std::fill_n(FBitmap->ScanLine(y) + r.Left, r.Width(), color);
+    if (!OnChange) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::fill_n(FBitmap->ScanLine(y) + r.Left, r.Width(), color);
+        return;
+    }
+    // Only the rows that change: a row is all of the colour when its first
+    // pixel is and every pixel equals the next.
+    const std::size_t rest = static_cast<std::size_t>(r.Width() - 1) * sizeof(TColor);
+    int first = r.Bottom;
+    int last = r.Top - 1;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TColor* row = FBitmap->ScanLine(y) + r.Left;
+        if (row[0] == color && std::memcmp(row, row + 1, rest) == 0) continue;
+        std::fill_n(row, r.Width(), color);
+        first = std::min(first, y);
+        last = y;
+    }
+    if (first <= last) Changed(TRect(r.Left, first, r.Right, last + 1));
 }
 
 // ------------------------------------------------------------------ shapes
@@ -315,6 +355,7 @@ void TCanvas::DrawShape(int x1, int y1, int x2, int y2, int w, int h) {
                 row[x] = Rop2(Pen.Mode(), brushColor, row[x]);
         }
     }
+    Changed(visible);
 }
 
 // ------------------------------------------------------------------ copies
@@ -338,12 +379,14 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& so
     const int sh = source.Height();
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
 
-    // A copy within one bitmap reads from a snapshot, so overlaps are safe.
+    // A copy within one bitmap reads from a snapshot, so overlaps are safe;
+    // only then is one made (a bitmap and its canvas cost allocations).
     const TBitmap* src = canvas->FBitmap;
-    TBitmap snapshot;
+    std::unique_ptr<TBitmap> snapshot;
     if (src == FBitmap) {
-        snapshot.Assign(src);
-        src = &snapshot;
+        snapshot = std::make_unique<TBitmap>();
+        snapshot->Assign(src);
+        src = snapshot.get();
     }
 
     if (CopyMode == cmSrcCopy && dw == sw && dh == sh && dw > 0 && dh > 0) {
@@ -380,6 +423,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas* canvas, const TRect& so
             out[tx] = CopyMode == cmSrcCopy ? in[sx] : Rop3(CopyMode, in[sx], out[tx], brush);
         }
     }
+    Changed(TRect(std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom),
+                  std::max(dest.Left, dest.Right), std::max(dest.Top, dest.Bottom)));
 }
 
 // The pictures' common case, a plain copy at the same size: whole clipped
@@ -392,8 +437,25 @@ void TCanvas::CopySameSize(const TRect& dest, const TBitmap& src, const TRect& s
     const int j1 =
         std::min({dest.Height(), FBitmap->Height() - dest.Top, src.Height() - source.Top});
     if (i0 >= i1) return;
-    for (int j = j0; j < j1; ++j) {
-        const TColor* in = src.ScanLine(source.Top + j) + source.Left;
-        std::copy(in + i0, in + i1, FBitmap->ScanLine(dest.Top + j) + dest.Left + i0);
+    if (!OnChange) {
+        for (int j = j0; j < j1; ++j) {
+            const TColor* in = src.ScanLine(source.Top + j) + source.Left;
+            std::copy(in + i0, in + i1, FBitmap->ScanLine(dest.Top + j) + dest.Left + i0);
+        }
+        return;
     }
+    // Only the rows that change.
+    const std::size_t bytes = static_cast<std::size_t>(i1 - i0) * sizeof(TColor);
+    int first = j1;
+    int last = j0 - 1;
+    for (int j = j0; j < j1; ++j) {
+        const TColor* in = src.ScanLine(source.Top + j) + source.Left + i0;
+        TColor* out = FBitmap->ScanLine(dest.Top + j) + dest.Left + i0;
+        if (std::memcmp(in, out, bytes) == 0) continue;
+        std::memcpy(out, in, bytes);
+        first = std::min(first, j);
+        last = j;
+    }
+    if (first <= last)
+        Changed(TRect(dest.Left + i0, dest.Top + first, dest.Left + i1, dest.Top + last + 1));
 }

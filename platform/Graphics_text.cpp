@@ -414,6 +414,7 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
                         FBitmap->ScanLine(py)[px] = ink;
                 }
             }
+            Changed(area);
             return;
         }
     }
@@ -445,6 +446,7 @@ void TCanvas::DrawText(const TRect& clip, int x, int y, const AnsiString& text) 
         for (int i = 0; i < area.Width(); ++i)
             if (qGreen(in[i]) >= 128) out[i] = ink;
     }
+    Changed(area);
 }
 
 QFont ToQFont(const TFont& font) {

@@ -266,6 +266,10 @@ std::unique_ptr<TIniFile> TIniFile::FromNativePath(const std::string& path) {
 TIniFile::~TIniFile() = default;
 
 const TIniData& TIniFile::Load() const {
+    return FHeld > 0 && FData->Read ? *FData : LoadFresh();
+}
+
+const TIniData& TIniFile::LoadFresh() const {
     struct stat st {};
     const bool exists = ::stat(FPath.c_str(), &st) == 0;
     if (FData->Read && exists == FData->Exists && (!exists || SameFile(st, FData->Stat)))
@@ -323,7 +327,7 @@ bool TIniFile::ReadBool(const AnsiString& section, const AnsiString& ident,
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident,
                            const AnsiString& value) {
     const AnsiString stored = Storable(section, ident, value);
-    Load();
+    LoadFresh();
     FData->WriteKey(section, ident, stored);
     Store();
 }
@@ -370,7 +374,7 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) c
 }
 
 void TIniFile::EraseSection(const AnsiString& section) {
-    Load();
+    LoadFresh();
     TIniData& data = *FData;
     const AnsiString name = UpperCase(Trim(section));
     bool changed = false;
@@ -385,7 +389,7 @@ void TIniFile::EraseSection(const AnsiString& section) {
 }
 
 void TIniFile::DeleteKey(const AnsiString& section, const AnsiString& ident) {
-    Load();
+    LoadFresh();
     const TIniBlock::TKey* key = FData->FindKey(section, ident);
     if (!key) return;
     FData->Lines.erase(FData->Lines.begin() + key->Line);

@@ -11,7 +11,8 @@
 //   the file;
 // - the file is read and written as bytes (code page 1250) with its own
 //   line ends (CR LF for a new file); every write reaches the file at once
-//   (replaced atomically), and every read sees the file as it is on disk;
+//   (replaced atomically), and every read sees the file as it is on disk
+//   (looks at it again), unless a THold of it lives;
 // - a UTF-8 byte order mark at the start is skipped (and dropped by a write);
 // - a file that is there but cannot be read (no permission, a folder) reads
 //   as empty, as a missing one does; Unreadable tells the two apart.
@@ -68,13 +69,33 @@ public:
     // Writes reach the file at once; nothing is pending.
     void UpdateFile() {}
 
+    // While one lives, reads take the file as it was when they began
+    // instead of looking at the disk for every key: a reader of thousands
+    // of keys (a skin's buttons) would spend its time asking whether the
+    // file changed. A write through the file reads it afresh first, reaches
+    // it, and is seen.
+    class THold {
+    public:
+        explicit THold(const TIniFile& ini) : FIni(ini) { ++FIni.FHeld; }
+        ~THold() { --FIni.FHeld; }
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+    private:
+        const TIniFile& FIni;
+    };
+
 private:
+    // The file as it is on disk, or as it was read while a THold lives.
     const TIniData& Load() const;
+    // The file as it is on disk: what a write changes.
+    const TIniData& LoadFresh() const;
     void Store();
 
     AnsiString FFileName;
     std::string FPath;
     mutable std::unique_ptr<TIniData> FData;
+    mutable int FHeld = 0;
 };
 
 // An INI text built in memory with TIniFile's rules (the same names, the

@@ -1,6 +1,7 @@
 #include "skin/Uactions.h"
 
 #include <cstring>
+#include <unordered_map>
 
 // clang-format off
 const TActionRecord ActionNameTable[158] = {
@@ -238,10 +239,17 @@ const TActionRecord FunctionCatalogueTable[70] = {
 };
 // clang-format on
 
+// A skin names an action for each of its buttons' three: the names are
+// looked up by their capitals, not compared with the table's one by one.
 std::uint8_t ActionCodeOf(const AnsiString& name) {
-    for (const TActionRecord* r = ActionNameTable; std::strcmp(r->Name, "?") != 0; ++r)
-        if (SameText(r->Name, name)) return r->Code;
-    return acNone;
+    static const std::unordered_map<AnsiString, std::uint8_t> codes = [] {
+        std::unordered_map<AnsiString, std::uint8_t> byName;
+        for (const TActionRecord* r = ActionNameTable; std::strcmp(r->Name, "?") != 0; ++r)
+            byName.emplace(UpperCase(r->Name), r->Code); // the first of a name counts
+        return byName;
+    }();
+    const auto it = codes.find(UpperCase(name));
+    return it == codes.end() ? acNone : it->second;
 }
 
 std::vector<AnsiString> EditorActionNames() {

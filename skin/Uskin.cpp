@@ -252,6 +252,8 @@ void ReadDisplay(const TIniFile& ini, TSkinDescription& skin) {
 } // namespace
 
 bool ReadSkin(const TIniFile& ini, const AnsiString& skinFolder, TSkinDescription& skin) {
+    // Some ten keys a button: the file is looked at once, not for each.
+    const TIniFile::THold held(ini);
     skin = TSkinDescription();
     skin.SkinFile = ini.FileName();
     skin.SkinFolder = skinFolder;

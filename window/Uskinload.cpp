@@ -12,6 +12,30 @@
 
 #include <utility>
 
+namespace {
+
+// Holds a shown window's updates off while it lasts: each child made and
+// placed on it would otherwise mark the window again, a cost that grows
+// with the children already there. Letting them on again marks it once.
+class TUpdatesHeld {
+public:
+    explicit TUpdatesHeld(QWidget* window)
+        : FWindow(window), FWereOn(window && window->updatesEnabled()) {
+        if (FWereOn) FWindow->setUpdatesEnabled(false);
+    }
+    ~TUpdatesHeld() {
+        if (FWereOn) FWindow->setUpdatesEnabled(true);
+    }
+    TUpdatesHeld(const TUpdatesHeld&) = delete;
+    TUpdatesHeld& operator=(const TUpdatesHeld&) = delete;
+
+private:
+    QWidget* FWindow;
+    bool FWereOn;
+};
+
+} // namespace
+
 TSkinLCDHolder::TSkinLCDHolder(std::unique_ptr<TLCDDisplay> lcd) : FOwnedLCD(std::move(lcd)) {}
 
 TSkinLCDHolder::~TSkinLCDHolder() = default;
@@ -90,9 +114,12 @@ void TSkinLoader::CreateButtons() {
     RepaintForm();
     AnsiString title = "Initialize";
     SetApplicationTitle(title);
-    for (const TSkinButton& button : FSkin.Buttons) {
-        if (button.Number % 4 == 0) SetApplicationTitle(title += ".");
-        CreateButton(button);
+    {
+        const TUpdatesHeld held(FWindow.Form);
+        for (const TSkinButton& button : FSkin.Buttons) {
+            if (button.Number % 4 == 0) SetApplicationTitle(title += ".");
+            CreateButton(button);
+        }
     }
     SetApplicationTitle(FSkin.Model);
     RepaintForm();

@@ -10,7 +10,9 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -609,4 +611,136 @@ TEST(Text, SamplerPicture) {
     c->TextOut(4, y, "a\xD7\x62-\xE5\xF3\xF4\xF5 pSWD \xB4\xB8\xD6");
     ToQImage(b).save(QString::fromStdString(ArtifactPath("canvas-sampler.png")));
     EXPECT_EQ(Colors(b).count(ColorToRGB(clWindowText)), 1u);
+}
+
+// ------------------------------------------------------- reported changes
+
+namespace {
+
+// A picture with something in every part, so that each call changes some
+// pixels and leaves others as they were.
+void Stripes(TBitmap& b) {
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.SetPixels(x, y, (x / 3 + y / 2) % 3 == 0 ? clNavy : clSilver);
+}
+
+bool Within(const std::vector<TRect>& rects, int x, int y) {
+    for (const TRect& r : rects)
+        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+    return false;
+}
+
+} // namespace
+
+// What an owner that keeps its own copy of a picture relies on: every pixel
+// a call changes lies in a rectangle it reported, and reporting changes
+// none of the pixels the call draws.
+TEST(Canvas, OnChangeHoldsEveryPixelACallChanged) {
+    TBitmap source(9, 7);
+    Stripes(source);
+    source.SetPixels(4, 3, clRed);
+    struct Case {
+        const char* what;
+        std::function<void(TCanvas&)> draw;
+    };
+    const Case cases[] = {
+        {"a pixel", [](TCanvas& c) { c.SetPixels(5, 6, clRed); }},
+        {"a line",
+         [](TCanvas& c) {
+             c.MoveTo(2, 3);
+             c.LineTo(30, 17);
+         }},
+        {"a wide line up and left",
+         [](TCanvas& c) {
+             c.Pen.SetWidth(3);
+             c.MoveTo(38, 20);
+             c.LineTo(0, 1);
+         }},
+        {"a polyline",
+         [](TCanvas& c) {
+             c.Pen.SetColor(clLime);
+             c.Polyline({TPoint(1, 1), TPoint(20, 5), TPoint(3, 25)});
+         }},
+        {"a fill over the edge",
+         [](TCanvas& c) {
+             c.Brush.SetColor(clRed);
+             c.FillRect(TRect(-5, 10, 14, 40));
+         }},
+        {"a rectangle", [](TCanvas& c) { c.Rectangle(4, 4, 25, 18); }},
+        {"a round rectangle", [](TCanvas& c) { c.RoundRect(10, 2, 39, 28, 8, 6); }},
+        {"an ellipse", [](TCanvas& c) { c.Ellipse(-3, 5, 20, 33); }},
+        {"text",
+         [](TCanvas& c) {
+             c.Font.SetColor(clRed);
+             c.Brush.SetStyle(bsClear);
+             c.TextOut(3, 2, "Wg8");
+         }},
+        {"text on its cell", [](TCanvas& c) { c.TextOut(20, 12, "Ax"); }},
+        {"text in a rectangle", [](TCanvas& c) { c.TextRect(TRect(5, 5, 22, 14), 3, 4, "Hello"); }},
+        {"a picture", [&](TCanvas& c) { c.Draw(30, 20, &source); }},
+        {"a picture stretched", [&](TCanvas& c) { c.StretchDraw(TRect(2, 3, 30, 12), &source); }},
+        {"a copy",
+         [&](TCanvas& c) { c.CopyRect(TRect(6, 6, 15, 13), source.Canvas(), TRect(0, 0, 9, 7)); }},
+        {"a mirrored copy",
+         [&](TCanvas& c) { c.CopyRect(TRect(15, 13, 6, 6), source.Canvas(), TRect(0, 0, 9, 7)); }},
+        {"an inverting copy",
+         [&](TCanvas& c) {
+             c.CopyMode = cmSrcInvert;
+             c.Draw(12, 9, &source);
+         }},
+        {"a copy within the picture",
+         [](TCanvas& c) { c.CopyRect(TRect(1, 1, 21, 11), &c, TRect(10, 12, 30, 22)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap plain(40, 30), told(40, 30);
+        Stripes(plain);
+        Stripes(told);
+        std::vector<TRect> reported;
+        told.Canvas()->OnChange = [&](const TRect& r) { reported.push_back(r); };
+        c.draw(*plain.Canvas());
+        c.draw(*told.Canvas());
+        TBitmap before(40, 30);
+        Stripes(before);
+        int changed = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(told.Pixels(x, y), plain.Pixels(x, y)) << x << "," << y;
+                if (told.Pixels(x, y) == before.Pixels(x, y)) continue;
+                ++changed;
+                ASSERT_TRUE(Within(reported, x, y)) << x << "," << y;
+            }
+        EXPECT_GT(changed, 0);
+        for (const TRect& r : reported) {
+            EXPECT_FALSE(r.IsEmpty());
+            EXPECT_EQ(IntersectRect(r, TRect(0, 0, 40, 30)), r);
+        }
+    }
+}
+
+// Redrawing what is there already changes nothing, and says so.
+TEST(Canvas, OnChangeTellsOnlyTheRowsAFillOrCopyChanged) {
+    TBitmap b(20, 10), same(20, 10);
+    Stripes(b);
+    Stripes(same);
+    std::vector<TRect> reported;
+    b.Canvas()->OnChange = [&](const TRect& r) { reported.push_back(r); };
+    b.Canvas()->CopyRect(TRect(0, 0, 20, 10), same.Canvas(), TRect(0, 0, 20, 10));
+    b.Canvas()->Brush.SetColor(clBlue);
+    b.Canvas()->FillRect(TRect(0, 0, 20, 10));
+    ASSERT_EQ(reported.size(), 1u); // the fill
+    reported.clear();
+    b.Canvas()->FillRect(TRect(2, 1, 18, 9));
+    EXPECT_TRUE(reported.empty());
+    // One row differs: only it is written and told.
+    b.SetPixels(7, 4, clRed);
+    b.Canvas()->FillRect(TRect(2, 1, 18, 9));
+    same.Canvas()->Brush.SetColor(clBlue);
+    same.Canvas()->FillRect(TRect(0, 0, 20, 10));
+    same.SetPixels(15, 6, clRed);
+    b.Canvas()->Draw(0, 0, &same);
+    EXPECT_EQ(reported, (std::vector<TRect>{TRect(2, 4, 18, 5), TRect(0, 6, 20, 7)}));
+    EXPECT_EQ(b.Pixels(15, 6), clRed);
+    EXPECT_EQ(b.Pixels(7, 4), clBlue);
 }

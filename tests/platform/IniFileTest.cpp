@@ -249,6 +249,28 @@ TEST(IniFile, SeesChangesMadeByOthers) {
     EXPECT_EQ(ini.ReadInteger("A", "k", 0), 22);
 }
 
+// A reader of many keys holds the file: what others change meanwhile is seen
+// once the hold ends; its own writes are seen at once.
+TEST(IniFile, AHoldReadsTheFileAsItWasUntilItEnds) {
+    const std::string path = ScratchDir("ini-hold") + "/x.ini";
+    WriteFile(path, "[A]\nk=1\n");
+    TIniFile ini(path);
+    TIniFile other(path);
+    {
+        const TIniFile::THold held(ini);
+        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+        other.WriteString("A", "k", "22");
+        other.WriteString("B", "n", "5");
+        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+        EXPECT_FALSE(ini.SectionExists("B"));
+        ini.WriteString("A", "j", "7");
+        EXPECT_EQ(ini.ReadInteger("A", "j", 0), 7);
+    }
+    EXPECT_EQ(ini.ReadInteger("A", "k", 0), 22);
+    EXPECT_EQ(ini.ReadInteger("B", "n", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("A", "j", 0), 7);
+}
+
 // A value cannot add lines to the file, nor a name break its structure.
 TEST(IniFile, ValuesAndNamesCannotInjectLines) {
     const std::string path = ScratchDir("ini-inject") + "/x.ini";

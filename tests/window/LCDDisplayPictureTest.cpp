@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,4 +187,50 @@ TEST(LCDDisplayPicture, DefaultSkinFontsOnTheSkinsLcd) {
     big.Canvas()->StretchDraw(TRect(0, 0, big.Width(), big.Height()), &lcd.GetCanvasBitmap());
     SaveBitmapToPng(big, ArtifactPath("lcd-default-skin-message.png"));
     EXPECT_EQ(lcd.LCDMode(), lcdMessage);
+}
+
+// A screen that draws on the canvas itself tells no one: the window shows
+// its drawing all the same, call by call.
+TEST(LCDDisplayWidget, ShowsAScreensOwnDrawingWithoutBeingTold) {
+    TLCDDisplay lcd;
+    SetUpReadable(lcd);
+    TLCDDisplayWidget widget(lcd);
+    widget.show();
+    lcd.SetLine(2, "1234", taLeftJustify, 0);
+    QCoreApplication::processEvents();
+    TCanvas* c = lcd.GetCanvas();
+    TBitmap picture(30, 20);
+    picture.Canvas()->Brush.SetColor(clBlue);
+    picture.Canvas()->FillRect(TRect(3, 3, 25, 15));
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a pixel", [&] { c->SetPixels(100, 40, clRed); }},
+        {"a fill",
+         [&] {
+             c->Brush.SetColor(clRed);
+             c->FillRect(TRect(40, 20, 52, 31));
+         }},
+        {"a line",
+         [&] {
+             c->Pen.SetColor(clRed);
+             c->MoveTo(5, 30);
+             c->LineTo(200, 70);
+         }},
+        {"a rectangle", [&] { c->Rectangle(150, 15, 190, 45); }},
+        {"text", [&] { c->TextOut(60, 50, "Wg"); }},
+        {"a picture", [&] { c->Draw(210, 30, &picture); }},
+        {"a stretched picture", [&] { c->StretchDraw(TRect(10, 60, 80, 80), &picture); }},
+        {"a copy of the canvas",
+         [&] { c->CopyRect(TRect(0, 40, 60, 60), c, TRect(30, 20, 90, 40)); }},
+    };
+    for (const auto& [what, draw] : steps) {
+        draw();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ShownByWindow(widget), ToQImage(lcd.GetCanvasBitmap())) << "after " << what;
+    }
+    // Copied into the buffer, it stays through a repaint.
+    lcd.CopyCanvas();
+    const std::unique_ptr<TBitmap> drawn = CopyOf(lcd.GetCanvasBitmap());
+    lcd.Repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShownByWindow(widget), ToQImage(*drawn));
 }
