@@ -249,7 +249,7 @@ std::uint8_t ActionCodeOf(const AnsiString& name) {
         return byName;
     }();
     const auto it = codes.find(UpperCase(name));
-    return it == codes.end() ? acNone : it->second;
+    return it == codes.end() ? std::uint8_t(acNone) : it->second;
 }
 
 std::vector<AnsiString> EditorActionNames() {
