@@ -38,7 +38,7 @@ int WritePicture(TByteStream& f, const TQBitmap& picture) {
         for (int x = 0; x < w; ++x)
             PutInt32LE(out, int32_t(row[x]));
     }
-    return f.Write(out.data(), out.size()) == out.size() ? mosOk : chsBadEntry;
+    return f.Write(out.data(), out.size()) == out.size() ? int(mosOk) : int(chsBadEntry);
 }
 
 // Little-endian int32 colours decoded where they lie. On a little-endian

@@ -58,7 +58,8 @@ struct TRPNRig {
                 Last = Window.Send(it->second);
             } else {
                 for (char c : word)
-                    Last = Window.Send(c == '.' ? acDot : static_cast<std::uint8_t>(c - '0'));
+                    Last =
+                        Window.Send(c == '.' ? std::uint8_t(acDot) : std::uint8_t(ac0 + (c - '0')));
             }
         }
     }

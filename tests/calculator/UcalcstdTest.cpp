@@ -51,7 +51,7 @@ struct TStandardRig {
             }
             for (char c : word) {
                 ASSERT_TRUE(c == '.' || (c >= '0' && c <= '9')) << "unknown key " << word;
-                Window.Send(c == '.' ? acDot : std::uint8_t(c - '0'));
+                Window.Send(c == '.' ? std::uint8_t(acDot) : std::uint8_t(ac0 + (c - '0')));
             }
         }
     }

@@ -321,9 +321,10 @@ TEST_P(VqcalcRoad, AFormulaComputedIsInTheHistoryOfTheNextStart) {
     EXPECT_TRUE(road.StateHolds(kFormula)) << "nothing saved; it said: " << said;
     // The close that first keeps the state in the data folder says where:
     // a signal ended it, so on standard error, not in a box nobody answers.
-    if (row.Ending == enReadOnly)
+    if (row.Ending == enReadOnly) {
         EXPECT_NE(said.find("The state was kept in " + road.DataState()), std::string::npos)
             << said;
+    }
 
     // 2. The next start has it in its history: what it saves holds it.
     if (row.Ending == enServerGone) {
@@ -385,7 +386,9 @@ TEST(VqcalcRoadReadOnly, ASkinFolderMadeReadOnlyAndWritableAgainKeepsTheNewestSe
             return;
         }
         road.KeysInOrder(display, formula + QStringList{"Escape", "F11", "Escape"});
-        if (note) EXPECT_TRUE(road.AnswerMessage(display, note)) << "no note said where it went";
+        if (note) {
+            EXPECT_TRUE(road.AnswerMessage(display, note)) << "no note said where it went";
+        }
         EXPECT_TRUE(Ended(*calc)) << "it did not end";
     };
     // 1. Writable: the skin folder's file.
