@@ -136,6 +136,12 @@ std::string FileBytes(const std::string& path) {
     return bytes.str();
 }
 
+std::string ExpectFileBytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 26), TReadResult::Ok) << path;
+    return bytes;
+}
+
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

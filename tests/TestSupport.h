@@ -22,6 +22,9 @@ std::string ArtifactPath(const std::string& name);
 std::string ScratchDir(const std::string& name);
 // The bytes of a file, empty when it can't be read.
 std::string FileBytes(const std::string& path);
+// The bytes of a file the test needs, read through the file layer: a failed
+// expectation naming it when it can't be read (the test goes on with none).
+std::string ExpectFileBytes(const std::string& path);
 // Makes path a file of exactly these bytes.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 

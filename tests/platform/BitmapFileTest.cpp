@@ -141,11 +141,6 @@ std::string WriteFile(const std::string& dir, const std::string& name, const std
     return path;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::vector<TColor>> PixelsOf(const TBitmap& b) {
     std::vector<std::vector<TColor>> rows(static_cast<std::size_t>(b.Height()));
     for (int y = 0; y < b.Height(); ++y)
@@ -249,7 +244,7 @@ TEST(BitmapFile, WritesA24BitBottomUpFile) {
     b.SetPixels(2, 1, RGB(40, 50, 60)); // bottom right
     const std::string path = ScratchDir("bmp-write") + "/out.bmp";
     b.SaveToFile(path);
-    const std::string f = ReadFile(path);
+    const std::string f = FileBytes(path);
     const unsigned stride = 12; // 9 bytes of pixels padded to 4
     ASSERT_EQ(f.size(), 54u + 2 * stride);
     EXPECT_EQ(f.substr(0, 2), "BM");
