@@ -146,6 +146,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void CopyDefaultSkinTo(const std::string& folder) {
+    fs::create_directories(fs::path(folder).parent_path());
+    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", folder, fs::copy_options::recursive);
+}
+
 TScopedEnv::TScopedEnv(const char* name) : FName(name) {
     const char* was = std::getenv(name);
     FHad = was != nullptr;

@@ -27,6 +27,9 @@ std::string FileBytes(const std::string& path);
 std::string ExpectFileBytes(const std::string& path);
 // Makes path a file of exactly these bytes.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The default skin as shipped (skins/Default) copied to folder, which does
+// not hold it yet; the folders above it are made.
+void CopyDefaultSkinTo(const std::string& folder);
 
 // An environment variable set (or unset) for the scope; what was there
 // before comes back when the scope ends, also when an assertion ends it.

@@ -44,9 +44,7 @@ struct TInstallation {
     explicit TInstallation(const std::string& name)
         : Root(ScratchDir(name + "-" + std::to_string(QCoreApplication::applicationPid()))),
           Install(Root + "/install") {
-        fs::create_directories(Install + "/Skins");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Install + "/Skins/Default",
-                 fs::copy_options::recursive);
+        CopyDefaultSkinTo(Install + "/Skins/Default");
         fs::create_directories(Root + "/config");
         fs::create_directories(Root + "/runtime");
         ::chmod((Root + "/runtime").c_str(), 0700);

@@ -120,9 +120,7 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
         }
     } remove{root};
     const std::string install = root + "/install";
-    fs::create_directories(install + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", install + "/Skins/Default",
-             fs::copy_options::recursive);
+    CopyDefaultSkinTo(install + "/Skins/Default");
     fs::create_symlink(built.toStdString(), install + "/vqcalc");
     for (const char* dir : {"/config", "/runtime", "/elsewhere"})
         fs::create_directories(root + dir);
