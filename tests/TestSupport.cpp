@@ -4,12 +4,14 @@
 #include "platform/QtBridge.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -192,6 +194,16 @@ void TScopedFileFault::End() {
     if (FEnded) return;
     FEnded = true;
     SetFileFault(std::move(FBefore));
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 bool RunsUnderCI() {

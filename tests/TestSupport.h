@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class TBitmap;
@@ -80,6 +81,10 @@ private:
     TFileFault FBefore;
     bool FEnded = false;
 };
+
+// Asks done every 50 ms until it holds, for at most milliseconds: for what
+// another process does, which sends this one no event. Whether it held.
+bool WaitFor(const std::function<bool()>& done, int milliseconds);
 
 // Whether the tests run under CI=true, where tools/install-deps has put
 // every program a test needs in place.

@@ -148,16 +148,6 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // A state of a full history of wide results (some megabytes), written by a
 // window here under the offscreen platform: its save takes a while.
 void WriteLargeState(const std::string& install) {

@@ -242,16 +242,6 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // The real editor on a private X server, driven by its keyboard.
 struct TEditorOnX {
     QProcessEnvironment Env;
