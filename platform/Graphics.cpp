@@ -163,6 +163,13 @@ void TBitmap::TakeFrom(TBitmap& source) {
     source.FWidth = source.FHeight = 0;
 }
 
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
+    return true;
+}
+
 void TBitmap::Assign(const TBitmap* source) {
     if (source == this) return;
     if (source == nullptr) {

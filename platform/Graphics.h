@@ -498,3 +498,6 @@ private:
     TBitmapPixels FPixels;
     std::unique_ptr<TCanvas> FCanvas;
 };
+
+// Whether a and b are of one size with the same pixels.
+bool SamePixels(const TBitmap& a, const TBitmap& b);

@@ -285,14 +285,6 @@ bool CheckPicture(const AnsiString& file, const TBitmap& picture, const char* mi
     return true;
 }
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixels(x, y) != b.Pixels(x, y)) return false;
-    return true;
-}
-
 // One target per bare name; two different pictures under one name refused.
 bool AddPicture(TSavePlan& plan, const TBitmap* picture, const AnsiString& source,
                 const AnsiString& name) {

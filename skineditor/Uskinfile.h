@@ -1,7 +1,7 @@
 #pragma once
 // Reading a skin file into a TSkinModel and writing the model back as a skin
 // file with its three pictures beside it. Values are read with the
-// calculator's own rules (components/Uskinkeys: the sections, keys and
+// calculator's own rules (skin/Uskinkeys: the sections, keys and
 // defaults, with the few the editor reads otherwise; skin/Uskin: the
 // decoders), so that what the editor shows and writes is what the
 // calculator makes of the file.

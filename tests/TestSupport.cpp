@@ -4,12 +4,14 @@
 #include "platform/QtBridge.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -136,8 +138,19 @@ std::string FileBytes(const std::string& path) {
     return bytes.str();
 }
 
+std::string ExpectFileBytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 26), TReadResult::Ok) << path;
+    return bytes;
+}
+
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void CopyDefaultSkinTo(const std::string& folder) {
+    fs::create_directories(fs::path(folder).parent_path());
+    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", folder, fs::copy_options::recursive);
 }
 
 TScopedEnv::TScopedEnv(const char* name) : FName(name) {
@@ -181,6 +194,16 @@ void TScopedFileFault::End() {
     if (FEnded) return;
     FEnded = true;
     SetFileFault(std::move(FBefore));
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 bool RunsUnderCI() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class TBitmap;
@@ -22,8 +23,14 @@ std::string ArtifactPath(const std::string& name);
 std::string ScratchDir(const std::string& name);
 // The bytes of a file, empty when it can't be read.
 std::string FileBytes(const std::string& path);
+// The bytes of a file the test needs, read through the file layer: a failed
+// expectation naming it when it can't be read (the test goes on with none).
+std::string ExpectFileBytes(const std::string& path);
 // Makes path a file of exactly these bytes.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The default skin as shipped (skins/Default) copied to folder, which does
+// not hold it yet; the folders above it are made.
+void CopyDefaultSkinTo(const std::string& folder);
 
 // An environment variable set (or unset) for the scope; what was there
 // before comes back when the scope ends, also when an assertion ends it.
@@ -74,6 +81,10 @@ private:
     TFileFault FBefore;
     bool FEnded = false;
 };
+
+// Asks done every 50 ms until it holds, for at most milliseconds: for what
+// another process does, which sends this one no event. Whether it held.
+bool WaitFor(const std::function<bool()>& done, int milliseconds);
 
 // Whether the tests run under CI=true, where tools/install-deps has put
 // every program a test needs in place.

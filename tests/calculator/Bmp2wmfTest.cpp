@@ -58,12 +58,6 @@ std::vector<Record> ReadRecords(const Bytes& file) {
     return records;
 }
 
-Bytes ReadFile(const std::string& path) {
-    std::string data;
-    EXPECT_EQ(ReadWholeFile(path, data, 1 << 24), TReadResult::Ok) << path;
-    return Bytes(data.begin(), data.end());
-}
-
 TColor Pattern(int x, int y) {
     return RGB(x * 25, y * 12, (x * y * 7) & 0xFF);
 }
@@ -121,7 +115,8 @@ TEST(Bmp2wmf, BitmapFileBecomesAPlaceableMetafileOfItsSize) {
     auto bmp = PatternBitmap(10, 20);
     bmp->SaveToFile(dir + "/pic.bmp");
     BmpToWmf(dir + "/pic.bmp", dir + "/pic.wmf");
-    const Bytes file = ReadFile(dir + "/pic.wmf");
+    const std::string bytes = ExpectFileBytes(dir + "/pic.wmf");
+    const Bytes file(bytes.begin(), bytes.end());
     ASSERT_GT(file.size(), 40u);
 
     // Placeable header: key, no handle, box (0, 0, 10, 20), 96 per inch.

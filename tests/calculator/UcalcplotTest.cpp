@@ -30,14 +30,6 @@ std::unique_ptr<TBitmap> Snapshot(const TBitmap& shown) {
     return copy;
 }
 
-bool SamePicture(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixels(x, y) != b.Pixels(x, y)) return false;
-    return true;
-}
-
 // Where y = f(x) lies on the LCD: the plot fills the text area one pixel in
 // from the left and below the status row, inside a border of one pixel;
 // x from -pi to pi, y from -1.2 to 1.2.
@@ -282,12 +274,12 @@ TEST_F(PlotScreenTest, CloseBringsThePictureBackAndDrawsNothingMore) {
     Window.LCD.SetFuncKey(2, "KEEP");
     const auto before = Snapshot(Window.LCD.GetCanvasBitmap());
     Show("COS(X)");
-    EXPECT_FALSE(SamePicture(Window.LCD.GetCanvasBitmap(), *before));
+    EXPECT_FALSE(SamePixels(Window.LCD.GetCanvasBitmap(), *before));
     EXPECT_EQ(Window.Send(acCancel), acNone);
-    EXPECT_TRUE(SamePicture(Window.LCD.GetCanvasBitmap(), *before));
-    EXPECT_TRUE(SamePicture(Window.LCD.GetBufferBitmap(), *before));
+    EXPECT_TRUE(SamePixels(Window.LCD.GetCanvasBitmap(), *before));
+    EXPECT_TRUE(SamePixels(Window.LCD.GetBufferBitmap(), *before));
     Plot->Redraw();
-    EXPECT_TRUE(SamePicture(Window.LCD.GetCanvasBitmap(), *before));
+    EXPECT_TRUE(SamePixels(Window.LCD.GetCanvasBitmap(), *before));
 }
 
 // ------------------------------------------- the road through the window
@@ -348,8 +340,8 @@ TEST_F(PlotRoadTest, PlotEditPlotCancelComesBackToTheSamePicture) {
     Send({acF6});
     ASSERT_EQ(Current(), D().Screen(scAlg));
     EXPECT_EQ(Host.LCD.InputBuffer(), input);
-    EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *before));
-    EXPECT_TRUE(SamePicture(Host.LCD.GetBufferBitmap(), *before));
+    EXPECT_TRUE(SamePixels(Host.LCD.GetCanvasBitmap(), *before));
+    EXPECT_TRUE(SamePixels(Host.LCD.GetBufferBitmap(), *before));
     EXPECT_EQ(Beeps(), 0);
     EXPECT_TRUE(Host.Messages.empty());
 }
@@ -391,7 +383,7 @@ TEST_F(PlotRoadTest, TheInputLineIsBackAfterEveryDialogRoad) {
         ASSERT_EQ(Current(), D().Screen(scAlg));
         EXPECT_EQ(Host.LCD.InputBuffer(), input);
         EXPECT_EQ(Host.LCD.BufferPos(), at);
-        EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *before));
+        EXPECT_TRUE(SamePixels(Host.LCD.GetCanvasBitmap(), *before));
     }
     EXPECT_EQ(Beeps(), 0);
 }
@@ -405,7 +397,7 @@ TEST_F(PlotRoadTest, ZoomKeysBeepAndLeaveTheGraph) {
         Send({key});
         EXPECT_EQ(Beeps(), 1) << key;
         EXPECT_EQ(Current(), D().Screen(scPlot));
-        EXPECT_TRUE(SamePicture(Host.LCD.GetCanvasBitmap(), *graph)) << key;
+        EXPECT_TRUE(SamePixels(Host.LCD.GetCanvasBitmap(), *graph)) << key;
     }
 }
 

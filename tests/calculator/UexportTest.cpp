@@ -15,19 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr TColor kPaper = RGB(200, 220, 150);
 constexpr TColor kInk = RGB(20, 40, 60);
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool Exists(const std::string& path) {
     return std::ifstream(path).good();
@@ -124,8 +116,8 @@ TEST(Export, PicturesAreWrittenWholeOrNotAtAll) {
     const std::string bmp = dir + "/shot.bmp", wmf = dir + "/shot.wmf";
     SavePicture(picture, efBitmap, bmp);
     SavePicture(picture, efMetafile, wmf);
-    EXPECT_EQ(ReadFile(bmp).substr(0, 2), "BM");
-    EXPECT_EQ(ReadFile(wmf).substr(0, 4), "\xD7\xCD\xC6\x9A");
+    EXPECT_EQ(FileBytes(bmp).substr(0, 2), "BM");
+    EXPECT_EQ(FileBytes(wmf).substr(0, 4), "\xD7\xCD\xC6\x9A");
     // Wider than the metafile's 16-bit coordinates: an error, no file.
     TBitmap wide(40000, 1);
     const std::string tooWide = dir + "/wide.wmf";
@@ -183,10 +175,10 @@ TEST(Export, TheScreenshotDialogAndItsFormats) {
     EXPECT_EQ(rig.Dialogs.Last()->Options.Filter,
               "Windows Bitmap File|*.bmp|Windows MetaFile|*.wmf");
     EXPECT_TRUE(rig.Dialogs.Last()->Options.OverwritePrompt);
-    EXPECT_EQ(ReadFile(rig.Dir + "/shot.wmf").substr(0, 4), "\xD7\xCD\xC6\x9A");
+    EXPECT_EQ(FileBytes(rig.Dir + "/shot.wmf").substr(0, 4), "\xD7\xCD\xC6\x9A");
     rig.Answer("shot.bmp", 2); // the typed extension decides
     SaveScreenshot(rig.Window.LCD);
-    EXPECT_EQ(ReadFile(rig.Dir + "/shot.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(FileBytes(rig.Dir + "/shot.bmp").substr(0, 2), "BM");
     rig.Dialogs.Answer.Accepted = false;
     SaveScreenshot(rig.Window.LCD);
     EXPECT_TRUE(rig.Messages.Messages().empty());
@@ -202,10 +194,10 @@ TEST(Export, TheTapeDialogAndItsFormats) {
     EXPECT_EQ(rig.Dialogs.Last()->Options.Title, "Save tape as");
     EXPECT_EQ(rig.Dialogs.Last()->Options.Filter,
               "Text File|*.txt|Windows Bitmap File|*.bmp|Window MetaFile|*.wmf");
-    EXPECT_EQ(ReadFile(rig.Dir + "/tape.txt"), "2+3 = 5\r\n2^2 = 4\r\n");
+    EXPECT_EQ(FileBytes(rig.Dir + "/tape.txt"), "2+3 = 5\r\n2^2 = 4\r\n");
     rig.Answer("tape", 2);
     SaveTape(rig.Window.LCD, parser.GetHistory());
-    EXPECT_EQ(ReadFile(rig.Dir + "/tape.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(FileBytes(rig.Dir + "/tape.bmp").substr(0, 2), "BM");
     EXPECT_TRUE(rig.Messages.Messages().empty());
 }
 

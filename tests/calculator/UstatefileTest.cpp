@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,13 +64,6 @@ struct TFakeParts {
 };
 
 const TStateHeader kHeader{3, 1, 0, 7, 1, -20, 640};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(StateFile, HeaderBytesAndEmptyBlocksOfAbsentOwners) {
     const std::string bytes = BuildState(kHeader, TStateParts{});
@@ -168,7 +160,7 @@ TEST(StateFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
     TFakeParts parts;
     EXPECT_FALSE(SaveStateFile(path, kHeader, parts.Parts(),
                                [](const std::string&, const std::string&) { return false; }));
-    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(FileBytes(path), "old");
     // The system's words, then the file and why.
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0], "Error saving state!\nThe state file " + path +
@@ -177,7 +169,7 @@ TEST(StateFile, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(messages.Last(TMessageRecorder::rkMessageBox)->Caption, "Error!");
 
     EXPECT_TRUE(SaveStateFile(path, kHeader, parts.Parts()));
-    EXPECT_EQ(ReadFile(path), BuildState(kHeader, parts.Parts()));
+    EXPECT_EQ(FileBytes(path), BuildState(kHeader, parts.Parts()));
 }
 
 TEST(StateFile, ADamagedFileIsKeptAsBad) {
@@ -191,7 +183,7 @@ TEST(StateFile, ADamagedFileIsKeptAsBad) {
     const TStateRead read = LoadStateFile(path, again.Parts(), nullptr);
     EXPECT_TRUE(read.Damaged);
     EXPECT_EQ(again.Algebra.ReadValue, 11); // read before the damage, kept
-    EXPECT_EQ(ReadFile(path + ".bad"), bytes);
+    EXPECT_EQ(FileBytes(path + ".bad"), bytes);
 }
 
 // Without a copy aside, the next close would have replaced the only copy of
@@ -246,14 +238,14 @@ TEST(StateFile, BadCopiesShiftOnlyAsFarAsTheFirstFreeNumber) {
         TFakeParts parts;
         const TStateRead read = LoadStateFile(path, parts.Parts(), nullptr);
         EXPECT_EQ(read.BadCopy, path + ".bad");
-        EXPECT_EQ(ReadFile(path + ".bad"), damaged);
+        EXPECT_EQ(FileBytes(path + ".bad"), damaged);
         const auto moved = [&row](int n) {
             return std::find(row.Moved.begin(), row.Moved.end(), n) != row.Moved.end();
         };
         for (const int n : row.There) {
             const int now = moved(n) ? n + 1 : moved(n - 1) ? -1 : n; // -1: taken over
             if (now >= 0) {
-                EXPECT_EQ(ReadFile(name(path, now)), "copy " + std::to_string(n)) << n;
+                EXPECT_EQ(FileBytes(name(path, now)), "copy " + std::to_string(n)) << n;
             }
         }
         EXPECT_FALSE(std::filesystem::exists(name(path, BadCopies)));
@@ -328,8 +320,8 @@ TEST(StatePlace, TwoInstallsWithSkinFoldersOfOneNameKeepTwoStates) {
     TStatePlace a, b;
     ASSERT_EQ(a.Open(first), lrAcquired);
     ASSERT_EQ(b.Open(second), lrAcquired);
-    EXPECT_EQ(ReadFile(a.ReadPath()), BuildState(kHeader, one.Parts()));
-    EXPECT_EQ(ReadFile(b.ReadPath()), BuildState(kHeader, two.Parts()));
+    EXPECT_EQ(FileBytes(a.ReadPath()), BuildState(kHeader, one.Parts()));
+    EXPECT_EQ(FileBytes(b.ReadPath()), BuildState(kHeader, two.Parts()));
 }
 
 // A skin folder that refuses files keeps the state in the data folder,
@@ -353,7 +345,7 @@ TEST(StatePlace, ASkinFolderThatCantTakeTheFileKeepsItInTheDataFolder) {
             EXPECT_EQ(place.Path(), dataFile);
             EXPECT_TRUE(place.Save(kHeader, parts.Parts()));
             EXPECT_TRUE(place.Save(kHeader, parts.Parts())); // the session's end, then the close
-            EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
+            EXPECT_EQ(FileBytes(dataFile), BuildState(kHeader, parts.Parts()));
             if (run == 0) {
                 ASSERT_EQ(messages.Entries.size(), 1u);
                 const TMessageRecorder::TEntry& note = messages.Entries[0];
@@ -405,8 +397,8 @@ TEST(StatePlace, AReadOnlySkinFolderNeverHidesTheStateItHolds) {
     //    file is read, its state moves to the data folder at the close.
     session(false, skinFile, writable);
     session(true, skinFile, readOnly);
-    EXPECT_EQ(ReadFile(skinFile), BuildState(kHeader, writable.Parts())); // never touched
-    EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, readOnly.Parts()));
+    EXPECT_EQ(FileBytes(skinFile), BuildState(kHeader, writable.Parts())); // never touched
+    EXPECT_EQ(FileBytes(dataFile), BuildState(kHeader, readOnly.Parts()));
     // 2. Still read-only: the data folder's file first, also when the skin
     //    folder's is newer (a shared install's own file never overrides a
     //    user's session).
@@ -418,7 +410,7 @@ TEST(StatePlace, AReadOnlySkinFolderNeverHidesTheStateItHolds) {
     // 3. Writable again: the newer, the data folder's, is read; once the
     //    skin folder's is written, the data folder's copy goes.
     session(false, dataFile, again);
-    EXPECT_EQ(ReadFile(skinFile), BuildState(kHeader, again.Parts()));
+    EXPECT_EQ(FileBytes(skinFile), BuildState(kHeader, again.Parts()));
     EXPECT_FALSE(std::filesystem::exists(dataFile));
     session(false, skinFile, again);
     // 4. Writable, and the skin folder's file the newer: it is read, and
@@ -441,14 +433,14 @@ TEST(StatePlace, AReadOnlySkinFolderNeverHidesTheStateItHolds) {
             LoadNativeStateFile(place.ReadPath(), place.BadCopyPath(), parts.Parts(), nullptr);
         EXPECT_TRUE(read.Damaged);
         EXPECT_EQ(read.BadCopy, dataFile + ".bad");
-        EXPECT_EQ(ReadFile(dataFile + ".bad"), "damaged");
+        EXPECT_EQ(FileBytes(dataFile + ".bad"), "damaged");
         const AnsiString report = StateReport(skinFile, read, parts.Parts());
         EXPECT_NE(report.find("The damaged file was kept as " + dataFile + ".bad."),
                   AnsiString::npos)
             << report;
     }
     // Only the data folder's copy is ever removed.
-    EXPECT_EQ(ReadFile(skinFile), "damaged");
+    EXPECT_EQ(FileBytes(skinFile), "damaged");
 }
 
 // A skin folder that stops taking files during the run: the close's note
@@ -493,7 +485,7 @@ TEST(StatePlace, ASaveRefusedAtTheCloseGoesToTheDataFolderAndSaysWhereOnce) {
                       "/vqcalc.dat could not be written: Read-only file system. The calculator "
                       "reads it from there while the skin folder can't take it.");
         EXPECT_EQ(messages.Entries[0].Caption, "State file");
-        EXPECT_EQ(ReadFile(dataFile), BuildState(kHeader, parts.Parts()));
+        EXPECT_EQ(FileBytes(dataFile), BuildState(kHeader, parts.Parts()));
     }
     {
         TScopedMessageRecorder messages;

@@ -21,14 +21,6 @@ struct TPictureParser {
     TMathParser parser;
 };
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixels(x, y) != b.Pixels(x, y)) return false;
-    return true;
-}
-
 } // namespace
 
 // The wrapper leaves no mark: the formula's picture is its top-level call's.

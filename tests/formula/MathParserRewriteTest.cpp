@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 using namespace MathRewrite;
@@ -374,11 +372,6 @@ TEST(FormulaRewrite, LongUnmatchedTextsEndQuickly) {
 
 namespace {
 
-AnsiString FixtureText(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    return AnsiString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A literal of 40 rows, one of them 40 cells long: padded in full it would
 // have 1600 cells, more than __Matrix takes.
 AnsiString WideSparseMatrix() {
@@ -408,7 +401,7 @@ TEST(FormulaRewrite, FuzzTextsRewriteInLinearSpace) {
     for (const auto& c : cases) {
         AnsiString text;
         for (int k = 0; k < c.Copies; ++k)
-            text += FixtureText(c.Fixture);
+            text += FileBytes(FixturePath(c.Fixture));
         ASSERT_GT(text.size(), 300u) << c.Fixture;
         const AnsiString rewritten = PreparseFormula("R_s_l_t(" + text + ")", Names({"x"}));
         // Every literal adds at most one __Matrix's worth of cells.

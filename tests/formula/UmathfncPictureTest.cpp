@@ -12,14 +12,6 @@
 
 namespace {
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixels(x, y) != b.Pixels(x, y)) return false;
-    return true;
-}
-
 bool SamePieces(const TQBitmap& a, const TQBitmap& b) {
     return SamePixels(*a.Bitmap(), *b.Bitmap()) && a.X() == b.X() && a.Y() == b.Y() &&
            a.Type() == b.Type() && a.BackColor() == b.BackColor();

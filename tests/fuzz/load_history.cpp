@@ -2,31 +2,19 @@
 // the state file: the "History" block and the "Algebra" block. Whatever
 // the history accepts must save again and read back to the same texts.
 
-#include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalchist.h"
-#include "calculator/Ucalcwindow.h"
 #include "calculator/Uparser.h"
 #include "platform/ByteStream.h"
 #include "platform/Dialogs.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/QuietWindow.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-// The main window as the reader sees it: an LCD without fonts.
-class TQuietWindow : public TCalcWindow {
-public:
-    TLCDDisplay* GetDisplay() override { return &LCD; }
-    void ShowMsg(const AnsiString&) override {}
-    TAngleMeasure GetAngle() const override { return amRadian; }
-    void Close() override {}
-    void Update() override {}
-    TLCDDisplay LCD;
-};
 
 void CheckHistory(const std::vector<uint8_t>& bytes) {
     TCalcParser parser;

@@ -2,32 +2,20 @@
 // owners: the algebraic screen, the RPN screen and the history. Whatever it
 // reads, it must write again whole.
 
-#include "calculator/LCDDisplay.h"
 #include "calculator/Ucalcalg.h"
 #include "calculator/Ucalchist.h"
 #include "calculator/Ucalclinks.h"
 #include "calculator/Ucalcrpn.h"
-#include "calculator/Ucalcwindow.h"
 #include "calculator/Ustatefile.h"
 #include "platform/Dialogs.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/QuietWindow.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// The main window as the readers see it: an LCD without fonts.
-class TQuietWindow : public TCalcWindow {
-public:
-    TLCDDisplay* GetDisplay() override { return &LCD; }
-    void ShowMsg(const AnsiString&) override {}
-    TAngleMeasure GetAngle() const override { return amRadian; }
-    void Close() override {}
-    void Update() override {}
-    TLCDDisplay LCD;
-};
 
 TStateBlock BlockOf(TCalcObject& screen) {
     return {[&screen](TByteStream* f) { return screen.Save(f); },

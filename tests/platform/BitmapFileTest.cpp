@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "tests/BmpFile.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,8 @@
 
 namespace {
 
-void Put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, unsigned v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-void Set32(std::string& s, std::size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// An independent writer of test files: any depth, either row order,
-// the masks after a 40-byte header or inside a 124-byte one.
+// The test files: any depth, either row order, the masks after a 40-byte
+// header or inside a 124-byte one; the palette made of the colours used.
 struct TBmpSpec {
     int bpp = 24;
     bool topDown = false;
@@ -33,117 +21,33 @@ struct TBmpSpec {
 };
 
 std::string MakeBmp(const std::vector<std::vector<TColor>>& rows, const TBmpSpec& spec) {
-    const int h = static_cast<int>(rows.size());
-    const int w = static_cast<int>(rows[0].size());
-    std::vector<TColor> palette;
-    std::map<TColor, int> index;
-    if (spec.bpp <= 8) {
-        for (const auto& r : rows)
-            for (TColor c : r)
-                if (!index.count(c)) {
-                    index[c] = static_cast<int>(palette.size());
-                    palette.push_back(c);
-                }
-        if (spec.fullPalette) palette.resize(1u << spec.bpp, clBlack);
-    }
-    std::string masks;
-    if (spec.bitfields) {
-        if (spec.bpp == 16) {
-            Put32(masks, 0xF800); // 5-6-5
-            Put32(masks, 0x07E0);
-            Put32(masks, 0x001F);
-        } else {
-            Put32(masks, 0x000000FF); // red in the low byte
-            Put32(masks, 0x0000FF00);
-            Put32(masks, 0x00FF0000);
+    TBmpFile file;
+    file.bpp = spec.bpp;
+    file.headerSize = spec.headerSize;
+    file.topDown = spec.topDown;
+    file.bitfields = spec.bitfields;
+    file.pixelsPerMeter = 3780;
+    const bool paletted = spec.bpp <= 8;
+    std::map<TColor, unsigned> index;
+    for (const auto& r : rows) {
+        file.rows.emplace_back();
+        for (TColor c : r) {
+            if (paletted && !index.count(c)) {
+                index[c] = static_cast<unsigned>(file.table.size());
+                file.table.push_back(c);
+            }
+            file.rows.back().push_back(paletted ? index[c] : c);
         }
     }
-    const unsigned stride = ((w * spec.bpp + 31) / 32) * 4;
-    std::string body;
-    for (int row = 0; row < h; ++row) {
-        const auto& r = rows[spec.topDown ? row : h - 1 - row];
-        std::string line(stride, '\0');
-        for (int x = 0; x < w; ++x) {
-            const TColor c = r[x];
-            const int R = GetRValue(c), G = GetGValue(c), B = GetBValue(c);
-            switch (spec.bpp) {
-            case 1:
-            case 4:
-            case 8: {
-                const int per = 8 / spec.bpp;
-                const int shift = 8 - spec.bpp * (x % per + 1);
-                line[x / per] = static_cast<char>(line[x / per] | (index[c] << shift));
-                break;
-            }
-            case 16: {
-                const unsigned v = spec.bitfields ? ((R >> 3) << 11 | (G >> 2) << 5 | (B >> 3))
-                                                  : ((R >> 3) << 10 | (G >> 3) << 5 | (B >> 3));
-                line[2 * x] = static_cast<char>(v & 0xFF);
-                line[2 * x + 1] = static_cast<char>(v >> 8);
-                break;
-            }
-            case 24:
-                line[3 * x] = static_cast<char>(B);
-                line[3 * x + 1] = static_cast<char>(G);
-                line[3 * x + 2] = static_cast<char>(R);
-                break;
-            case 32:
-                if (spec.bitfields) {
-                    line[4 * x] = static_cast<char>(R);
-                    line[4 * x + 1] = static_cast<char>(G);
-                    line[4 * x + 2] = static_cast<char>(B);
-                } else {
-                    line[4 * x] = static_cast<char>(B);
-                    line[4 * x + 1] = static_cast<char>(G);
-                    line[4 * x + 2] = static_cast<char>(R);
-                }
-                line[4 * x + 3] = '\x7F';
-                break;
-            }
-        }
-        body += line;
-    }
-    std::string info;
-    Put32(info, spec.headerSize);
-    Put32(info, static_cast<unsigned>(w));
-    Put32(info, static_cast<unsigned>(spec.topDown ? -h : h));
-    Put16(info, 1);
-    Put16(info, static_cast<unsigned>(spec.bpp));
-    Put32(info, spec.bitfields ? 3 : 0);
-    Put32(info, static_cast<unsigned>(body.size()));
-    Put32(info, 3780);
-    Put32(info, 3780);
-    Put32(info, spec.bpp <= 8 && !spec.fullPalette ? static_cast<unsigned>(palette.size()) : 0);
-    Put32(info, 0);
-    if (spec.headerSize > 40) {
-        info += masks; // inside the header from byte 40 on
-        masks.clear();
-        info.resize(spec.headerSize, '\0');
-    }
-    std::string table;
-    for (TColor c : palette) {
-        table += static_cast<char>(GetBValue(c));
-        table += static_cast<char>(GetGValue(c));
-        table += static_cast<char>(GetRValue(c));
-        table += '\0';
-    }
-    const unsigned offset = 14 + static_cast<unsigned>(info.size() + masks.size() + table.size());
-    std::string file = "BM";
-    Put32(file, offset + static_cast<unsigned>(body.size()));
-    Put32(file, 0);
-    Put32(file, offset);
-    return file + info + masks + table + body;
+    if (paletted && !spec.fullPalette) file.colorsUsed = static_cast<unsigned>(file.table.size());
+    if (paletted && spec.fullPalette) file.table.resize(1u << spec.bpp, clBlack);
+    return file.Bytes();
 }
 
 std::string WriteFile(const std::string& dir, const std::string& name, const std::string& bytes) {
     const std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::vector<TColor>> PixelsOf(const TBitmap& b) {
@@ -249,7 +153,7 @@ TEST(BitmapFile, WritesA24BitBottomUpFile) {
     b.SetPixels(2, 1, RGB(40, 50, 60)); // bottom right
     const std::string path = ScratchDir("bmp-write") + "/out.bmp";
     b.SaveToFile(path);
-    const std::string f = ReadFile(path);
+    const std::string f = FileBytes(path);
     const unsigned stride = 12; // 9 bytes of pixels padded to 4
     ASSERT_EQ(f.size(), 54u + 2 * stride);
     EXPECT_EQ(f.substr(0, 2), "BM");

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -60,12 +59,6 @@ void Mark(const std::string& path) {
     std::ofstream(path, std::ios::app) << "x";
 }
 
-std::string Slurp(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 // The X11 layer ends the program with exit(1) when its display goes, and
 // nothing was saved.
 TEST(ExitRequestsDeathTest, AnExitWhileTheyLiveCallsTheAbruptEndOnce) {
@@ -80,7 +73,7 @@ TEST(ExitRequestsDeathTest, AnExitWhileTheyLiveCallsTheAbruptEndOnce) {
             std::exit(1);
         },
         testing::ExitedWithCode(1), "");
-    EXPECT_EQ(Slurp(mark), "x");
+    EXPECT_EQ(FileBytes(mark), "x");
     // Once they are gone, an exit is the program's own.
     EXPECT_EXIT(
         {
@@ -91,7 +84,7 @@ TEST(ExitRequestsDeathTest, AnExitWhileTheyLiveCallsTheAbruptEndOnce) {
             std::exit(3);
         },
         testing::ExitedWithCode(3), "");
-    EXPECT_EQ(Slurp(after), "");
+    EXPECT_EQ(FileBytes(after), "");
 }
 
 } // namespace

@@ -128,6 +128,23 @@ TEST(Bitmap, TakeFromMovesThePixelsAndEmptiesTheSource) {
     EXPECT_EQ(b.Pixels(0, 0), clGreen);
 }
 
+TEST(Bitmap, SamePixelsAsksForOneSizeAndEveryPixel) {
+    TBitmap a(3, 2), b(3, 2);
+    Fill(a, clGreen);
+    Fill(b, clGreen);
+    EXPECT_TRUE(SamePixels(a, b));
+    b.SetPixels(2, 1, clRed); // the last pixel
+    EXPECT_FALSE(SamePixels(a, b));
+    b.SetPixels(2, 1, clGreen);
+    b.SetPixels(0, 0, clRed); // the first
+    EXPECT_FALSE(SamePixels(a, b));
+    TBitmap wide(6, 1), empty, none;
+    Fill(wide, clGreen);
+    EXPECT_FALSE(SamePixels(a, wide)); // as many pixels, another size
+    EXPECT_FALSE(SamePixels(a, empty));
+    EXPECT_TRUE(SamePixels(empty, none));
+}
+
 // Lines leave out their end point: a run of n pixels for a line n long.
 TEST(Canvas, LineToLeavesOutItsEndPoint) {
     struct TCase {

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -76,7 +71,7 @@ TEST(StringList, FilesKeepTheirBytes) {
     s.Add("Za\xBF\xF3\xB3\xE6"); // code page 1250 stays bytes
     s.Add("");
     s.SaveToFile(dir + "/list.txt");
-    EXPECT_EQ(ReadFile(dir + "/list.txt"), "Za\xBF\xF3\xB3\xE6\r\n\r\n");
+    EXPECT_EQ(FileBytes(dir + "/list.txt"), "Za\xBF\xF3\xB3\xE6\r\n\r\n");
     TStringList t;
     t.LoadFromFile(dir + "/list.txt");
     EXPECT_EQ(Lines(t), Lines(s));
@@ -134,14 +129,14 @@ TEST(IniFile, SectionsExistOnlyWithKeys) {
 // line ends; the key keeps the case it was written with.
 TEST(IniFile, WriteUpdatesTheLineInPlace) {
     const std::string path = SkinCopy("ini-update");
-    const std::string before = ReadFile(path);
+    const std::string before = FileBytes(path);
     TIniFile ini(path);
     ini.WriteString("MAIN", "skinname", "New name");
     ini.WriteInteger("display", "LEFT", 7);
     std::string expected = before;
     expected.replace(expected.find("SkinName = Test skin "), 21, "SkinName=New name");
     expected.replace(expected.find("left=065"), 8, "left=7");
-    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(FileBytes(path), expected);
     EXPECT_EQ(ini.ReadString("Main", "UnknownKey", ""), "keep me");
 }
 
@@ -152,7 +147,7 @@ TEST(IniFile, NewKeysAndSectionsGoAtTheEnd) {
     ini.WriteString("Empty", "First", "1");
     ini.WriteString("Button 1", "Name", "btn");
     ini.WriteInteger("Button 1", "Left", 10);
-    const std::string f = ReadFile(path);
+    const std::string f = FileBytes(path);
     // After the last key of [Main], before its blank line.
     EXPECT_NE(f.find("Logo=1\r\nAuthor=Me\r\n\r\n[Display]"), std::string::npos) << f;
     // A section without keys gets it right after its header.
@@ -171,7 +166,7 @@ TEST(IniFile, NewFilesUseCrLfInWritingOrder) {
     ini.WriteString("Main", "SkinName", "");
     ini.WriteString("Display", "Left", "1");
     ini.WriteString("Main", "Logo", "0");
-    EXPECT_EQ(ReadFile(path), "[Main]\r\nSkinName=\r\nLogo=0\r\n[Display]\r\nLeft=1\r\n");
+    EXPECT_EQ(FileBytes(path), "[Main]\r\nSkinName=\r\nLogo=0\r\n[Display]\r\nLeft=1\r\n");
 }
 
 TEST(IniFile, KeepsTheFilesOwnLineEnds) {
@@ -180,7 +175,7 @@ TEST(IniFile, KeepsTheFilesOwnLineEnds) {
     TIniFile ini(path);
     ini.WriteString("B", "z", "3");
     ini.WriteString("A", "x", "4");
-    EXPECT_EQ(ReadFile(path), "[A]\nx=4\n[B]\ny=2\nz=3\n");
+    EXPECT_EQ(FileBytes(path), "[A]\nx=4\n[B]\ny=2\nz=3\n");
 }
 
 TEST(IniFile, EraseSectionAndDeleteKey) {
@@ -193,7 +188,7 @@ TEST(IniFile, EraseSectionAndDeleteKey) {
     TStringList s;
     ini.ReadSections(&s);
     EXPECT_EQ(Lines(s), (std::vector<AnsiString>{"Display", "Empty"}));
-    EXPECT_EQ(ReadFile(path).find("; skin of a test\r\n[Display]"), 0u);
+    EXPECT_EQ(FileBytes(path).find("; skin of a test\r\n[Display]"), 0u);
     // Nothing to delete writes nothing, and makes no file.
     TIniFile none(ScratchDir("ini-erase-none") + "/none.ini");
     none.DeleteKey("A", "b");
@@ -236,7 +231,7 @@ TEST(IniFile, ReadsAfterEachWriteMatchAFreshRead) {
         changes[i]();
         EXPECT_EQ(snapshot(ini), snapshot(TIniFile(path))) << "after change " << i;
     }
-    EXPECT_EQ(ReadFile(path), "k=0\n[b]\nx=3\nw=13\n[C]\ny=12\n[A]\nk=14\n");
+    EXPECT_EQ(FileBytes(path), "k=0\n[b]\nx=3\nw=13\n[C]\ny=12\n[A]\nk=14\n");
 }
 
 TEST(IniFile, SeesChangesMadeByOthers) {
@@ -276,7 +271,7 @@ TEST(IniFile, ValuesAndNamesCannotInjectLines) {
     const std::string path = ScratchDir("ini-inject") + "/x.ini";
     TIniFile ini(path);
     ini.WriteString("A", "k", "v\r\n[B]\r\nx=1");
-    EXPECT_EQ(ReadFile(path), "[A]\r\nk=v  [B]  x=1\r\n");
+    EXPECT_EQ(FileBytes(path), "[A]\r\nk=v  [B]  x=1\r\n");
     EXPECT_FALSE(ini.SectionExists("B"));
     EXPECT_THROW(ini.WriteString("A", "a=b", "1"), Exception);
     EXPECT_THROW(ini.WriteString("A", "", "1"), Exception);
@@ -303,7 +298,7 @@ TEST(IniFile, BackslashPathsAreThisMachinesPaths) {
     const std::string dir = ScratchDir("ini-backslash");
     TIniFile ini(dir + "\\Skin.csk");
     ini.WriteString("Main", "Model", "X");
-    EXPECT_EQ(ReadFile(dir + "/Skin.csk"), "[Main]\r\nModel=X\r\n");
+    EXPECT_EQ(FileBytes(dir + "/Skin.csk"), "[Main]\r\nModel=X\r\n");
 }
 
 TEST(Registry, FilesFollowTheXdgRules) {
@@ -346,7 +341,7 @@ TEST(Registry, KeysAreSectionsAndValuesAreKeys) {
         EXPECT_THROW(reg.WriteString("MainPath", "x"), Exception);
         ASSERT_TRUE(reg.OpenKey("\\Software\\VQ Calculator", true));
         reg.WriteString("MainPath", "/home/me/vq");
-        EXPECT_EQ(ReadFile(dir + "/user/registry.ini"),
+        EXPECT_EQ(FileBytes(dir + "/user/registry.ini"),
                   "[Software\\VQ Calculator]\r\nMainPath=/home/me/vq\r\n");
     }
     TRegistry again;
@@ -401,7 +396,7 @@ TEST(IniFile, ARepeatedKeyIsItsFirstCopyAndACommentIsNoKey) {
     ini.ReadSection("S", &keys);
     EXPECT_EQ(Lines(keys), (std::vector<AnsiString>{"k", "K"}));
     ini.WriteString("s", "K", "9");
-    EXPECT_EQ(ReadFile(path), "[S]\r\nk=9\r\n; a=b\r\nK=2\r\n");
+    EXPECT_EQ(FileBytes(path), "[S]\r\nk=9\r\n; a=b\r\nK=2\r\n");
 
     // A section of many keys is looked up through a map: the same rule.
     std::string many = "[S]\r\n";
@@ -411,7 +406,7 @@ TEST(IniFile, ARepeatedKeyIsItsFirstCopyAndACommentIsNoKey) {
     EXPECT_EQ(TIniFile(path).ReadString("S", "k7", "?"), "7");
     TIniFile(path).WriteString("S", "k7", "seven");
     EXPECT_EQ(TIniFile(path).ReadString("S", "K7", "?"), "seven");
-    EXPECT_NE(ReadFile(path).find("K7=again"), std::string::npos);
+    EXPECT_NE(FileBytes(path).find("K7=again"), std::string::npos);
 }
 
 // The text built in memory is the file that the same writes give.
@@ -428,7 +423,7 @@ TEST(MemIniFile, BuildsWhatTheFileWritesGive) {
         file.WriteString(w[0], w[1], w[2]);
         mem.WriteString(w[0], w[1], w[2]);
     }
-    EXPECT_EQ(mem.Text(), ReadFile(path));
+    EXPECT_EQ(mem.Text(), FileBytes(path));
     EXPECT_EQ(mem.ReadString("Main", "Author", "?"), "Me");
     EXPECT_EQ(mem.ReadString("BUTTON 1", "kind", "?"), "0");
     EXPECT_THROW(mem.WriteString("A]", "k", "v"), Exception);

@@ -1,5 +1,6 @@
 #include "skineditor/BitView.h"
 
+#include "tests/BmpFile.h"
 #include "tests/TestSupport.h"
 
 #include <QApplication>
@@ -15,78 +16,6 @@
 #include <vector>
 
 namespace {
-
-void Put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, unsigned v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-void Set32(std::string& s, std::size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A bitmap file written byte by byte. Paletted depths take palette indices
-// as pixels and the table as given; 24 bits take TColor pixels.
-struct TBmp {
-    int bpp = 24;
-    std::vector<std::vector<unsigned>> rows = {}; // top row first
-    std::vector<TColor> table = {};
-    unsigned colorsUsed = 0;
-    unsigned headerSize = 40;
-    bool topDown = false;
-
-    std::string Bytes() const {
-        const int h = static_cast<int>(rows.size());
-        const int w = h ? static_cast<int>(rows[0].size()) : 0;
-        const unsigned stride = ((w * bpp + 31) / 32) * 4;
-        std::string body;
-        for (int row = 0; row < h; ++row) {
-            const auto& r = rows[topDown ? row : h - 1 - row];
-            std::string line(stride, '\0');
-            for (int x = 0; x < w; ++x) {
-                if (bpp == 24) {
-                    line[3 * x] = static_cast<char>(GetBValue(r[x]));
-                    line[3 * x + 1] = static_cast<char>(GetGValue(r[x]));
-                    line[3 * x + 2] = static_cast<char>(GetRValue(r[x]));
-                } else {
-                    const int per = 8 / bpp;
-                    const int shift = 8 - bpp * (x % per + 1);
-                    line[x / per] = static_cast<char>(line[x / per] | (r[x] << shift));
-                }
-            }
-            body += line;
-        }
-        std::string colours;
-        for (TColor c : table) {
-            colours += static_cast<char>(GetBValue(c));
-            colours += static_cast<char>(GetGValue(c));
-            colours += static_cast<char>(GetRValue(c));
-            colours += '\0';
-        }
-        const unsigned offBits = 14 + headerSize + static_cast<unsigned>(colours.size());
-        std::string s = "BM";
-        Put32(s, offBits + static_cast<unsigned>(body.size()));
-        Put32(s, 0);
-        Put32(s, offBits);
-        Put32(s, headerSize);
-        Put32(s, static_cast<unsigned>(w));
-        Put32(s, topDown ? static_cast<unsigned>(-h) : static_cast<unsigned>(h));
-        Put16(s, 1);
-        Put16(s, static_cast<unsigned>(bpp));
-        Put32(s, 0); // no compression
-        Put32(s, static_cast<unsigned>(body.size()));
-        Put32(s, 2835);
-        Put32(s, 2835);
-        Put32(s, colorsUsed);
-        Put32(s, 0);
-        s.append(headerSize - 40, '\0');
-        return s + colours + body;
-    }
-};
 
 std::vector<TColor> Grey(int count) {
     std::vector<TColor> table;
@@ -137,20 +66,20 @@ struct TOpenCase {
 
 TEST(TBigBitmapViewer, OpensWhatTheReaderAcceptsAndRefusesTheRest) {
     const TColor A = RGB(10, 20, 30), B = RGB(200, 100, 50), C = RGB(1, 2, 3);
-    const TBmp bits1{1, {{0, 1, 1}, {1, 1, 0}}, {clBlack, clWhite}};
-    const TBmp bits4{4, {{3, 0}, {0, 15}}, Grey(16)};
-    TBmp bits8{8, {{19, 0, 0}, {0, 0, 5}}, Grey(20), 20};
-    const TBmp bits24{24, {{A, B}, {C, A}}};
-    TBmp v5 = bits24;
+    const TBmpFile bits1{1, {{0, 1, 1}, {1, 1, 0}}, {clBlack, clWhite}};
+    const TBmpFile bits4{4, {{3, 0}, {0, 15}}, Grey(16)};
+    TBmpFile bits8{8, {{19, 0, 0}, {0, 0, 5}}, Grey(20), 20};
+    const TBmpFile bits24{24, {{A, B}, {C, A}}};
+    TBmpFile v5 = bits24;
     v5.headerSize = 124;
-    TBmp topDown = bits24;
+    TBmpFile topDown = bits24;
     topDown.topDown = true;
-    TBmp table24 = bits24; // a table for displays of few colours
+    TBmpFile table24 = bits24; // a table for displays of few colours
     table24.table = Grey(20);
     table24.colorsUsed = 20;
-    TBmp hugeColours = bits8;
+    TBmpFile hugeColours = bits8;
     hugeColours.colorsUsed = 0x7FFFFFFF;
-    TBmp hugeColours24 = bits24;
+    TBmpFile hugeColours24 = bits24;
     hugeColours24.colorsUsed = 0x40000000;
     std::string offset = bits24.Bytes();
     Set32(offset, 10, 0xFFFFFF00u);
@@ -203,7 +132,7 @@ TEST(TBigBitmapViewer, OpensWhatTheReaderAcceptsAndRefusesTheRest) {
 }
 
 TEST(TBigBitmapViewer, PaletteComesFromTheColourTable) {
-    const TBmp bits8{8, {{0}}, Grey(20), 20};
+    const TBmpFile bits8{8, {{0}}, Grey(20), 20};
     TBigBitmapViewer viewer;
     viewer.SetFilename(WriteFile(ScratchDir("bitview-palette"), "p.bmp", bits8.Bytes()));
     viewer.Open();
@@ -224,7 +153,7 @@ TEST(TBigBitmapViewer, MissingFileRaisesWithItsName) {
 }
 
 TEST(TBigBitmapViewer, FileNameCannotChangeWhileActive) {
-    const TBmp bits24{24, {{clRed}}};
+    const TBmpFile bits24{24, {{clRed}}};
     const std::string dir = ScratchDir("bitview-name");
     const std::string first = WriteFile(dir, "a.bmp", bits24.Bytes());
     TBigBitmapViewer viewer;
@@ -245,7 +174,8 @@ TEST(TBigBitmapViewer, FileNameCannotChangeWhileActive) {
 }
 
 TEST(TBigBitmapViewer, AutoSizeTakesThePicturesSize) {
-    const TBmp big{24, std::vector<std::vector<unsigned>>(200, std::vector<unsigned>(320, clBlue))};
+    const TBmpFile big{24,
+                       std::vector<std::vector<unsigned>>(200, std::vector<unsigned>(320, clBlue))};
     TBigBitmapViewer viewer;
     EXPECT_EQ(viewer.size(), QSize(150, 150));
     viewer.move(7, 9);
@@ -261,7 +191,7 @@ TEST(TBigBitmapViewer, AutoSizeTakesThePicturesSize) {
 class TPlacement : public testing::Test {
 protected:
     void SetUp() override {
-        const TBmp quad{24, {{kTL, kTR}, {kBL, kBR}}};
+        const TBmpFile quad{24, {{kTL, kTR}, {kBL, kBR}}};
         path = WriteFile(ScratchDir("bitview-place"), "quad.bmp", quad.Bytes());
     }
     static constexpr TColor kTL = RGB(255, 0, 0), kTR = RGB(0, 255, 0);
@@ -322,7 +252,7 @@ TEST_F(TPlacement, StretchedPictureFillsTheControlPixelByPixel) {
 // the source pixel under its centre, none is skipped or shifted.
 TEST(TBigBitmapViewer, StretchPicksTheNearestPixelAtUnevenScales) {
     const TColor a = RGB(9, 0, 0), b = RGB(0, 9, 0), c = RGB(0, 0, 9);
-    const TBmp row{24, {{a, b, c}}};
+    const TBmpFile row{24, {{a, b, c}}};
     TViewerOnForm f(7, 2);
     f.viewer.SetFilename(WriteFile(ScratchDir("bitview-uneven"), "row.bmp", row.Bytes()));
     f.viewer.SetStretch(true);

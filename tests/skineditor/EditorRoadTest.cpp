@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -113,11 +112,8 @@ TEST_F(EditorRoad, NewSkinSavedReopenedAndTested) {
 
 std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     std::map<std::string, std::string> bytes;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        bytes[entry.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        bytes[entry.path().filename().string()] = FileBytes(entry.path().string());
     return bytes;
 }
 

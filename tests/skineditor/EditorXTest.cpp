@@ -120,9 +120,7 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
         }
     } remove{root};
     const std::string install = root + "/install";
-    fs::create_directories(install + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", install + "/Skins/Default",
-             fs::copy_options::recursive);
+    CopyDefaultSkinTo(install + "/Skins/Default");
     fs::create_symlink(built.toStdString(), install + "/vqcalc");
     for (const char* dir : {"/config", "/runtime", "/elsewhere"})
         fs::create_directories(root + dir);
@@ -243,16 +241,6 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
 }
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 // The real editor on a private X server, driven by its keyboard.
 struct TEditorOnX {

@@ -25,13 +25,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -436,7 +433,7 @@ TEST(MainFormSignal, TakesTheExitRoadAndASecondOneEndsAtOnce) {
         SCOPED_TRACE(c.What);
         // A copy of the default skin, opened and renamed.
         const std::string dir = ScratchDir("fMain-signal");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", dir, fs::copy_options::recursive);
+        CopyDefaultSkinTo(dir);
         const std::string skin = dir + "/Skin.csk";
         TAskingRecorder messages;
         TScopedFileDialogRecorder dialogs;

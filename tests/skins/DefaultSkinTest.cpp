@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,13 +25,6 @@
 namespace {
 
 const std::string kSkinFolder = std::string(VQ_SOURCE_DIR) + "/skins/Default";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -108,7 +100,7 @@ TInkRows InkRows(const QImage& font) {
 }
 
 struct TDefaultSkinTest : testing::Test {
-    TIni Ini = ParseIni(ReadFile(kSkinFolder + "/Skin.csk"));
+    TIni Ini = ParseIni(FileBytes(kSkinFolder + "/Skin.csk"));
     TSection Main = Ini["main"];
     TSection Display = Ini["display"];
     QImage Background = Picture(Main["background"]);
@@ -138,9 +130,9 @@ TEST(DefaultSkin, CommittedFilesAreWhatTheGeneratorMakes) {
 
     for (const std::string& name : {std::string("Skin.csk"), skin.Pictures.Background,
                                     skin.Pictures.NormalFont, skin.Pictures.SmallFont}) {
-        const std::string made = ReadFile(dir + "/" + name);
+        const std::string made = FileBytes(dir + "/" + name);
         ASSERT_FALSE(made.empty()) << name;
-        EXPECT_TRUE(made == ReadFile(kSkinFolder + "/" + name))
+        EXPECT_TRUE(made == FileBytes(kSkinFolder + "/" + name))
             << "skins/Default/" << name << " differs from what skingen makes; run "
             << "skingen skins/Default and commit the result";
     }
@@ -151,7 +143,7 @@ TEST_F(TDefaultSkinTest, PicturesAreBareNamesOfTwentyFourBitBitmaps) {
          {Main["background"], Display["normalfont"], Display["smallfont"]}) {
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
-        const std::string bytes = ReadFile(kSkinFolder + "/" + name);
+        const std::string bytes = FileBytes(kSkinFolder + "/" + name);
         ASSERT_GT(bytes.size(), 54u) << name;
         EXPECT_EQ(bytes.substr(0, 2), "BM") << name;
         EXPECT_EQ(int((unsigned char)bytes[28]), 24) << name;

@@ -16,6 +16,7 @@
 #include "skin/Uactions.h"
 #include "skin/Uskinkeys.h"
 #include "tests/TestSupport.h"
+#include "tests/window/WindowRig.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,14 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kDefaultSkin = fs::path(VQ_SOURCE_DIR) / "skins" / "Default";
-
-// A base folder holding Skins/Default and, when asked, more skins.
-std::string MakeBase(const std::string& name) {
-    const std::string base = ScratchDir(name);
-    fs::create_directories(base + "/Skins");
-    fs::copy(kDefaultSkin, base + "/Skins/Default", fs::copy_options::recursive);
-    return base;
-}
 
 class CalcWindowTest : public ::testing::Test {
 protected:
@@ -70,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
-    const std::string base = MakeBase("calc-start");
+    const std::string base = CopyDefaultSkin("calc-start");
     auto calc = Start(base);
     ASSERT_TRUE(calc->Started());
     EXPECT_EQ(calc->BasePath(), base);
@@ -107,7 +100,7 @@ TEST_F(CalcWindowTest, StartsOnTheDefaultSkin) {
 
 // A desktop that never activates the window must not leave it without buttons.
 TEST_F(CalcWindowTest, FirstShowingDoesTheFirstActivationsWork) {
-    auto calc = Start(MakeBase("calc-show"));
+    auto calc = Start(CopyDefaultSkin("calc-show"));
     ASSERT_TRUE(calc->Started());
     calc->show();
     EXPECT_EQ(calc->Skin()->Buttons().size(), calc->Skin()->Skin().Buttons.size());
@@ -116,7 +109,7 @@ TEST_F(CalcWindowTest, FirstShowingDoesTheFirstActivationsWork) {
 }
 
 TEST_F(CalcWindowTest, PopupMenuItems) {
-    auto calc = Start(MakeBase("calc-menu"));
+    auto calc = Start(CopyDefaultSkin("calc-menu"));
     ASSERT_TRUE(calc->Started());
     std::vector<std::string> captions;
     for (QAction* a : calc->pm1->actions())
@@ -133,7 +126,7 @@ TEST_F(CalcWindowTest, PopupMenuItems) {
 }
 
 TEST_F(CalcWindowTest, KeysGoThroughTheSkinsButtons) {
-    auto calc = Start(MakeBase("calc-keys"));
+    auto calc = Start(CopyDefaultSkin("calc-keys"));
     ASSERT_TRUE(calc->Started());
     calc->FormActivate();
     TLCDDisplay* lcd = calc->GetDisplay();
@@ -230,7 +223,7 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
         {Qt::Key_NumberSign, shift, "#", none, true},
         {Qt::Key_F7, plain, "", none, false},
     };
-    auto calc = Start(MakeBase("calc-keymap"));
+    auto calc = Start(CopyDefaultSkin("calc-keymap"));
     ASSERT_TRUE(calc->Started());
     calc->FormActivate();
     auto owned = std::make_unique<TRecordingScreen>(calc.get());
@@ -258,7 +251,7 @@ TEST_F(CalcWindowTest, KeyMapOnTheDefaultSkin) {
 }
 
 TEST_F(CalcWindowTest, ButtonClicksDispatchToo) {
-    auto calc = Start(MakeBase("calc-clicks"));
+    auto calc = Start(CopyDefaultSkin("calc-clicks"));
     ASSERT_TRUE(calc->Started());
     calc->FormActivate();
     TImgButton* base = nullptr;
@@ -354,11 +347,11 @@ TEST_F(CalcWindowTest, SkinsThatCannotWorkNameTheKeyAndTheFile) {
          "Big.bmp",
          {noBackground, "[Main] Background=Big.bmp", "8000 x 8000"}},
     };
-    const std::string base = MakeBase("calc-badskin");
+    const std::string base = CopyDefaultSkin("calc-badskin");
     for (const auto& c : cases) {
         const std::string folder = base + "/Skins/Bad";
         fs::remove_all(folder);
-        fs::copy(kDefaultSkin, folder, fs::copy_options::recursive);
+        CopyDefaultSkinTo(folder);
         std::ofstream(folder + "/Junk.bmp", std::ios::binary) << "BM this is no picture";
         if (std::string(c.Value ? c.Value : "") == "Big.bmp")
             WriteLargeBitmap(folder + "/Big.bmp", 8000, 8000);
@@ -383,8 +376,8 @@ TEST_F(CalcWindowTest, SkinsThatCannotWorkNameTheKeyAndTheFile) {
 }
 
 TEST_F(CalcWindowTest, CommandLineNamesASkin) {
-    const std::string base = MakeBase("calc-cmdline");
-    fs::copy(kDefaultSkin, base + "/Skins/Blue", fs::copy_options::recursive);
+    const std::string base = CopyDefaultSkin("calc-cmdline");
+    CopyDefaultSkinTo(base + "/Skins/Blue");
     TIniFile(base + "/Skins/Blue/Skin.csk").WriteString("Main", "Model", "Blue model");
     auto blue = Start(base, "-develop Blue");
     ASSERT_TRUE(blue->Started());
@@ -403,7 +396,7 @@ TEST_F(CalcWindowTest, CommandLineNamesASkin) {
 }
 
 TEST_F(CalcWindowTest, StayOnTopFollowsItsMenuItem) {
-    auto calc = Start(MakeBase("calc-ontop"));
+    auto calc = Start(CopyDefaultSkin("calc-ontop"));
     ASSERT_TRUE(calc->Started());
     calc->Stayontop1->trigger();
     EXPECT_TRUE(calc->StayOnTop());
@@ -435,7 +428,7 @@ TEST_F(CalcWindowTest, TheSkinsModelAndStayOnTopReachTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string base = MakeBase(std::string("calc-main-") + c.Name);
+        const std::string base = CopyDefaultSkin(std::string("calc-main-") + c.Name);
         {
             TIniFile ini(base + "/Skins/Default/Skin.csk");
             const std::pair<const char*, const char*> keys[] = {{"Model", c.Model},
@@ -464,7 +457,7 @@ TEST_F(CalcWindowTest, TheSkinsModelAndStayOnTopReachTheWindow) {
 }
 
 TEST_F(CalcWindowTest, AutoHideMenuAndTimer) {
-    auto calc = Start(MakeBase("calc-autohide"));
+    auto calc = Start(CopyDefaultSkin("calc-autohide"));
     ASSERT_TRUE(calc->Started());
     calc->FormActivate();
     EXPECT_FALSE(calc->TimerEnabled()); // Off
@@ -494,7 +487,7 @@ TEST_F(CalcWindowTest, AutoHideMenuAndTimer) {
 }
 
 TEST_F(CalcWindowTest, DraggingMovesTheWindow) {
-    auto calc = Start(MakeBase("calc-drag"));
+    auto calc = Start(CopyDefaultSkin("calc-drag"));
     ASSERT_TRUE(calc->Started());
     calc->move(100, 50);
     calc->FormMouseDown(mbLeft, ssLeft, 10, 12);
@@ -511,7 +504,7 @@ TEST_F(CalcWindowTest, DraggingMovesTheWindow) {
 }
 
 TEST_F(CalcWindowTest, ExitClosesTheProgram) {
-    auto calc = Start(MakeBase("calc-exit"));
+    auto calc = Start(CopyDefaultSkin("calc-exit"));
     ASSERT_TRUE(calc->Started());
     calc->Exit1->trigger();
     EXPECT_EQ(closed, 1);

@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,8 +120,7 @@ public:
 void SetSkinValue(const std::string& folder, const std::string& section, const std::string& key,
                   const std::string& value) {
     const std::string path = folder + "/Skin.csk";
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = FileBytes(path);
     const size_t start = text.find("[" + section + "]");
     ASSERT_NE(start, std::string::npos) << section;
     const size_t at = text.find("\n" + key + "=", start);

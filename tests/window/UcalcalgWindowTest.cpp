@@ -25,8 +25,6 @@
 #include <QRegion>
 #include <QScreen>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -231,8 +229,7 @@ TEST(AlgebraicWindow, APastedFuzzTextIsRefusedAtOnce) {
     TCalc& calc = *window.Calc;
     ASSERT_TRUE(calc.Started());
     const TLCDDisplay& lcd = *calc.GetDisplay();
-    std::ifstream in(FixturePath("formula/rewrite-slow-2"), std::ios::binary);
-    const std::string once{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string once = FileBytes(FixturePath("formula/rewrite-slow-2"));
     ASSERT_EQ(once.size(), 395u);
     const std::string text = once + once;
     // The PASTE soft key (F5).

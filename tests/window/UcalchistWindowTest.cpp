@@ -11,6 +11,7 @@
 #include "calculator/Ustart.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIO.h"
+#include "tests/TestSupport.h"
 #include "tests/window/WindowRig.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,7 @@ std::vector<TPixels> Pictures(TCalc& calc) {
 
 void SetSkinPaper(const std::string& base, const std::string& paper) {
     const std::string path = base + "/Skins/Default/Skin.csk";
-    std::string text;
-    ASSERT_EQ(ReadWholeFile(path, text, 1 << 20), TReadResult::Ok);
+    std::string text = ExpectFileBytes(path);
     const std::string key = "BackColor=199,211,174";
     const size_t at = text.find(key);
     ASSERT_NE(at, std::string::npos);

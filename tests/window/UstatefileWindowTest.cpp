@@ -37,12 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 26), TReadResult::Ok) << path;
-    return bytes;
-}
-
 void Type(TCalc& calc, Qt::Key key, const char* text) {
     TypeKey(calc, key, Qt::KeypadModifier, text);
 }
@@ -76,7 +70,7 @@ struct TRestartRig {
         Type(*calc, Qt::Key_4, "4");
         Type(*calc, Qt::Key_Enter, "\r");
         calc.reset();
-        return Slurp(StatePath());
+        return ExpectFileBytes(StatePath());
     }
     // What the state file said (the offscreen platform has no hot key,
     // which says so too).
@@ -236,7 +230,7 @@ TEST(StateFileWindow, ADamagedFileIsSaidOnceWithWhatCameBackAndTheCopy) {
             << text;
         for (const char* part : row.Said)
             EXPECT_NE(text.find(part), AnsiString::npos) << part << " in " << text;
-        EXPECT_EQ(Slurp(rig.StatePath() + ".bad"), damaged);
+        EXPECT_EQ(ExpectFileBytes(rig.StatePath() + ".bad"), damaged);
         // The next close writes a whole file again.
         calc.reset();
         rig.Recorder.Clear();
@@ -258,7 +252,7 @@ TEST(StateFileWindow, TheSaveAtTheEndWritesOnce) {
         Type(*calc, Qt::Key_3, "3");
         Type(*calc, Qt::Key_Enter, "\r");
         calc->SaveStateAtEnd();
-        EXPECT_NE(Slurp(rig.StatePath()).find("2+3"), std::string::npos);
+        EXPECT_NE(ExpectFileBytes(rig.StatePath()).find("2+3"), std::string::npos);
         fs::remove(rig.StatePath());
         calc->SaveStateAtEnd();
     }
@@ -340,9 +334,10 @@ TEST(StateFileWindow, EveryDamagedLoadKeepsItsOwnCopy) {
         rig.Start();
     }
     // The newest first; the oldest beyond the last number is gone.
-    EXPECT_EQ(Slurp(rig.StatePath() + ".bad"), damaged[BadCopies]);
+    EXPECT_EQ(ExpectFileBytes(rig.StatePath() + ".bad"), damaged[BadCopies]);
     for (int n = 1; n < BadCopies; ++n)
-        EXPECT_EQ(Slurp(rig.StatePath() + ".bad." + std::to_string(n)), damaged[BadCopies - n]);
+        EXPECT_EQ(ExpectFileBytes(rig.StatePath() + ".bad." + std::to_string(n)),
+                  damaged[BadCopies - n]);
     EXPECT_FALSE(fs::exists(rig.StatePath() + ".bad." + std::to_string(BadCopies)));
 }
 
@@ -365,7 +360,7 @@ TEST(StateFileWindow, AFileThatCannotBeReadIsSaidAndNeverOverwritten) {
         Type(*calc, Qt::Key_5, "5");
         Type(*calc, Qt::Key_Enter, "\r");
     }
-    EXPECT_EQ(Slurp(rig.StatePath()), before);
+    EXPECT_EQ(ExpectFileBytes(rig.StatePath()), before);
 }
 
 // The close on a full disk (or a folder that takes no temporary file) says
@@ -392,7 +387,7 @@ TEST(StateFileWindow, ASaveThatFailsKeepsTheOldFileAndSaysSo) {
                                " could not be written: " + why + "."),
                   0u)
             << said[0];
-        EXPECT_EQ(Slurp(rig.StatePath()), before);
+        EXPECT_EQ(ExpectFileBytes(rig.StatePath()), before);
         EXPECT_EQ(rig.SkinFolderNames(), names); // no temporary left
     }
 }
@@ -592,10 +587,10 @@ TEST(StateFileWindow, ADamagedFileInAReadOnlySkinFolderIsSaidAsInAWritableOne) {
         EXPECT_NE(said[0].find("The damaged file was kept as " + dataFile + ".bad."),
                   AnsiString::npos)
             << said[0];
-        EXPECT_EQ(Slurp(dataFile + ".bad"), damaged);
+        EXPECT_EQ(ExpectFileBytes(dataFile + ".bad"), damaged);
         ComputeAFormula(*calc);
     }
-    EXPECT_EQ(Slurp(rig.StatePath()), damaged); // never touched
+    EXPECT_EQ(ExpectFileBytes(rig.StatePath()), damaged); // never touched
     auto calc = rig.Start();
     EXPECT_EQ(HistoryEntries(*calc), 4); // the three that came back and 2+3
 }
@@ -636,12 +631,12 @@ TEST(StateFileWindow, AFileThatCannotBeReadHoldsBackOnlyASaveThatWouldReplaceIt)
                 << said[0];
             ComputeAFormula(*calc);
         }
-        EXPECT_EQ(Slurp(unreadable), before);
+        EXPECT_EQ(ExpectFileBytes(unreadable), before);
         if (readOnly) {
             auto calc = rig.Start(); // the data folder's file, with this session
             EXPECT_EQ(HistoryEntries(*calc), 1);
         } else {
-            EXPECT_EQ(Slurp(rig.StatePath()), before);
+            EXPECT_EQ(ExpectFileBytes(rig.StatePath()), before);
         }
     }
 }
@@ -662,7 +657,7 @@ TEST(StateFileWindow, ASecondCalculatorOnALockedStateFileSaysSoAndEnds) {
         EXPECT_EQ(said[0], "The state file " + rig.StatePath() +
                                " is in use by another calculator!\nProgram will stop!");
     }
-    EXPECT_EQ(Slurp(rig.StatePath()), before); // the second one wrote nothing
+    EXPECT_EQ(ExpectFileBytes(rig.StatePath()), before); // the second one wrote nothing
     ComputeAFormula(*first);
     first.reset();
     auto third = rig.Start();

@@ -44,9 +44,7 @@ struct TInstallation {
     explicit TInstallation(const std::string& name)
         : Root(ScratchDir(name + "-" + std::to_string(QCoreApplication::applicationPid()))),
           Install(Root + "/install") {
-        fs::create_directories(Install + "/Skins");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Install + "/Skins/Default",
-                 fs::copy_options::recursive);
+        CopyDefaultSkinTo(Install + "/Skins/Default");
         fs::create_directories(Root + "/config");
         fs::create_directories(Root + "/runtime");
         ::chmod((Root + "/runtime").c_str(), 0700);
@@ -148,16 +146,6 @@ bool CatchesSigterm(qint64 pid) {
         if (line.startsWith("SigCgt:"))
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
     return false;
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 // A state of a full history of wide results (some megabytes), written by a

@@ -61,9 +61,7 @@ public:
         : FRoot(ScratchDir(name + "-" + std::to_string(QCoreApplication::applicationPid()))),
           FUnprivileged(unprivileged) {
         Install = FRoot + "/install";
-        fs::create_directories(Install + "/Skins");
-        fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", Install + "/Skins/Default",
-                 fs::copy_options::recursive);
+        CopyDefaultSkinTo(Install + "/Skins/Default");
         fs::copy_file(QCoreApplication::applicationDirPath().toStdString() + "/vqcalc",
                       Install + "/vqcalc");
         for (const char* folder : {"config", "runtime", "home", "data"})

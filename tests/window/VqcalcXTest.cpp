@@ -118,9 +118,7 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
         }
     } remove{root};
     const std::string install = root + "/install";
-    fs::create_directories(install + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", install + "/Skins/Default",
-             fs::copy_options::recursive);
+    CopyDefaultSkinTo(install + "/Skins/Default");
     fs::create_directories(root + "/config");
     fs::create_directories(root + "/runtime");
     fs::create_directories(root + "/elsewhere");

@@ -6,15 +6,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 std::string CopyDefaultSkin(const std::string& scratchName) {
     const std::string base = ScratchDir(scratchName);
-    fs::create_directories(base + "/Skins");
-    fs::copy(fs::path(VQ_SOURCE_DIR) / "skins" / "Default", base + "/Skins/Default",
-             fs::copy_options::recursive);
+    CopyDefaultSkinTo(base + "/Skins/Default");
     return base;
 }
 
