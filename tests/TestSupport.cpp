@@ -84,6 +84,11 @@ std::string ScratchDir(const std::string& name) {
     return dir.string();
 }
 
+TScratchFolder::~TScratchFolder() {
+    std::error_code error;
+    fs::remove_all(Path, error);
+}
+
 // wmf2svg writes an SVG of the frame with the bitmap as a PNG beside it.
 // (Its PNG renderer, wmf2gd, smooths the bitmap when it scales, so it
 // cannot show exact pixels.)

@@ -21,6 +21,16 @@ std::string ArtifactPath(const std::string& name);
 // folder in the build folder (removed when the run ends). A run is the
 // test program's process and the copies it starts of itself.
 std::string ScratchDir(const std::string& name);
+// ScratchDir's folder for a scope: removed when the scope ends, also when
+// an assertion ends the test early.
+class TScratchFolder {
+public:
+    explicit TScratchFolder(const std::string& name) : Path(ScratchDir(name)) {}
+    ~TScratchFolder();
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const std::string Path;
+};
 // The bytes of a file, empty when it can't be read.
 std::string FileBytes(const std::string& path);
 // The bytes of a file the test needs, read through the file layer: a failed

@@ -1,24 +1,13 @@
 #include "calculator/ImgButton.h"
 
+#include "tests/calculator/ButtonSkin.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 namespace {
-
-// A skin picture whose every pixel tells where it came from.
-TColor SkinPixel(int x, int y) {
-    return RGB(x, y, 100);
-}
-
-std::unique_ptr<TBitmap> MakeSkin(int w = 100, int h = 100) {
-    auto skin = std::make_unique<TBitmap>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            skin->SetPixels(x, y, SkinPixel(x, y));
-    return skin;
-}
 
 std::unique_ptr<TBitmap> MakePlain(TColor color, int w = 200, int h = 200) {
     auto skin = std::make_unique<TBitmap>(w, h);

@@ -110,15 +110,8 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
 
     // 1. An installation (the calculator and its default skin) in a scratch
     //    folder, which each run has to itself.
-    const std::string root =
-        ScratchDir("editor-xvfb-" + std::to_string(QCoreApplication::applicationPid()));
-    struct TRemove {
-        std::string Path;
-        ~TRemove() {
-            std::error_code error;
-            fs::remove_all(Path, error);
-        }
-    } remove{root};
+    const TScratchFolder scratch("editor-xvfb");
+    const std::string& root = scratch.Path;
     const std::string install = root + "/install";
     CopyDefaultSkinTo(install + "/Skins/Default");
     fs::create_symlink(built.toStdString(), install + "/vqcalc");
@@ -267,19 +260,12 @@ struct TEditorOnX {
 // A kill, Ctrl+C or a closed terminal ended the editor at once with its
 // changed project unsaved, where the close button asks.
 TEST(EditorOnX, ASignalAsksAboutTheChangedProjectAsExitDoes) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     const QString built = QCoreApplication::applicationDirPath() + "/vqskined";
     ASSERT_TRUE(QFileInfo(built).isExecutable()) << "build the vqskined target";
-    const std::string root =
-        ScratchDir("editor-signal-" + std::to_string(QCoreApplication::applicationPid()));
-    struct TRemove {
-        std::string Path;
-        ~TRemove() {
-            std::error_code error;
-            fs::remove_all(Path, error);
-        }
-    } remove{root};
+    const TScratchFolder scratch("editor-signal");
+    const std::string& root = scratch.Path;
     fs::create_directories(root + "/config");
     fs::create_directories(root + "/runtime");
     ::chmod((root + "/runtime").c_str(), 0700);

@@ -1,5 +1,7 @@
 #include "window/ImgButtonView.h"
 
+#include "tests/calculator/ButtonSkin.h"
+
 #include "platform/QtBridge.h"
 
 #include <QCoreApplication>
@@ -12,19 +14,6 @@
 #include <memory>
 
 namespace {
-
-// A skin picture whose every pixel tells where it came from.
-TColor SkinPixel(int x, int y) {
-    return RGB(x, y, 100);
-}
-
-std::unique_ptr<TBitmap> MakeSkin(int w = 100, int h = 100) {
-    auto skin = std::make_unique<TBitmap>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            skin->SetPixels(x, y, SkinPixel(x, y));
-    return skin;
-}
 
 void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPointF at) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;

@@ -169,7 +169,7 @@ void WriteLargeState(const std::string& install) {
 // the save. The ending signals stay caught until the state is written;
 // only a signal after that may end it by its default action.
 TEST(VqcalcProcess, ASecondSignalDuringTheCloseStillSaves) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
     ASSERT_TRUE(QFileInfo(Vqcalc()).isExecutable()) << "build the vqcalc target";
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24"));

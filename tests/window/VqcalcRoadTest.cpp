@@ -355,8 +355,8 @@ testing::AssertionResult Holds(const std::string& path, const std::vector<std::s
 // formula on the X connection; the next session's file holds what the
 // start showed.
 TEST(VqcalcRoadReadOnly, ASkinFolderMadeReadOnlyAndWritableAgainKeepsTheNewestSession) {
-    if (TXvfb::Program().empty()) GTEST_SKIP() << "no Xvfb";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "no xdotool";
+    VQ_NEED_PROGRAM(!TXvfb::Program().empty(), "Xvfb");
+    VQ_NEED_PROGRAM(HasProgram("xdotool"), "xdotool");
     if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "no setpriv";
     if (::geteuid() != 0) GTEST_SKIP() << "only root can drop to nobody";
     ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath() + "/vqcalc").isExecutable())

@@ -107,16 +107,9 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
         << "build the vqcalc target: " << vqcalc.toStdString();
 
     // 1. An installation in a scratch folder, recorded in a scratch registry.
-    const std::string root =
-        ScratchDir("vqcalc-xvfb-" + std::to_string(QCoreApplication::applicationPid()));
     // Each run has its own folder (its own lock), removed afterwards.
-    struct TRemove {
-        std::string Path;
-        ~TRemove() {
-            std::error_code error;
-            fs::remove_all(Path, error);
-        }
-    } remove{root};
+    const TScratchFolder scratch("vqcalc-xvfb");
+    const std::string& root = scratch.Path;
     const std::string install = root + "/install";
     CopyDefaultSkinTo(install + "/Skins/Default");
     fs::create_directories(root + "/config");
