@@ -182,6 +182,10 @@ int main(int argc, char** argv) {
         Enter(calc, ShortEntries[i % (sizeof ShortEntries / sizeof ShortEntries[0])]);
     calc.GetDisplay()->SetInputBuffer("1");
     benchmark::RegisterBenchmark("short", [&calc, &digit, lcdPaints](benchmark::State& s) {
+        // Each run from "1" and a digit first: the line stays one or two
+        // characters long whatever the runs before left.
+        calc.GetDisplay()->SetInputBuffer("1");
+        digit = true;
         for (auto _ : s) {
             KeyToPaint(calc, digit, lcdPaints);
             digit = !digit;
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("sum1000", [&calc, &digit, lcdPaints, &sum](benchmark::State& s) {
         Enter(calc, sum);
         calc.GetDisplay()->SetInputBuffer("1");
+        digit = true;
         for (auto _ : s) {
             KeyToPaint(calc, digit, lcdPaints);
             digit = !digit;

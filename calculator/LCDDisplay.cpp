@@ -233,6 +233,7 @@ void TLCDDisplay::AddChanged(const TRect& rect) {
 
 void TLCDDisplay::CanvasDrawn(const TRect& r) {
     BufferDrawn(r);
+    if (!FWatchTouched && !IntersectRect(r, FWatchRect).IsEmpty()) FWatchTouched = true;
     JoinRect(FChangedRects, IntersectRect(r, TRect(0, 0, FWidth, FHeight)));
     if (FQuiet == 0) Changed();
 }
@@ -240,6 +241,26 @@ void TLCDDisplay::CanvasDrawn(const TRect& r) {
 void TLCDDisplay::BufferDrawn(const TRect& r) {
     if (!FDrawingStatus && r.Top < StatusBandBottom()) FStatusRowDrawn = true;
     if (FMirroring == 0) JoinRect(FUnequalRects, r);
+    InputLineDrawn(r);
+}
+
+int TLCDDisplay::WatchCanvas(const TRect& r) {
+    FWatchRect = r;
+    FWatchTouched = false;
+    return ++FWatchTicket;
+}
+
+bool TLCDDisplay::CanvasUntouched(int ticket) const {
+    return ticket == FWatchTicket && !FWatchTouched;
+}
+
+TRect TLCDDisplay::InputLineRect() const {
+    const int top = LineY(0);
+    return TRect(0, top, FWidth, top + FCellHeight);
+}
+
+void TLCDDisplay::InputLineDrawn(const TRect& r) {
+    if (FInputShown && !IntersectRect(r, InputLineRect()).IsEmpty()) FInputShown = false;
 }
 
 bool TLCDDisplay::MayDiffer(const TRect& r) const {
@@ -280,6 +301,7 @@ void TLCDDisplay::SetModeFont(const AnsiString& file) {
 void TLCDDisplay::SetColor(TColor c) {
     if (c == FColor) return;
     FColor = c;
+    FInputShown = false;
     FStatusRowStale = true;
     FNormalFont->SetPaper(c);
     FModeFont->SetPaper(c);
@@ -289,6 +311,7 @@ void TLCDDisplay::SetColor(TColor c) {
 void TLCDDisplay::SetFontColor(TColor c) {
     if (c == FFontColor) return;
     FFontColor = c;
+    FInputShown = false;
     FStatusRowStale = true;
     FNormalFont->SetInk(c);
     FModeFont->SetInk(c);
@@ -329,6 +352,7 @@ void TLCDDisplay::SetBounds(int left, int top, int width, int height) {
     if (n >= 0) FStatusText.resize(static_cast<size_t>(n), ' ');
     FChangedRects.clear();
     FStatusRowStale = true;
+    FWatchTouched = true;
     Invalidate();
 }
 
@@ -344,6 +368,7 @@ void TLCDDisplay::CalcCellSize(int, int, int, int) {
 }
 
 void TLCDDisplay::ClearDispBuffor() {
+    FInputShown = false;
     FCells.assign(static_cast<size_t>(FLineCount) * static_cast<size_t>(FLineWidth), 32);
 }
 
@@ -364,6 +389,7 @@ void TLCDDisplay::SetLine(int line, const AnsiString& text, TAlignment align, bo
 
 void TLCDDisplay::SetLine(int line, const AnsiString& text, TAlignment align, int number) {
     if (line < 0 || line >= FLineCount) return;
+    if (line == 0) FInputShown = false;
     // 1. The line number.
     const AnsiString prefix = number != 0 ? Format("%1d:", number) : AnsiString();
     const size_t width = static_cast<size_t>(FLineWidth);
@@ -533,8 +559,13 @@ void TLCDDisplay::ShowInputBuffer() {
             shown = Copy(shown, 1, FLineWidth - 1) + static_cast<char>(glCutMark);
         cell = s == 1 ? FBufferPos - s + 1 : FBufferPos - s + 2;
     }
+    // A key shows the line, and the screen's redraw shows it again.
+    if (FInputShown && shown == FInputShownText && cell == FInputShownCell) return;
     SetLine(0, shown, taLeftJustify, 0);
     InvertChr(cell - 1, 0);
+    FInputShown = true;
+    FInputShownText = shown;
+    FInputShownCell = cell;
 }
 
 void TLCDDisplay::InsertToBuffer(const AnsiString& s) {

@@ -303,6 +303,14 @@ public:
     const std::vector<TRect>& ChangedRects() const { return FChangedRects; }
     std::vector<TRect> TakeChangedRects();
 
+    // A screen that draws the same again can leave it where nothing has
+    // changed the canvas since: WatchCanvas starts watching r and returns
+    // its ticket; CanvasUntouched(ticket) is true while no drawing has
+    // changed a pixel of the canvas within r since, nor a later watch
+    // taken its place.
+    int WatchCanvas(const TRect& r);
+    bool CanvasUntouched(int ticket) const;
+
 private:
     friend class TFontImage;
     friend class TLCDMenu;
@@ -333,6 +341,11 @@ private:
     void ClearCutLines(const TRect& frame);
     // Every cell of the line shows its glyph on the canvas, plain or inverted.
     bool ShowsItsCells(int line) const;
+    // The bottom line's pixels.
+    TRect InputLineRect() const;
+    // A drawing within r on either picture: the bottom line may no longer
+    // show what ShowInputBuffer drew there.
+    void InputLineDrawn(const TRect& r);
 
     int FLeft = 0;
     int FTop = 0;
@@ -382,6 +395,15 @@ private:
     // row (or its colours changed): the next write draws the whole row.
     bool FStatusRowStale = true;
     bool FDrawingStatus = false;
+    // The canvas watch of WatchCanvas.
+    int FWatchTicket = 0;
+    TRect FWatchRect;
+    bool FWatchTouched = true;
+    // What ShowInputBuffer drew on the bottom line, while both pictures and
+    // the line's cells still hold it there: showing it again changes nothing.
+    bool FInputShown = false;
+    AnsiString FInputShownText;
+    int FInputShownCell = 0;
     std::unique_ptr<TFontImage> FNormalFont;
     std::unique_ptr<TFontImage> FSmallFont;
     std::unique_ptr<TFontImage> FModeFont;

@@ -484,21 +484,34 @@ void TCalcAlg::DrawPictures(bool inputShown) {
     const TRect room(0, top, FLCD->Width() + 1, bottom);
     TCanvas* canvas = FLCD->GetCanvas();
     canvas->Brush.SetColor(FLCD->Color());
-    const auto draw = [&] {
-        // The newest entries stand right above the line.
-        return FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3,
-                                    FLCD->FontColor(), FLCD->Color(), bottom - top, canvas, 1,
-                                    bottom);
-    };
     if (canvas->CopyMode != cmSrcCopy) {
+        FPicturesWatch = 0;
         canvas->FillRect(room);
-        draw();
+        FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3, FLCD->FontColor(),
+                             FLCD->Color(), bottom - top, canvas, 1, bottom);
         return;
     }
-    // A plain copy covers what stood there: paper goes only around it. Paper
-    // under the pictures first would change their ink twice for every key,
-    // and the LCD would show the whole room again each time.
-    const TRect d = IntersectRect(draw(), room);
+    const TCalcHistory* history = FCalcParser->GetHistory();
+    const TPicturesShown shown{history, history->Adds(),   history->Removals(),
+                               room,    FLCD->FontColor(), FLCD->Color()};
+    // Every key redraws the screen; comparing the room's pixels with the
+    // pictures again was most of a key's memory traffic.
+    if (shown == FPicturesShown && FLCD->CanvasUntouched(FPicturesWatch)) return;
+    DrawPicturesIn(room);
+    FPicturesShown = shown;
+    FPicturesWatch = FLCD->WatchCanvas(room);
+}
+
+// A plain copy covers what stood there: paper goes only around it. Paper
+// under the pictures first would change their ink twice for every key, and
+// the LCD would show the whole room again each time.
+void TCalcAlg::DrawPicturesIn(const TRect& room) {
+    TCanvas* canvas = FLCD->GetCanvas();
+    // The newest entries stand right above the line.
+    const TRect d = IntersectRect(
+        FHistoryPicture.Draw(*FCalcParser->GetHistory(), FLCD->Width() - 3, FLCD->FontColor(),
+                             FLCD->Color(), room.Height(), canvas, 1, room.Bottom),
+        room);
     if (d.IsEmpty()) {
         canvas->FillRect(room);
         return;

@@ -99,9 +99,27 @@ private:
     void DrawText(int firstScreenLine, int firstHistoryLine);
     void DrawBrowseBar();
     void DrawPictures(bool inputShown);
+    void DrawPicturesIn(const TRect& room);
+
+    // What the last plain drawing of the pictures showed in its room; while
+    // the LCD's watch of the room holds, drawing them again changes nothing.
+    struct TPicturesShown {
+        const TCalcHistory* History = nullptr;
+        std::uint64_t Adds = 0;
+        std::uint64_t Removals = 0;
+        TRect Room;
+        TColor Ink = clBlack;
+        TColor Paper = clBlack;
+        bool operator==(const TPicturesShown& o) const {
+            return History == o.History && Adds == o.Adds && Removals == o.Removals &&
+                   Room == o.Room && Ink == o.Ink && Paper == o.Paper;
+        }
+    };
 
     std::unique_ptr<TCalcParser> FCalcParser;
     THistoryPicture FHistoryPicture;
+    TPicturesShown FPicturesShown;
+    int FPicturesWatch = 0;
     bool FGraphics = false;
     int FSelected = 0;
     int FFirstLine = 0;

@@ -42,6 +42,11 @@ void TImgButtonView::Follow(bool now) {
     if (geometry() != bounds) setGeometry(bounds);
     if (isHidden() == FButton.Visible()) setVisible(FButton.Visible());
     if (isEnabled() != FButton.Enabled()) setEnabled(FButton.Enabled());
+    // With a picture the look covers every pixel of the view: the form
+    // need not paint its background under it first.
+    const bool opaque = FButton.Bitmap() && FButton.Width() > 0 && FButton.Height() > 0;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     // Through the event loop even when the look changed at once (a press):
     // a repaint inside the key handler would hold the key up.
     update();

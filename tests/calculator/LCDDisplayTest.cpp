@@ -235,6 +235,58 @@ TEST_F(LCDDisplayTest, EveryEditKeepsTheCursorOnTheLine) {
     EXPECT_TRUE(Inverted(cursorCell() - 1, 0));
 }
 
+// A key shows the input line and the screen's redraw shows it again; the
+// second showing must still restore what was drawn over the line between.
+TEST_F(LCDDisplayTest, ShowingTheInputLineAgainRestoresWhatWasDrawnOverIt) {
+    lcd->SetInputBuffer("12+3");
+    const std::string codes = Codes(0);
+    // Every cell plain but the cursor's, after the four characters.
+    const auto expectShown = [&] {
+        for (int c = 0; c < lcd->LineWidth(); ++c) {
+            if (c != 4) {
+                EXPECT_EQ(Shown(c, 0), static_cast<unsigned char>(codes[c])) << c;
+            }
+        }
+        EXPECT_TRUE(Inverted(4, 0));
+    };
+    const TRect line(0, lcd->LineY(0), lcd->Width(), lcd->LineY(0) + lcd->CellHeight());
+    lcd->GetCanvas()->Brush.SetColor(kInk);
+    lcd->GetCanvas()->FillRect(TRect(0, line.Top + 2, 20, line.Top + 3));
+    lcd->ShowInputBuffer();
+    expectShown();
+    lcd->ToDrawBuffer(7, line.Top + 1, kInk);
+    lcd->ShowInputBuffer();
+    expectShown();
+    EXPECT_EQ(Codes(0), codes);
+}
+
+// With ink and paper alike no glyph changes a pixel, yet the cells follow.
+TEST_F(LCDDisplayTest, TheInputLineShownAgainTakesItsCellsBackInOneColour) {
+    lcd->SetFontColor(kPaper);
+    lcd->SetInputBuffer("12+3");
+    const std::string codes = Codes(0);
+    lcd->SetLine(0, "xyz", taLeftJustify, 0);
+    ASSERT_NE(Codes(0), codes);
+    lcd->ShowInputBuffer();
+    EXPECT_EQ(Codes(0), codes);
+}
+
+// A new colour changes no pixel of the canvas, yet the line shows in it.
+TEST_F(LCDDisplayTest, TheInputLineShownAgainTakesANewColour) {
+    lcd->SetInputBuffer("12");
+    const std::string codes = Codes(0);
+    for (const auto& recolour : std::vector<std::function<void()>>{
+             [&] { lcd->SetFontColor(RGB(120, 0, 0)); }, [&] { lcd->SetColor(RGB(0, 90, 200)); }}) {
+        recolour();
+        lcd->ShowInputBuffer();
+        for (int c = 0; c < lcd->LineWidth(); ++c) {
+            if (c != 2) {
+                EXPECT_EQ(Shown(c, 0), static_cast<unsigned char>(codes[c])) << c;
+            }
+        }
+    }
+}
+
 TEST_F(LCDDisplayTest, EditingTheInputBuffer) {
     lcd->InsertToBuffer("SIN()");
     lcd->BufferCursorLeft(1);

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointF>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -21,7 +23,32 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPointF at
     QCoreApplication::sendEvent(w, &event);
 }
 
+// A form that paints itself in one colour.
+class TColouredForm : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), QColor(1, 200, 3));
+    }
+};
+
 } // namespace
+
+// Without a picture the button draws nothing: the form shows through it,
+// and it covers the form again once it has one.
+TEST(ImgButtonView, WithoutAPictureTheFormShowsThrough) {
+    TColouredForm form;
+    form.resize(100, 100);
+    auto* view = new TImgButtonView(&form);
+    TImgButton& b = view->Button();
+    b.SetBounds(10, 20, 30, 20);
+    form.show();
+    EXPECT_EQ(form.grab().toImage().pixelColor(15, 25), QColor(1, 200, 3));
+    auto skin = MakeSkin();
+    b.SetBitmap(skin.get());
+    EXPECT_EQ(FromQColor(form.grab().toImage().pixelColor(15, 25)), SkinPixel(15, 25));
+    b.SetBitmap(nullptr);
+    EXPECT_EQ(form.grab().toImage().pixelColor(15, 25), QColor(1, 200, 3));
+}
 
 TEST(ImgButtonView, StandsAtTheBoundsAndShowsTheButton) {
     auto skin = MakeSkin();
