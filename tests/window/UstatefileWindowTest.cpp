@@ -611,6 +611,10 @@ TEST(StateFileWindow, AFileThatCannotBeReadHoldsBackOnlyASaveThatWouldReplaceIt)
         if (!readOnly) {
             fs::create_directories(fs::path(dataFile).parent_path());
             ASSERT_TRUE(WriteWholeFile(dataFile, before));
+            // Newer by a clear step: two files written one after the other
+            // may share the clock's tick, and a tie reads the skin folder's.
+            fs::last_write_time(dataFile,
+                                fs::last_write_time(rig.StatePath()) + std::chrono::seconds(10));
         }
         const std::string unreadable = readOnly ? rig.StatePath() : dataFile;
         {
