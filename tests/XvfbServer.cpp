@@ -92,3 +92,14 @@ bool GrabScreenPiece(const std::string& spec) {
                                             parts[3].toInt());
     return shot.save(parts[4]);
 }
+
+QProcessEnvironment XProgramEnvironment(const std::string& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    env.remove("XAUTHORITY");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}

@@ -3,6 +3,8 @@
 // takes a display number it picks itself (-displayfd), so a test never meets
 // the developer's display or a parallel run. Tests skip when Xvfb is absent.
 
+#include <QProcessEnvironment>
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -34,3 +36,10 @@ private:
 // goes into file as a PNG. False when spec is malformed or the file can't be
 // written.
 bool GrabScreenPiece(const std::string& spec);
+
+// The environment of a program the tests start on an X server as a user
+// would: the xcb platform, its own config and runtime folders under root
+// (which the caller makes), no leak report at its end, and nothing of the
+// test's own session (no X authority, no Wayland display). The caller adds
+// DISPLAY.
+QProcessEnvironment XProgramEnvironment(const std::string& root);

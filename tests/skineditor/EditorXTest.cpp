@@ -142,14 +142,8 @@ TEST(EditorOnX, TheTestedSkinShowsItsPictures) {
     // 3. The calculator, started as Test starts it, on the X server.
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24", {"-br"}));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = XProgramEnvironment(root);
     env.insert("DISPLAY", QString::fromStdString(server.Display()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    env.remove("XAUTHORITY");
-    env.remove("WAYLAND_DISPLAY");
     int code = -1;
     RunProgram(env, built, {"--register", QString::fromStdString(install)}, &code);
     ASSERT_EQ(code, 0);
@@ -272,14 +266,8 @@ TEST(EditorOnX, ASignalAsksAboutTheChangedProjectAsExitDoes) {
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24"));
     TEditorOnX x;
-    x.Env = QProcessEnvironment::systemEnvironment();
+    x.Env = XProgramEnvironment(root);
     x.Env.insert("DISPLAY", QString::fromStdString(server.Display()));
-    x.Env.insert("QT_QPA_PLATFORM", "xcb");
-    x.Env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    x.Env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
-    x.Env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    x.Env.remove("XAUTHORITY");
-    x.Env.remove("WAYLAND_DISPLAY");
     x.Editor.setProcessEnvironment(x.Env);
     x.Editor.setWorkingDirectory(QString::fromStdString(root));
     x.Editor.start(built, {});

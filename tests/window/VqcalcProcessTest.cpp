@@ -48,12 +48,7 @@ struct TInstallation {
         fs::create_directories(Root + "/config");
         fs::create_directories(Root + "/runtime");
         ::chmod((Root + "/runtime").c_str(), 0700);
-        Env = QProcessEnvironment::systemEnvironment();
-        Env.insert("XDG_CONFIG_HOME", QString::fromStdString(Root + "/config"));
-        Env.insert("XDG_RUNTIME_DIR", QString::fromStdString(Root + "/runtime"));
-        Env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        Env.remove("XAUTHORITY");
-        Env.remove("WAYLAND_DISPLAY");
+        Env = XProgramEnvironment(Root);
     }
     ~TInstallation() {
         std::error_code error;

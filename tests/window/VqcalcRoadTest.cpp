@@ -67,15 +67,9 @@ public:
         for (const char* folder : {"config", "runtime", "home", "data"})
             fs::create_directories(FRoot + "/" + folder);
         ::chmod((FRoot + "/runtime").c_str(), 0700);
-        FEnv = QProcessEnvironment::systemEnvironment();
-        FEnv.insert("QT_QPA_PLATFORM", "xcb");
-        FEnv.insert("XDG_CONFIG_HOME", QString::fromStdString(FRoot + "/config"));
-        FEnv.insert("XDG_RUNTIME_DIR", QString::fromStdString(FRoot + "/runtime"));
+        FEnv = XProgramEnvironment(FRoot);
         FEnv.insert("XDG_DATA_HOME", QString::fromStdString(FRoot + "/data"));
         FEnv.insert("HOME", QString::fromStdString(FRoot + "/home"));
-        FEnv.insert("ASAN_OPTIONS", "detect_leaks=0");
-        FEnv.remove("XAUTHORITY");
-        FEnv.remove("WAYLAND_DISPLAY");
     }
     ~TRoad() {
         std::error_code error;

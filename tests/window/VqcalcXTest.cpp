@@ -119,14 +119,8 @@ TEST(VqcalcOnX, KeysScreenshotSecondInstance) {
 
     TXvfb server;
     ASSERT_TRUE(server.Start("1024x768x24", {"-br"}));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = XProgramEnvironment(root);
     env.insert("DISPLAY", QString::fromStdString(server.Display()));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(root + "/runtime"));
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    env.remove("XAUTHORITY");
-    env.remove("WAYLAND_DISPLAY");
     TXSession x(env);
     int code = -1;
     x.Run(vqcalc, {"--register", QString::fromStdString(install)}, &code);
